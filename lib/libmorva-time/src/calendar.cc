@@ -1,0 +1,163 @@
+// Calendar arithmetic: civil fields to seconds, and the weekday and month shifts that keep the
+// local wall-clock hour across a daylight-saving change. All local-time knowledge comes from
+// the platform; the library holds no zone rules.
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "parse_state.h"
+
+namespace morva::detail {
+
+// Writable because the February slot is set to 28 or 29 by every conversion, before the day
+// is validated; it holds the February of the last year converted.
+thread_local int32_t month_lengths[12] = {31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+namespace {
+
+constexpr int32_t kSecondsPerHour = 3600;
+constexpr int32_t kSecondsPerDay = 86400;
+constexpr int32_t kSecondsPerWeek = 604800;
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+constexpr bool fits_int32(int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
+
+constexpr bool is_leap(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
+
+int32_t invalid_date() {
+  parse_fail("Invalid Date");
+  return -1;
+}
+
+}  // namespace
+
+int32_t tm_difference(const std::tm& a, const std::tm& b) {
+  // The year before each broken-down year, so that the leap days of whole years are counted.
+  const int64_t ya = int64_t{a.tm_year} + 1899;
+  const int64_t yb = int64_t{b.tm_year} + 1899;
+  const int64_t days = (a.tm_yday - b.tm_yday) + (ya / 4 - yb / 4) - (ya / 100 - yb / 100) +
+                       ((ya / 100) / 4 - (yb / 100) / 4) + 365 * (ya - yb);
+  const int64_t s =
+      ((days * 24 + a.tm_hour - b.tm_hour) * 60 + a.tm_min - b.tm_min) * 60 + a.tm_sec - b.tm_sec;
+  return static_cast<int32_t>(s);
+}
+
+int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian) {
+  if (minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) return -1;
+  switch (meridian) {
+    case MERIDIAN_AM:
+    case MERIDIAN_PM: {
+      if (hour < 1 || hour > 12) return -1;
+      // 12 am is midnight and 12 pm noon: hour 12 counts as 0 before the half-day is added.
+      const int32_t h = (hour == 12 ? 0 : hour) + (meridian == MERIDIAN_PM ? 12 : 0);
+      return (h * 60 + minutes) * 60 + seconds;
+    }
+    case MERIDIAN_24H:
+      if (hour < 0 || hour > 23) return -1;
+      return (hour * 60 + minutes) * 60 + seconds;
+    default:
+      // The scanner and grammar store only the three values; anything else is corruption.
+      std::abort();
+  }
+}
+
+int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour, int32_t minutes,
+                         int32_t seconds, int32_t meridian, int32_t dst_mode) {
+  // 0..137 are years since 1900 or two-digit years; larger values are taken as written. A
+  // negative year comes from a dash read as a sign and counts by its absolute value.
+  int64_t y = year < 0 ? -int64_t{year} : int64_t{year};
+  if (y <= 137) y += 1900;
+
+  month_lengths[1] = is_leap(y) ? 29 : 28;
+  if (y < 1970 || y > 2038 || month < 1 || month > 12 || day < 1 || day > month_lengths[month - 1])
+    return invalid_date();
+
+  // Within 1970..2038 every fourth year is a leap year, 2000 included.
+  int64_t days = day - 1;
+  for (int32_t m = 0; m < month - 1; ++m) days += month_lengths[m];
+  for (int64_t yy = 1970; yy < y; ++yy) days += yy % 4 == 0 ? 366 : 365;
+
+  // Standard time of the zone in which the expression is read. The sums are formed in 64
+  // bits: an instant past 2038-01-19 03:14:07 UTC, or a zone offset of millions of minutes,
+  // must fail rather than wrap.
+  int64_t t = days * kSecondsPerDay + int64_t{parse_state.zone_minutes} * 60;
+  const int32_t c = clock_to_seconds(hour, minutes, seconds, meridian);
+  if (c < 0) return invalid_date();
+  t += c;
+
+  if (dst_mode == DSTMODE_ON) {
+    t -= kSecondsPerHour;
+  } else if (dst_mode == DSTMODE_MAYBE) {
+    std::tm tm{};
+    if (!local_tm(t, &tm)) return invalid_date();
+    if (tm.tm_isdst != 0) t -= kSecondsPerHour;
+  }
+  if (!fits_int32(t)) return invalid_date();
+  return static_cast<int32_t>(t);
+}
+
+int32_t DSTcorrect(int32_t start, int32_t future) {
+  std::tm ts{};
+  std::tm tf{};
+  if (!local_tm(start, &ts) || !local_tm(future, &tf)) {
+    parse_fail("DSTcorrect: invalid time");
+    return -1;
+  }
+  // Local hours 23 and 0 count as 0 and 1, so that the wrap falls between 22 and 23.
+  const int32_t hs = (ts.tm_hour + 1) % 24;
+  const int32_t hf = (tf.tm_hour + 1) % 24;
+  const int64_t delta = int64_t{hs - hf} * kSecondsPerHour;
+  if (out_of_time_range(delta)) {
+    parse_fail("DSTcorrect: invalid time");
+    return -1;
+  }
+  const int64_t offset = (int64_t{future} - start) + delta;
+  if (!fits_int32(offset)) {
+    parse_fail("DSTcorrect: invalid time");
+    return -1;
+  }
+  return static_cast<int32_t>(offset);
+}
+
+int32_t relative_weekday(int32_t start, int32_t ordinal, int32_t weekday) {
+  std::tm tm{};
+  if (!local_tm(start, &tm)) {
+    parse_fail("DSTcorrect: invalid time");
+    return -1;
+  }
+  // 0 when start already falls on that weekday, else 1..6 days ahead.
+  const int32_t days = (7 - tm.tm_wday + weekday) % 7;
+  const int64_t weeks = ordinal > 0 ? int64_t{ordinal} - 1 : int64_t{ordinal};
+  const int64_t target = int64_t{start} + int64_t{days} * kSecondsPerDay + weeks * kSecondsPerWeek;
+  // A huge ordinal ("99999999 friday") moves the target out of the 32-bit range.
+  if (!fits_int32(target)) {
+    parse_fail("Invalid number");
+    return -1;
+  }
+  return DSTcorrect(start, static_cast<int32_t>(target));
+}
+
+int32_t month_shift(int32_t start, int32_t months) {
+  if (months == 0) return 0;
+  std::tm tm{};
+  if (!local_tm(start, &tm)) return invalid_date();
+  const int64_t n = int64_t{tm.tm_year} * 12 + tm.tm_mon + months;
+  if (out_of_time_range(n)) {
+    parse_fail("Invalid number");
+    return -1;
+  }
+  const auto month = static_cast<int32_t>(n % 12 + 1);
+  const auto year = static_cast<int32_t>(n / 12);
+  // The target is a year index (years since 1900). Only 70..137 fold to 1970..2037; any other
+  // index would be read as a four-digit year or by its absolute value and land on a wrong date.
+  if (year < 70 || year > 137) return invalid_date();
+  const int32_t t = calendar_to_time(month, tm.tm_mday, year, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                                     MERIDIAN_24H, DSTMODE_MAYBE);
+  // A failed conversion has latched; its -1 would only be discarded by the caller's sum.
+  if (parse_state.failed) return -1;
+  return DSTcorrect(start, t);
+}
+
+}  // namespace morva::detail

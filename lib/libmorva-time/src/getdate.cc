@@ -1,0 +1,155 @@
+// The parse state, the failure latch, the checked sums and the entry point morva_getdate:
+// seed the state from the clock and the local zone, run the grammar, then turn what it
+// collected into one time value.
+#include <cstdint>
+#include <ctime>
+#include <limits>
+
+#include "morva-time.h"
+#include "parse_state.h"
+
+namespace morva::detail {
+
+thread_local ParseState parse_state{};
+
+int parse_fail(const char* /*message*/) {
+  parse_state.failed = 1;
+  return 0;
+}
+
+int out_of_time_range(int64_t v) {
+  // One unsigned comparison covers both ends: v + 2147483647 must be 0 .. 4294967293.
+  return static_cast<uint64_t>(v) + uint64_t{2147483647} > uint64_t{4294967293} ? 1 : 0;
+}
+
+int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  if (parse_state.failed) return -1;
+  // The parser passes small units and scales as d and e, so the product stays well inside
+  // 64 bits; it is checked all the same, so that no caller can reach an overflow.
+  const int64_t cd = int64_t{c} * d;
+  int64_t cde = 0;
+  if (__builtin_mul_overflow(cd, int64_t{e}, &cde)) {
+    parse_fail("Invalid number");
+    return -1;
+  }
+  const int64_t s = int64_t{a} + b + cde;
+  if (out_of_time_range(s)) {
+    parse_fail("Invalid number");
+    return -1;
+  }
+  return static_cast<int32_t>(s);
+}
+
+bool local_tm(int64_t t, std::tm* out) {
+  const std::time_t tt = static_cast<std::time_t>(t);
+  return localtime_r(&tt, out) != nullptr;
+}
+
+bool utc_tm(int64_t t, std::tm* out) {
+  const std::time_t tt = static_cast<std::time_t>(t);
+  return gmtime_r(&tt, out) != nullptr;
+}
+
+namespace {
+
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+
+// Clears the parse state for a new text; the local broken-down "now" gives the default date.
+void seed(const char* text, const std::tm& local_now) {
+  ParseState& ps = parse_state;
+  ps.input = text;
+  ps.year = local_now.tm_year;
+  ps.month = local_now.tm_mon + 1;
+  ps.day = local_now.tm_mday;
+  ps.dst_mode = DSTMODE_MAYBE;
+  ps.hour = 0;
+  ps.minutes = 0;
+  ps.seconds = 0;
+  ps.meridian = MERIDIAN_24H;
+  ps.rel_seconds = 0;
+  ps.rel_months = 0;
+  ps.failed = 0;
+  ps.date_items = 0;
+  ps.weekday_items = 0;
+  ps.relative_items = 0;
+  ps.time_items = 0;
+  ps.zone_items = 0;
+}
+
+int32_t finish(int32_t now32, const std::tm& local_now) {
+  ParseState& ps = parse_state;
+  if (parse_expression() != 0) return -1;
+  if (ps.time_items > 1 || ps.zone_items > 1 || ps.date_items > 1 || ps.weekday_items > 1)
+    return -1;
+  if (ps.failed) return -1;
+
+  int32_t start = 0;
+  if (ps.date_items || ps.time_items || ps.weekday_items) {
+    start = calendar_to_time(ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
+                             ps.meridian, ps.dst_mode);
+    if (start < 0) return -1;
+  } else if (ps.relative_items) {
+    start = now32;
+  } else {
+    // The start of the current local day by the wall clock.
+    const int64_t day_start = int64_t{now32} - local_now.tm_sec -
+                              (int64_t{local_now.tm_hour} * 60 + local_now.tm_min) * 60;
+    if (day_start < kInt32Min) {
+      parse_fail("Invalid number");
+      return -1;
+    }
+    start = static_cast<int32_t>(day_start);
+  }
+
+  // Seconds first, then months counted from that instant, then the weekday counted from the
+  // instant that includes both; once the latch is set every sum yields -1.
+  int32_t total = time_sum_checked(start, ps.rel_seconds, 0, 0, 0);
+  total = time_sum_checked(total, month_shift(total, ps.rel_months), 0, 0, 0);
+  if (ps.weekday_items && !ps.date_items)
+    total =
+        time_sum_checked(total, relative_weekday(total, ps.weekday_ordinal, ps.weekday), 0, 0, 0);
+  if (ps.failed) return -1;
+  return total == -1 ? 0 : total;
+}
+
+}  // namespace
+
+int32_t getdate_at(const char* text, int64_t now) {
+  if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
+  const auto now32 = static_cast<int32_t>(now);
+
+  std::tm utc_now{};
+  const bool have_utc = utc_tm(now32, &utc_now);
+  std::tm local_now{};
+  parse_state.input = text;
+  if (!local_tm(now32, &local_now)) {
+    parse_state.input = nullptr;
+    return -1;
+  }
+  // UTC minus local time is the offset west of UTC; in daylight saving the standard offset
+  // lies one hour further west.
+  int32_t zone = have_utc ? tm_difference(utc_now, local_now) / 60 : 0;
+  if (local_now.tm_isdst != 0) zone += 60;
+  parse_state.zone_minutes = zone;
+
+  seed(text, local_now);
+  const int32_t result = finish(now32, local_now);
+  // The text belongs to the caller: keep no pointer into it once the call returns.
+  parse_state.input = nullptr;
+  return result;
+}
+
+}  // namespace morva::detail
+
+// Each exported call looks the zone up once, so that a change of TZ between calls is seen;
+// every conversion after that is a reentrant one.
+extern "C" int32_t morva_getdate(const char* text) {
+  tzset();
+  return morva::detail::getdate_at(text, static_cast<int64_t>(std::time(nullptr)));
+}
+
+extern "C" int32_t morva_getdate_at(const char* text, time_t now) {
+  tzset();
+  return morva::detail::getdate_at(text, static_cast<int64_t>(now));
+}

@@ -1,0 +1,180 @@
+// The scanner: cuts the text at parse_state.input into tokens for the grammar, skipping blanks
+// and comments, converting digit runs, and classifying each word against the vocabulary.
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+
+#include "parse_state.h"
+#include "vocabulary.h"
+
+namespace morva::detail {
+
+namespace {
+
+// Each byte is read as a signed character; a byte 0x80..0xFF is negative and belongs to no
+// class, so it never reaches <cctype>, whose behaviour is undefined for negative values.
+int char_at(const char* p) { return static_cast<signed char>(*p); }
+bool is_space(int c) { return c >= 0 && std::isspace(c) != 0; }
+bool is_alpha(int c) { return c >= 0 && std::isalpha(c) != 0; }
+// Digits are '0'..'9' in every locale.
+bool is_digit(int c) { return c >= '0' && c <= '9'; }
+
+constexpr int32_t kNumberOverflow = 2147483647;
+constexpr size_t kWordMax = 19;
+
+template <size_t N>
+bool lookup(const WordEntry (&table)[N], const char* word, int32_t* value, int* token) {
+  for (const WordEntry& e : table) {
+    if (std::strcmp(e.name, word) == 0) {
+      *value = e.value;
+      *token = e.token;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Month and weekday names: in abbreviation mode a three-character word matches the first
+// three characters of a name.
+bool lookup_month_day(const char* word, bool abbreviated, int32_t* value, int* token) {
+  for (const WordEntry& e : kMonthDayWords) {
+    const bool match =
+        abbreviated ? std::strncmp(e.name, word, 3) == 0 : std::strcmp(e.name, word) == 0;
+    if (match) {
+      *value = e.value;
+      *token = e.token;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Digits without their sign; "Number overflowed" for a value of 2147483647 or more. The run
+// is converted here rather than by strtol, whose saturation point depends on the width of
+// long: "4294967296" must fail, not wrap or pass.
+int scan_number(int32_t* value, int sign) {
+  ParseState& ps = parse_state;
+  const char* p = ps.input;
+  int64_t n = 0;
+  while (is_digit(char_at(p))) {
+    if (n < kNumberOverflow) n = n * 10 + (*p - '0');
+    ++p;
+  }
+  if (n >= kNumberOverflow) {
+    parse_fail("Number overflowed");
+    return -1;
+  }
+  ps.input = p;
+  *value = static_cast<int32_t>(sign < 0 ? -n : n);
+  return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
+}
+
+int scan_word(int32_t* value) {
+  ParseState& ps = parse_state;
+  char buffer[kWordMax + 1];
+  size_t length = 0;
+  const char* p = ps.input;
+  for (int c = char_at(p); is_alpha(c) || c == '.'; c = char_at(++p)) {
+    if (length < kWordMax) buffer[length++] = static_cast<char>(c);
+  }
+  buffer[length] = '\0';
+  ps.input = p;
+  return classify_word(value, buffer);
+}
+
+// Skips a comment, nested parentheses included; false when the text ends inside it.
+bool skip_comment() {
+  ParseState& ps = parse_state;
+  const char* p = ps.input + 1;
+  for (int depth = 1; depth > 0; ++p) {
+    if (*p == '\0') {
+      ps.input = p;
+      return false;
+    }
+    if (*p == '(') ++depth;
+    if (*p == ')') --depth;
+  }
+  ps.input = p;
+  return true;
+}
+
+}  // namespace
+
+int next_token(int32_t* value) {
+  ParseState& ps = parse_state;
+  // Only a direct call of the exported parse function, outside any parse, finds no text.
+  if (ps.input == nullptr) return 0;
+  for (;;) {
+    const int c = char_at(ps.input);
+    if (is_space(c)) {
+      ++ps.input;
+      continue;
+    }
+    if (is_digit(c)) return scan_number(value, 0);
+    if (c == '-' || c == '+') {
+      // The sign is consumed; one that a digit does not follow at once is dropped.
+      ++ps.input;
+      if (is_digit(char_at(ps.input))) return scan_number(value, c == '-' ? -1 : 1);
+      continue;
+    }
+    if (is_alpha(c)) return scan_word(value);
+    if (c == '(') {
+      if (!skip_comment()) return 0;
+      continue;
+    }
+    // Any other character is its own token; a high byte is negative and so ends the input.
+    if (c != '\0') ++ps.input;
+    return c;
+  }
+}
+
+int classify_word(int32_t* value, char* word) {
+  for (char* p = word; *p != '\0'; ++p) {
+    const int c = char_at(p);
+    if (c >= 0 && std::isupper(c) != 0) *p = static_cast<char>(std::tolower(c));
+  }
+
+  if (std::strcmp(word, "am") == 0 || std::strcmp(word, "a.m.") == 0) {
+    *value = MERIDIAN_AM;
+    return TOK_MERIDIAN;
+  }
+  if (std::strcmp(word, "pm") == 0 || std::strcmp(word, "p.m.") == 0) {
+    *value = MERIDIAN_PM;
+    return TOK_MERIDIAN;
+  }
+
+  size_t length = std::strlen(word);
+  bool abbreviated = length == 3;
+  if (length == 4 && word[3] == '.') {
+    abbreviated = true;
+    word[3] = '\0';
+    length = 3;
+  }
+
+  int token = TOK_WORD;
+  if (lookup_month_day(word, abbreviated, value, &token)) return token;
+  if (lookup(kZoneWords, word, value, &token)) return token;
+  if (std::strcmp(word, "dst") == 0) return TOK_DST;
+  if (lookup(kUnitWords, word, value, &token)) return token;
+
+  if (length > 0 && word[length - 1] == 's') {
+    word[length - 1] = '\0';
+    if (lookup(kUnitWords, word, value, &token)) return token;
+    word[length - 1] = 's';
+  }
+
+  if (lookup(kOtherWords, word, value, &token)) return token;
+  if (length == 1 && lookup(kMilitaryZoneWords, word, value, &token)) return token;
+
+  // A dotted word ("e.s.t.") is tried once more, without its dots, against the zone names.
+  char* out = word;
+  for (const char* in = word; *in != '\0'; ++in) {
+    if (*in != '.') *out++ = *in;
+  }
+  const bool had_dots = out != word + length;
+  *out = '\0';
+  if (had_dots && lookup(kZoneWords, word, value, &token)) return token;
+  return TOK_WORD;
+}
+
+}  // namespace morva::detail

@@ -1,0 +1,41 @@
+// Pins the process's time zone for the life of one object and restores the previous setting,
+// so that every test reads expressions in a known zone.
+#ifndef MORVA_TIME_TESTS_SCOPED_TZ_H
+#define MORVA_TIME_TESTS_SCOPED_TZ_H
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+class ScopedTz {
+ public:
+  explicit ScopedTz(const char* tz) {
+    if (const char* old = std::getenv("TZ")) saved_ = old;
+    setenv("TZ", tz, 1);
+    tzset();
+  }
+  ~ScopedTz() {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  ScopedTz(const ScopedTz&) = delete;
+  ScopedTz& operator=(const ScopedTz&) = delete;
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// Zones as POSIX rule strings, so that no zone database is needed.
+inline constexpr const char* kUtc = "UTC0";
+inline constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
+// Newfoundland: three and a half hours west, with daylight saving.
+inline constexpr const char* kStJohns = "NST3:30NDT,M3.2.0,M11.1.0";
+// India: five and a half hours east, no daylight saving.
+inline constexpr const char* kKolkata = "IST-5:30";
+
+#endif  // MORVA_TIME_TESTS_SCOPED_TZ_H
