@@ -64,6 +64,49 @@ MORVA_TIME_API int32_t morva_getdate(const char* text);
  */
 MORVA_TIME_API int morva_getdate_yyparse(void);
 
+/* ---- Restricted and formatted parsing -----------------------------------------------
+ *
+ * morva_getdate_restricted: parse as morva_getdate does, then refuse the result when the
+ * expression held the wrong kinds of items. A flag counts as set when it is non-zero.
+ *
+ *   date_only  demands one calendar date and nothing else: no clock time, weekday, zone
+ *              or relative item. "2021-02-25" and "20210225" pass (local midnight);
+ *              "feb 25 2021 utc", "2021-02-25.10:30" and "2021-02-25 3 days" do not.
+ *   time_only  demands a clock time with no date and no weekday; a zone and relative
+ *              items are allowed. "10:30pm", "10:30pm utc" and "10:30pm tomorrow" pass;
+ *              "tomorrow", "friday 10:30pm" and "2021-02-25.10:30" do not.
+ *
+ * The flags are tested independently, so with both set every expression is refused.
+ * With neither set the result is that of morva_getdate. Returns the instant, or -1 when
+ * the parse fails or a demand is not met (the two are not told apart). A null text
+ * returns -1.
+ */
+MORVA_TIME_API int32_t morva_getdate_restricted(const char* text, int date_only, int time_only);
+
+/*
+ * morva_getdate_formatted: parse text as morva_getdate does and write the instant into
+ * buf with strftime's fmt, in the process's local zone (not in any zone that the text
+ * named): "10:30 utc" with "%Y-%m-%d %T %Z" gives the local date and clock time of 10:30
+ * UTC today and the local zone's abbreviation.
+ *
+ *   char out[64];
+ *   if (morva_getdate_formatted(out, sizeof out, "next friday", "%A %d %B") == 0) ...
+ *
+ * Returns 0 with the formatted text in buf, or -1 with a one-line message in buf:
+ *   "invalid time value: TEXT"               when the text does not parse;
+ *   "time formatting failed for 'TEXT'"      when strftime yields nothing: the result
+ *                                            does not fit in size bytes, or is empty.
+ * TEXT is the expression exactly as given. Messages follow snprintf's rules: cut to
+ * size - 1 bytes and NUL-terminated, and with size 0 nothing is written (buf may then be
+ * null; the result is -1, since not even the NUL fits).
+ *
+ * size is buf's capacity, terminating NUL included. buf belongs to the caller and must
+ * not overlap text or fmt. A null buf with a non-zero size, a null text or a null fmt
+ * returns -1 and writes nothing.
+ */
+MORVA_TIME_API int morva_getdate_formatted(char* buf, size_t size, const char* text,
+                                           const char* fmt);
+
 /* ---- Extensions: parsing at a given "now" -------------------------------------------
  *
  * morva_getdate_at: parse exactly as morva_getdate does, with the current time given by
