@@ -107,6 +107,51 @@ MORVA_TIME_API int32_t morva_getdate_restricted(const char* text, int date_only,
 MORVA_TIME_API int morva_getdate_formatted(char* buf, size_t size, const char* text,
                                            const char* fmt);
 
+/* ---- Durations and timestamps -------------------------------------------------------
+ *
+ * These render into buffers of the library: the caller gets a pointer to read-only text
+ * and owns nothing. The buffers are per thread, one per function, except that
+ * morva_time_diffstr and morva_time_valstr share one; a returned pointer stays valid, and
+ * its text unchanged, until the same thread calls a function that writes that buffer
+ * again. Copy a result before calling the same function (or its buffer partner) again.
+ */
+
+/*
+ * morva_time_diffstr: a span of seconds as text, by the first form that applies:
+ *
+ *   a week or more     "%dw%dd %02d:%02d"   weeks, days, hours, minutes: 694861 "1w1d 01:01"
+ *   a day or more      "%dd %02d:%02d"      days, hours, minutes:        90061 "1d 01:01"
+ *   otherwise          "%02d:%02d:%02d"     hours, minutes, seconds:     3661 "01:01:01"
+ *
+ * The week and day forms leave the seconds out. The components come from division that
+ * truncates toward zero, so a negative span always takes the last form, with each
+ * component zero or negative and only the part below one day shown: -90 "00:-1:-30",
+ * -3661 "-1:-1:-1", -86400 "00:00:00". Every int32_t value is accepted (INT32_MAX gives
+ * "3550w5d 03:14"). Never returns null; a null pointer reads as a span of 0.
+ */
+MORVA_TIME_API const char* morva_time_diffstr(const int32_t* duration);
+
+/* morva_time_valstr: morva_time_diffstr of the value, in the same buffer. */
+MORVA_TIME_API const char* morva_time_valstr(int32_t duration);
+
+/*
+ * Timestamps of an instant (any time_t, not only the 32-bit range):
+ *
+ *   morva_time_isostr          local time, "%Y-%m-%d %T %Z"  "2001-09-08 21:46:40 EDT"
+ *   morva_time_isostr_utc      UTC, "%Y-%m-%d-%T"            "2001-09-09-01:46:40"
+ *   morva_time_isostr_nolocal  UTC, "%Y-%m-%d %T %Z"         "2001-09-09 01:46:40 GMT"
+ *
+ * (the examples show the instant 1000000000 with TZ=EST5EDT,M3.2.0,M11.1.0). The local
+ * zone is looked up afresh at each call; %Z is the abbreviation in effect at that
+ * instant, and for the UTC forms the platform's own name for UTC. Each returns its own
+ * buffer, so the three can be held at once, or null when the instant is null, cannot be
+ * converted to a broken-down time (a year beyond the platform's range), or its text does
+ * not fit in 80 bytes.
+ */
+MORVA_TIME_API const char* morva_time_isostr(const time_t* instant);
+MORVA_TIME_API const char* morva_time_isostr_utc(const time_t* instant);
+MORVA_TIME_API const char* morva_time_isostr_nolocal(const time_t* instant);
+
 /* ---- Extensions: parsing at a given "now" -------------------------------------------
  *
  * morva_getdate_at: parse exactly as morva_getdate does, with the current time given by
