@@ -1,11 +1,14 @@
 // morva-date: print the instant of each date expression given on the command line, or of each
-// line of standard input.
+// line of standard input; or, with --duration, print spans of seconds as text.
+#include <getopt.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "morva-time.h"
 
@@ -13,76 +16,278 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: morva-date [OPTION]... [EXPRESSION]...\n"
+    "       morva-date --duration [SECONDS]...\n"
     "Print the instant of each date EXPRESSION as local time and epoch seconds.\n"
-    "With no EXPRESSION, read one expression per line from standard input.\n"
+    "With no EXPRESSION (or SECONDS), read one per line from standard input.\n"
     "\n"
-    "  -h, --help      show this help and exit\n"
-    "  -V, --version   show the version and exit\n"
+    "  -f, --format=FORMAT  print the instant in local time with strftime's FORMAT\n"
+    "                         morva-date -f '%A %d %B %Y' 'next friday'\n"
+    "  -u, --utc            print the instant in UTC, as YYYY-MM-DD-HH:MM:SS and epoch seconds\n"
+    "                         morva-date -u 'tomorrow 10am'\n"
+    "      --date-only      accept only a calendar date, with no clock time, weekday,\n"
+    "                       zone or relative item\n"
+    "                         morva-date --date-only 2021-02-25\n"
+    "      --time-only      accept only a clock time, perhaps with a zone or relative\n"
+    "                       items, but no date or weekday\n"
+    "                         morva-date --time-only '10:30pm tomorrow'\n"
+    "  -d, --duration       read each operand as a span of seconds (a whole number from\n"
+    "                       -2147483648 to 2147483647) and print it as weeks, days, hours\n"
+    "                       and minutes\n"
+    "                         morva-date -d 694861 -- -3661    prints 1w1d 01:01 and -1:-1:-1\n"
+    "  -h, --help           show this help and exit\n"
+    "  -V, --version        show the version and exit\n"
+    "\n"
+    "An operand that starts with '-' and then a character other than a letter, such as\n"
+    "'-2 hours' or -3661, is an expression (or span), not an option; after '--' every\n"
+    "argument is one.\n"
     "\n"
     "Examples:\n"
     "  morva-date 'next friday 10am'\n"
-    "  morva-date '3 weeks ago' 'feb 25 2021 07:45 utc'\n"
+    "  morva-date '3 weeks ago' 'feb 25 2021 07:45 utc' '-2 hours'\n"
     "  printf 'tomorrow\\n2021-02-25\\n' | morva-date\n"
     "\n"
-    "Exit status: 0 when every expression parsed, 1 when any did not, 2 for a usage error.\n";
+    "Exit status: 0 when every operand was accepted, 1 when any was not, 2 for a usage error.\n";
 
-// Prints one result line; false when the text does not parse.
-bool print_one(const char* text) {
-  const int32_t t = morva_getdate(text);
-  if (t == -1) {
-    std::fprintf(stderr, "morva-date: cannot parse '%s'\n", text);
+// What the command line chose; one field per option, filled by parse_command_line.
+struct Options {
+  const char* format = nullptr;       // -f, --format
+  bool utc = false;                   // -u, --utc
+  bool date_only = false;             // --date-only
+  bool time_only = false;             // --time-only
+  bool durations = false;             // -d, --duration
+  std::vector<const char*> operands;  // expressions, or spans with --duration
+};
+
+// Long options without a short form get codes outside the character range.
+enum LongOnlyOption : int { kOptDateOnly = 256, kOptTimeOnly };
+
+constexpr option kLongOptions[] = {
+    {"format", required_argument, nullptr, 'f'},
+    {"utc", no_argument, nullptr, 'u'},
+    {"date-only", no_argument, nullptr, kOptDateOnly},
+    {"time-only", no_argument, nullptr, kOptTimeOnly},
+    {"duration", no_argument, nullptr, 'd'},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+// '+': stop at the first operand instead of reordering argv, so that operands are seen in
+// order and one that looks like an option cluster is never taken apart; ':': report a missing
+// option argument apart from an unknown option.
+constexpr const char* kShortOptions = "+:f:udhV";
+
+enum class CommandLine { kRun, kDone, kUsageError };
+
+void usage_error(const char* message, const char* what) {
+  std::fprintf(stderr, "morva-date: %s '%s'\nTry 'morva-date --help'.\n", message, what);
+}
+
+// Options are "-x..." with a letter and "--name"; "-2 hours", "- 3 days", "-3661" and "-"
+// are operands, so that negative offsets and spans can be given without "--".
+bool is_operand(const char* arg) {
+  if (arg[0] != '-' || arg[1] == '\0') return true;
+  if (arg[1] == '-') return false;
+  const char c = arg[1];
+  return !((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'));
+}
+
+// Reports one option that getopt_long refused; `current` is the argument it was reading.
+void report_bad_option(int code, const char* current) {
+  const bool long_form = std::strncmp(current, "--", 2) == 0;
+  if (code == ':') {
+    usage_error("missing argument for option", long_form ? current : "-f");
+  } else if (long_form) {
+    usage_error(optopt != 0 && std::strchr(current, '=') != nullptr ? "no argument allowed for"
+                                                                    : "unknown option",
+                current);
+  } else {
+    const char shown[3] = {'-', static_cast<char>(optopt), '\0'};
+    usage_error("unknown option", shown);
+  }
+}
+
+// Combinations that cannot mean anything are usage errors rather than silently ignored.
+CommandLine check_combinations(const Options* opts) {
+  if (opts->date_only && opts->time_only) {
+    std::fputs("morva-date: --date-only and --time-only exclude each other\n", stderr);
+    return CommandLine::kUsageError;
+  }
+  if (opts->durations &&
+      (opts->format != nullptr || opts->utc || opts->date_only || opts->time_only)) {
+    std::fputs("morva-date: --duration takes none of -f, -u, --date-only, --time-only\n", stderr);
+    return CommandLine::kUsageError;
+  }
+  if (opts->format != nullptr && opts->utc) {
+    std::fputs("morva-date: -f prints local time and cannot be combined with -u\n", stderr);
+    return CommandLine::kUsageError;
+  }
+  return CommandLine::kRun;
+}
+
+CommandLine parse_command_line(int argc, char** argv, Options* opts) {
+  opterr = 0;
+  optind = 1;
+  while (optind < argc) {
+    const char* current = argv[optind];
+    if (std::strcmp(current, "--") == 0) {
+      for (++optind; optind < argc; ++optind) opts->operands.push_back(argv[optind]);
+      break;
+    }
+    if (is_operand(current)) {
+      opts->operands.push_back(current);
+      ++optind;
+      continue;
+    }
+    const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    switch (code) {
+      case 'f':
+        opts->format = optarg;
+        break;
+      case 'u':
+        opts->utc = true;
+        break;
+      case kOptDateOnly:
+        opts->date_only = true;
+        break;
+      case kOptTimeOnly:
+        opts->time_only = true;
+        break;
+      case 'd':
+        opts->durations = true;
+        break;
+      case 'h':
+        std::fputs(kUsage, stdout);
+        return CommandLine::kDone;
+      case 'V':
+        std::printf("morva-date %s\n", MORVA_DATE_VERSION);
+        return CommandLine::kDone;
+      case -1:  // not expected, since operands are taken above; keep whatever is left
+        for (; optind < argc; ++optind) opts->operands.push_back(argv[optind]);
+        break;
+      default:
+        report_bad_option(code, current);
+        return CommandLine::kUsageError;
+    }
+  }
+  return check_combinations(opts);
+}
+
+void cannot_parse(const char* text) {
+  std::fprintf(stderr, "morva-date: cannot parse '%s'\n", text);
+}
+
+// The instant of one expression under the chosen restriction, or -1 after saying why not.
+int32_t parse_expression(const Options& opts, const char* text) {
+  if (!opts.date_only && !opts.time_only) {
+    const int32_t t = morva_getdate(text);
+    if (t == -1) cannot_parse(text);
+    return t;
+  }
+  const int32_t t = morva_getdate_restricted(text, opts.date_only ? 1 : 0, opts.time_only ? 1 : 0);
+  if (t != -1) return t;
+  // The library does not tell a refusal from a failed parse; an unrestricted parse does.
+  if (morva_getdate(text) == -1) {
+    cannot_parse(text);
+  } else {
+    std::fprintf(stderr, "morva-date: '%s' is not %s\n", text,
+                 opts.date_only ? "a date alone" : "a time of day");
+  }
+  return -1;
+}
+
+bool print_formatted(const Options& opts, const char* text) {
+  char out[4096];
+  if (morva_getdate_formatted(out, sizeof out, text, opts.format) != 0) {
+    std::fprintf(stderr, "morva-date: %s\n", out);
     return false;
   }
-  const std::time_t tt = t;
-  std::tm tm{};
-  char when[80] = "?";
-  if (localtime_r(&tt, &tm) == nullptr ||
-      std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S %Z", &tm) == 0)
-    std::snprintf(when, sizeof when, "?");
-  std::printf("%s %ld\n", when, static_cast<long>(t));
+  std::printf("%s\n", out);
   return true;
+}
+
+// Prints one result line; false when the expression is not accepted.
+bool print_expression(const Options& opts, const char* text) {
+  // With a format and no restriction the formatted call parses by itself and reports its own
+  // failures; with a restriction it runs once the restriction has accepted the text.
+  if (opts.format != nullptr && !opts.date_only && !opts.time_only)
+    return print_formatted(opts, text);
+  const int32_t t = parse_expression(opts, text);
+  if (t == -1) return false;
+  if (opts.format != nullptr) return print_formatted(opts, text);
+  const std::time_t instant = t;
+  const char* when = opts.utc ? morva_time_isostr_utc(&instant) : morva_time_isostr(&instant);
+  std::printf("%s %ld\n", when != nullptr ? when : "?", static_cast<long>(t));
+  return true;
+}
+
+// A span is an optional sign and decimal digits, nothing else, within the 32-bit range.
+bool read_span(const char* text, int32_t* out) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p == '\0') return false;
+  int64_t magnitude = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1) return false;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX) return false;
+  *out = static_cast<int32_t>(value);
+  return true;
+}
+
+bool print_duration(const Options& /*opts*/, const char* text) {
+  int32_t span = 0;
+  if (!read_span(text, &span)) {
+    std::fprintf(stderr,
+                 "morva-date: '%s' is not a whole number of seconds from -2147483648 to "
+                 "2147483647\n",
+                 text);
+    return false;
+  }
+  std::printf("%s\n", morva_time_valstr(span));
+  return true;
+}
+
+using Handler = bool (*)(const Options&, const char*);
+
+bool run_stdin(const Options& opts, Handler handle) {
+  bool ok = true;
+  std::string line;
+  char chunk[4096];
+  while (std::fgets(chunk, sizeof chunk, stdin) != nullptr) {
+    line += chunk;
+    if (line.empty() || line.back() != '\n') continue;
+    line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ok = handle(opts, line.c_str()) && ok;
+    line.clear();
+  }
+  if (!line.empty()) ok = handle(opts, line.c_str()) && ok;
+  return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int first = 1;
-  for (; first < argc; ++first) {
-    const char* arg = argv[first];
-    if (std::strcmp(arg, "--") == 0) {
-      ++first;
+  Options opts;
+  switch (parse_command_line(argc, argv, &opts)) {
+    case CommandLine::kRun:
       break;
-    }
-    if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (std::strcmp(arg, "-V") == 0 || std::strcmp(arg, "--version") == 0) {
-      std::printf("morva-date %s\n", MORVA_DATE_VERSION);
-      return 0;
-    }
-    if (arg[0] == '-' && arg[1] == '-') {
-      std::fprintf(stderr, "morva-date: unknown option '%s'\nTry 'morva-date --help'.\n", arg);
+    case CommandLine::kDone:
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::kUsageError:
       return 2;
-    }
-    break;  // a text such as "-2 hours" is an expression, not an option
   }
 
+  const Handler handle = opts.durations ? print_duration : print_expression;
   bool ok = true;
-  if (first < argc) {
-    for (int i = first; i < argc; ++i) ok = print_one(argv[i]) && ok;
+  if (opts.operands.empty()) {
+    ok = run_stdin(opts, handle);
   } else {
-    std::string line;
-    char chunk[4096];
-    while (std::fgets(chunk, sizeof chunk, stdin) != nullptr) {
-      line += chunk;
-      if (line.empty() || line.back() != '\n') continue;
-      line.pop_back();
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      ok = print_one(line.c_str()) && ok;
-      line.clear();
-    }
-    if (!line.empty()) ok = print_one(line.c_str()) && ok;
+    for (const char* operand : opts.operands) ok = handle(opts, operand) && ok;
   }
   return ok ? 0 : 1;
 }
