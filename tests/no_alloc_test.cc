@@ -39,13 +39,15 @@ namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 
-void note() {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-}
-
 }  // namespace
 
 #if !defined(MORVA_TIME_MALLOC_TAKEN)
+
+namespace {
+void note() {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+}
+}  // namespace
 
 // The C library's own entry points, which these replacements forward to.
 extern "C" {
