@@ -1,0 +1,18 @@
+# A configure with a value that does not fit the build record must stop, and say which setting
+# to change. SETTINGS holds the -D arguments separated by "|", EPOCH (optional) the
+# SOURCE_DATE_EPOCH to use, EXPECT a regular expression that the message must match.
+include("${CMAKE_CURRENT_LIST_DIR}/nested_build.cmake")
+
+string(REPLACE "|" ";" settings "${SETTINGS}")
+if(DEFINED EPOCH)
+  set(ENV{SOURCE_DATE_EPOCH} "${EPOCH}")
+endif()
+morva_time_nested_configure("${WORK_DIR}" status output ${settings})
+file(REMOVE_RECURSE "${WORK_DIR}")
+if(status EQUAL 0)
+  message(FATAL_ERROR "configure with ${SETTINGS} succeeded; it should have stopped")
+endif()
+string(REGEX REPLACE "[ \t\r\n]+" " " flat "${output}")
+if(NOT flat MATCHES "${EXPECT}")
+  message(FATAL_ERROR "configure stopped, but its message does not match \"${EXPECT}\":\n${output}")
+endif()
