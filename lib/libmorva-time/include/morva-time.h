@@ -162,6 +162,57 @@ MORVA_TIME_API const char* morva_time_isostr_nolocal(const time_t* instant);
  */
 MORVA_TIME_API int32_t morva_getdate_at(const char* text, time_t now);
 
+/* ---- Build identification record ----------------------------------------------------
+ *
+ * sw_version_record: which release a build of the library belongs to, what kind of image
+ * it is, who built it, when, on which host and in which directory. The layout is fixed at
+ * 1860 bytes with the offsets given below, so that a program may read it from the loaded
+ * library and a tool may read it straight out of the file. Every member is a byte or an
+ * array of bytes, so the layout has no padding on any platform.
+ *
+ * Each text member holds printable ASCII from its first byte, followed by NUL bytes up to
+ * the member's end: every text ends in at least one NUL, and no text runs into the next
+ * member. Bytes 6, 8 and 9 are zero.
+ *
+ *   what_string       "@(#)" label " release " release " built by " build_user
+ *                     " on " build_date
+ *   banner            four lines, each ended by "\n":
+ *                     label " release " release / "Built by " build_user " on " build_date /
+ *                     two lines of the notice of rights
+ *   host_what_string  "@(#)" full host name with domain ":" build_dir
+ *   release           "YYYYMMDD.HHMMSS.<serial>_<build_user>.r<revision>"
+ *   build_date        "YYYY-MM-DD HH:MM:SS UTC"
+ */
+typedef struct sw_version_record {
+  char magic[4];               /*    0: "@QVM", no NUL */
+  char release_letter;         /*    4: one ASCII letter, such as 'R' */
+  unsigned char release_major; /*    5 */
+  unsigned char reserved_6;    /*    6: zero */
+  unsigned char release_minor; /*    7 */
+  unsigned char reserved_8[2]; /*    8: zero */
+  char release[128];           /*   10 */
+  char image_type[32];         /*  138: such as "Development Image" */
+  char build_user[16];         /*  170: the account that ran the build */
+  char build_date[32];         /*  186: UTC */
+  char what_string[260];       /*  218 */
+  char banner[512];            /*  478 */
+  char host_what_string[516];  /*  990 */
+  char build_host[32];         /* 1506: short name, without domain */
+  char build_dir[256];         /* 1538: ends in "/libmorva-time" */
+  char label[65];              /* 1794: "LIBMORVA-TIME" */
+  unsigned char tail_byte;     /* 1859: 5 */
+} sw_version_record;
+
+/*
+ * morva_fc97fc89_libmorva_time_sw_version: the record of this build, filled when the
+ * library was built. sw_version: a record of the same type and size holding only zero
+ * bytes. The library itself never reads, writes or returns either object; they live as
+ * long as the library stays loaded. Both are writable data objects; a program has no
+ * reason to write them, and nothing changes the filled record while the library is loaded.
+ */
+extern MORVA_TIME_API sw_version_record morva_fc97fc89_libmorva_time_sw_version;
+extern MORVA_TIME_API sw_version_record sw_version;
+
 #ifdef __cplusplus
 }
 #endif
