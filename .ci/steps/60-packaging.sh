@@ -58,6 +58,10 @@ done
 [ "$(readlink "$stage/$libdir/libmorva-time.so")" = libmorva-time.so.1 ] ||
   fail "libmorva-time.so does not point at the SONAME link"
 
+section "the installed Release library exports exactly the listed symbols"
+bash tests/abi/check-exports.sh "$stage/$libdir/libmorva-time.so.1" lib/libmorva-time/exports.txt \
+  libmorva-time.so.1
+
 section "C consumer through pkg-config"
 export PKG_CONFIG_PATH=$stage/$libdir/pkgconfig
 pkg-config --exists --print-errors 'morva-time >= 1' || fail "pkg-config does not find morva-time"
@@ -72,7 +76,7 @@ LD_LIBRARY_PATH=$stage/$libdir "$work/c-consumer"
 
 section "C++ consumer through find_package(MorvaTime 1)"
 cmake -S tests/consumers/cmake -B "$work/cmake-consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
+  -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
   >"$work/consumer-configure.log" || { cat "$work/consumer-configure.log"; fail "consumer configure failed"; }
 grep -q "MorvaTime 1\.[0-9.]* from $stage/$libdir/cmake/MorvaTime" "$work/consumer-configure.log" ||
   { cat "$work/consumer-configure.log"; fail "find_package did not take the staged package"; }
@@ -81,7 +85,7 @@ cmake --build "$work/cmake-consumer" >/dev/null
 
 section "find_package(MorvaTime 2) is refused"
 if cmake -S tests/consumers/cmake -B "$work/cmake-consumer-2" -G Ninja -DMORVA_TIME_WANTED=2 \
-  -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_PACKAGE_NO_PACKAGE_REGISTRY=ON \
+  -DCMAKE_PREFIX_PATH="$stage" -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF \
   >"$work/consumer-2.log" 2>&1; then
   fail "find_package(MorvaTime 2) accepted version 1"
 fi
