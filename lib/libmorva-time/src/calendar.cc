@@ -108,7 +108,13 @@ int32_t DSTcorrect(int32_t start, int32_t future) {
   // Local hours 23 and 0 count as 0 and 1, so that the wrap falls between 22 and 23.
   const int32_t hs = (ts.tm_hour + 1) % 24;
   const int32_t hf = (tf.tm_hour + 1) % 24;
-  const int64_t delta = int64_t{hs - hf} * kSecondsPerHour;
+  // A change of the clock moves the hour by one or two, never by half a day: a difference
+  // of more than twelve hours is the same change seen across the wrap (22:00 EST to 23:00
+  // EDT is -1, not +23), and is taken the short way round so that the day stays the same.
+  int32_t hours = hs - hf;
+  if (hours > 12) hours -= 24;
+  if (hours < -12) hours += 24;
+  const int64_t delta = int64_t{hours} * kSecondsPerHour;
   if (out_of_time_range(delta)) {
     parse_fail("DSTcorrect: invalid time");
     return -1;
