@@ -1,0 +1,43 @@
+/* The public header compiled as plain C99 and the shared library linked as a C program links
+ * it. Run with TZ=UTC0; exits non-zero on the first wrong result. */
+#include <stdint.h>
+#include <stdio.h>
+#include <time.h>
+
+#include "morva-time.h"
+
+static int failures = 0;
+
+static void expect(const char* what, int64_t got, int64_t want) {
+  if (got != want) {
+    fprintf(stderr, "%s: got %lld, want %lld\n", what, (long long)got, (long long)want);
+    ++failures;
+  }
+}
+
+int main(void) {
+  /* Sunday 2025-06-15 12:34:56 UTC. */
+  const time_t now = (time_t)1749990896;
+  const time_t before = time(NULL);
+  const int32_t clock_now = morva_getdate("now");
+  const time_t after = time(NULL);
+
+  expect("feb 25 2021 07:45 utc", morva_getdate_at("feb 25 2021 07:45 utc", now), 1614239100);
+  expect("2021-02-25.10:30:00+05:30", morva_getdate_at("2021-02-25.10:30:00+05:30", now),
+         1614229200);
+  expect("tomorrow 10am", morva_getdate_at("tomorrow 10am", now), 1750068000);
+  expect("3 weeks ago", morva_getdate_at("3 weeks ago", now), 1749990896 - 1814400);
+  expect("feb 30", morva_getdate_at("feb 30", now), -1);
+  expect("null text", morva_getdate_at(NULL, now), -1);
+  expect("jan 1 2030 absolute", morva_getdate("jan 1 2030 12:00"), 1893499200);
+  if (clock_now < before || clock_now > after) {
+    fprintf(stderr, "now: %ld outside %ld..%ld\n", (long)clock_now, (long)before, (long)after);
+    ++failures;
+  }
+
+  /* After a call the state no longer refers to the text: the parse function reads nothing. */
+  expect("yyparse after a call", morva_getdate_yyparse(), 0);
+
+  if (failures == 0) printf("c_header_test: all results as expected\n");
+  return failures == 0 ? 0 : 1;
+}
