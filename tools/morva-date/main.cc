@@ -124,6 +124,23 @@ CommandLine check_combinations(const Options* opts) {
   return CommandLine::kRun;
 }
 
+// The version block names the library build that the tool has loaded, as its build record
+// says: the identification string without its "@(#)" marker, then the banner. Each text is
+// read no further than its field, so a damaged record cannot make the tool read past it.
+void print_version() {
+  const sw_version_record& record = morva_fc97fc89_libmorva_time_sw_version;
+  std::printf("morva-date %s\n", MORVA_DATE_VERSION);
+  const char* what = record.what_string;
+  std::size_t what_length = strnlen(what, sizeof record.what_string);
+  if (what_length >= 4 && std::memcmp(what, "@(#)", 4) == 0) {
+    what += 4;
+    what_length -= 4;
+  }
+  std::printf("%.*s\n\n", static_cast<int>(what_length), what);
+  std::printf("%.*s", static_cast<int>(strnlen(record.banner, sizeof record.banner)),
+              record.banner);
+}
+
 CommandLine parse_command_line(int argc, char** argv, Options* opts) {
   opterr = 0;
   optind = 1;
@@ -159,7 +176,7 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts) {
         std::fputs(kUsage, stdout);
         return CommandLine::kDone;
       case 'V':
-        std::printf("morva-date %s\n", MORVA_DATE_VERSION);
+        print_version();
         return CommandLine::kDone;
       case -1:  // not expected, since operands are taken above; keep whatever is left
         for (; optind < argc; ++optind) opts->operands.push_back(argv[optind]);
