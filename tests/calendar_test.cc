@@ -341,6 +341,11 @@ TEST(MonthShift, WholeMonthsKeepDayAndLocalTime) {
       // New York: from standard time into daylight time, the local hour is kept.
       {kNewYork, 300, utc(2025, 2, 15, 15), 1, utc(2025, 3, 15, 14)},
       {kNewYork, 300, utc(2025, 10, 15, 14), 1, utc(2025, 11, 15, 15)},
+      // A zone named in the expression does not move the local wall clock of the target.
+      {kNewYork, -540, utc(2025, 6, 15, 1, 30), 1, utc(2025, 7, 15, 1, 30)},
+      {kNewYork, -330, utc(2025, 6, 15, 5), 1, utc(2025, 7, 15, 5)},
+      {kKolkata, 0, utc(2025, 6, 15, 10, 30), 1, utc(2025, 7, 15, 10, 30)},
+      {kStJohns, 0, utc(2025, 1, 15, 10, 30), 6, utc(2025, 7, 15, 9, 30)},
   };
   for (const auto& c : cases) {
     ScopedTz tz(c.tz);
@@ -352,6 +357,7 @@ TEST(MonthShift, WholeMonthsKeepDayAndLocalTime) {
       EXPECT_EQ(parse_state.failed, 0) << c.start << " " << c.months;
       EXPECT_EQ(got, c.want - c.start) << c.tz << " " << c.start << " " << c.months;
     }
+    EXPECT_EQ(parse_state.zone_minutes, c.zone_minutes) << c.tz << " " << c.start;
   }
 }
 

@@ -241,6 +241,10 @@ TEST(Getdate, NewYork) {
       {"nov 2 2025 0:30", utc(2025, 11, 2, 4, 30)},
       {"nov 2 2025 1:30", utc(2025, 11, 2, 6, 30)},
       {"nov 2 2025 1:30 edt", utc(2025, 11, 2, 5, 30)},
+      // Months shift the local wall clock, whichever zone the expression was read in.
+      {"2025-06-15 10:30 jst 1 month", utc(2025, 7, 15, 1, 30)},
+      {"2025-06-15 10:30 +0530 1 month", utc(2025, 7, 15, 5)},
+      {"2025-01-15 10:30 utc 6 months", utc(2025, 7, 15, 9, 30)},
   };
   expect_cases(kNewYork, kNow, summer);
 
@@ -272,6 +276,8 @@ TEST(Getdate, HalfHourZones) {
       {"10:30 -0330", utc(2025, 6, 15, 14)},
       {"tomorrow", kNow + kDay},
       {"10:30 utc", utc(2025, 6, 15, 10, 30)},
+      {"2025-01-15 10:30 utc 6 months", utc(2025, 7, 15, 9, 30)},
+      {"2025-06-15 10:30 est 1 month", utc(2025, 7, 15, 15, 30)},
   };
   expect_cases(kStJohns, kNow, st_johns);
 
@@ -279,6 +285,8 @@ TEST(Getdate, HalfHourZones) {
       {"", utc(2025, 6, 14, 18, 30)},
       {"10:30", utc(2025, 6, 15, 5)},
       {"10:30 utc", utc(2025, 6, 15, 10, 30)},
+      {"2025-06-15 10:30 utc 1 month", utc(2025, 7, 15, 10, 30)},
+      {"2025-06-15 10:30 utc 1 month ago", utc(2025, 5, 15, 10, 30)},
       {"1970-01-01 05:30", 0},
       {"1970-01-01 05:30:01", 1},
       // Before the epoch: an absolute instant may not be negative.

@@ -159,8 +159,17 @@ int32_t month_shift(int32_t start, int32_t months) {
   // The target is a year index (years since 1900). Only 70..137 fold to 1970..2037; any other
   // index would be read as a four-digit year or by its absolute value and land on a wrong date.
   if (year < 70 || year > 137) return invalid_date();
+  // The target's fields are start's local wall clock, so they are read back in the local
+  // zone's standard time, not in a zone that the expression named: read in "+0530" from New
+  // York, or in "utc" from India, they would land half an hour or half a day away, which the
+  // hour correction below cannot mend.
+  std::tm utc{};
+  if (!utc_tm(start, &utc)) return invalid_date();
+  const int32_t named_zone = parse_state.zone_minutes;
+  parse_state.zone_minutes = tm_difference(utc, tm) / 60 + (tm.tm_isdst != 0 ? 60 : 0);
   const int32_t t = calendar_to_time(month, tm.tm_mday, year, tm.tm_hour, tm.tm_min, tm.tm_sec,
                                      MERIDIAN_24H, DSTMODE_MAYBE);
+  parse_state.zone_minutes = named_zone;
   // A failed conversion has latched; its -1 would only be discarded by the caller's sum.
   if (parse_state.failed) return -1;
   return DSTcorrect(start, t);
