@@ -1,0 +1,138 @@
+// Fuzz target for the parsing entry points. The input is
+//
+//   byte 0   bit 0 date_only, bit 1 time_only, bits 2-3 the local zone, bits 4-5 the pinned now
+//   byte 1   the size of the output buffer of morva_getdate_formatted (0..255)
+//   rest     the expression, then a NUL, then the strftime format
+//
+// Besides the sanitizers' own findings it checks what must hold for every text:
+// - no result is ever INT32_MIN or INT32_MAX, and a pinned-now parse is repeatable;
+// - morva_getdate equals morva_getdate_restricted without flags and morva_getdate_at with the
+//   clock's second, a restricted result is -1 or the plain one, and both flags refuse all;
+// - morva_getdate_formatted returns 0 exactly when the text parsed and strftime produced text,
+//   and leaves in the buffer exactly what strftime or the failure message gives, NUL-terminated
+//   within size, writing nothing beyond it (the buffer is a heap block of exactly size bytes).
+// The clock-reading calls are compared only when the clock's second did not change around
+// them, so a tick in between can never raise a false alarm.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "morva-time.h"
+
+namespace {
+
+constexpr const char* kZones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "NST3:30NDT,M3.2.0,M11.1.0",
+                                  "IST-5:30"};
+// A plain day, the epoch itself, and the last seconds of the range.
+constexpr std::time_t kNows[] = {1623767025, 0, 2147483646, 2147400000};
+
+#define FUZZ_CHECK(cond)                                                            \
+  do {                                                                              \
+    if (!(cond)) {                                                                  \
+      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
+      std::abort();                                                                 \
+    }                                                                               \
+  } while (0)
+
+bool in_result_range(int32_t r) {
+  return r != std::numeric_limits<int32_t>::min() && r != std::numeric_limits<int32_t>::max();
+}
+
+// What morva_getdate_formatted must leave for a parse result of t, in a buffer of size bytes.
+std::string expected_output(int32_t t, std::size_t size, const char* text, const char* fmt,
+                            int* rc) {
+  std::unique_ptr<char[]> out(new char[size + 1]);
+  out[0] = '\0';
+  if (t == -1) {
+    *rc = -1;
+    std::snprintf(out.get(), size, "invalid time value: %s", text);
+    return out.get();
+  }
+  const std::time_t instant = t;
+  std::tm tm{};
+  if (size > 0 && localtime_r(&instant, &tm) != nullptr &&
+      std::strftime(out.get(), size, fmt, &tm) != 0) {
+    *rc = 0;
+    return out.get();
+  }
+  *rc = -1;
+  std::snprintf(out.get(), size, "time formatting failed for '%s'", text);
+  return out.get();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  setenv("TZ", kZones[0], 1);
+  tzset();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const int date_only = data[0] & 1;
+  const int time_only = (data[0] >> 1) & 1;
+  const char* zone = kZones[(data[0] >> 2) & 3];
+  const std::time_t pinned = kNows[(data[0] >> 4) & 3];
+  const std::size_t buf_size = data[1];
+
+  // The expression ends at the first NUL; the format is what follows it.
+  const std::string rest(reinterpret_cast<const char*>(data + 2), size - 2);
+  const std::size_t nul = rest.find('\0');
+  const std::string text = rest.substr(0, nul);
+  const std::string fmt = nul == std::string::npos ? std::string("%Y-%m-%d %T %Z")
+                                                   : std::string(rest.c_str() + nul + 1);
+
+  const char* current = std::getenv("TZ");
+  if (current == nullptr || std::strcmp(current, zone) != 0) setenv("TZ", zone, 1);
+
+  const int32_t at = morva_getdate_at(text.c_str(), pinned);
+  FUZZ_CHECK(in_result_range(at));
+
+  // Exactly size bytes on the heap, filled with a non-NUL byte, so that a missing NUL and
+  // every write past the end show.
+  std::unique_ptr<char[]> buf(new char[buf_size]);
+  std::memset(buf.get(), 'Z', buf_size);
+
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    const int32_t plain = morva_getdate(text.c_str());
+    const int32_t unrestricted = morva_getdate_restricted(text.c_str(), 0, 0);
+    const int32_t restricted = morva_getdate_restricted(text.c_str(), date_only, time_only);
+    const int32_t both = morva_getdate_restricted(text.c_str(), 1, 1);
+    const int32_t at_clock = morva_getdate_at(text.c_str(), before);
+    std::memset(buf.get(), 'Z', buf_size);
+    const int rc = morva_getdate_formatted(buf.get(), buf_size, text.c_str(), fmt.c_str());
+    const std::time_t after = std::time(nullptr);
+
+    FUZZ_CHECK(in_result_range(plain));
+    FUZZ_CHECK(in_result_range(restricted));
+    FUZZ_CHECK(both == -1);
+    FUZZ_CHECK(rc == 0 || rc == -1);
+    if (buf_size > 0) FUZZ_CHECK(std::memchr(buf.get(), '\0', buf_size) != nullptr);
+    if (before != after) continue;  // the clock ticked: the calls may have seen two nows
+
+    FUZZ_CHECK(unrestricted == plain);
+    FUZZ_CHECK(at_clock == plain);
+    FUZZ_CHECK(restricted == -1 || restricted == plain);
+    int expected_rc = 0;
+    const std::string expected =
+        expected_output(plain, buf_size, text.c_str(), fmt.c_str(), &expected_rc);
+    FUZZ_CHECK(rc == expected_rc);
+    if (buf_size > 0) FUZZ_CHECK(expected == buf.get());
+    break;
+  }
+
+  // A null buffer of size 0 has no room for anything and must not be touched.
+  FUZZ_CHECK(morva_getdate_formatted(nullptr, 0, text.c_str(), fmt.c_str()) == -1);
+
+  // Nothing of the calls in between may leak into a parse with the same pinned now.
+  FUZZ_CHECK(morva_getdate_at(text.c_str(), pinned) == at);
+  return 0;
+}
