@@ -86,7 +86,8 @@ int scan_word(int32_t* value) {
 bool skip_comment() {
   ParseState& ps = parse_state;
   const char* p = ps.input + 1;
-  for (int depth = 1; depth > 0; ++p) {
+  // Wide enough for a text of any length: every '(' of it may be an opening.
+  for (size_t depth = 1; depth > 0; ++p) {
     if (*p == '\0') {
       ps.input = p;
       return false;
