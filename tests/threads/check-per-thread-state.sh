@@ -1,0 +1,29 @@
+#!/bin/sh
+# Every writable variable of the library is per thread: the objects may hold thread-local data
+# (.tdata, .tbss) but no process-wide writable data (.data, .bss), apart from the two build
+# identification records, which are exported for outside readers and never written by the
+# library. A new `static` or global variable fails here, before any race can show.
+# usage: check-per-thread-state.sh OBJECT...
+set -eu
+allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
+found=$(for o in "$@"; do
+  objdump -t "$o" | awk -v o="$(basename "$o")" \
+    '$0 ~ / O \.(data|bss)/ && $0 !~ /\.data\.rel\.ro/ { print o ": " $NF }'
+done | grep -Ev ": ${allowed#^}" || true)
+# A variable of the C++ runtime's kind (a function-local static's guard) shows the same way.
+if [ -n "$found" ]; then
+  echo "process-wide writable variables in the library:"
+  echo "$found" | c++filt
+  exit 1
+fi
+count=0
+for o in "$@"; do
+  if objdump -t "$o" | grep -Eq '\.(tdata|tbss)'; then count=$((count + 1)); fi
+done
+# The parse state lives in thread-local storage; if no object has any, the objects given are
+# not the library's.
+if [ "$count" -eq 0 ]; then
+  echo "no thread-local data found: wrong objects?"
+  exit 1
+fi
+echo "all writable state of the library is per thread"
