@@ -10,10 +10,17 @@
  * Items that an expression leaves out come from the current local date, so "10am"
  * is ten o'clock today.
  *
- * Threads: all of the library's mutable state is per thread, so any number of threads
- * may call any function at once. A pointer that a function returns into one of the
- * library's text buffers stays valid, and its text unchanged, until the same thread
- * calls a function that writes that buffer again.
+ * Threads: all of the library's mutable state is per thread (each thread has its own
+ * parse state and its own text buffers), so any number of threads may call any function
+ * at once, without locks and without seeing one another's results. A pointer that a
+ * function returns into one of the library's text buffers stays valid, and its text
+ * unchanged, until the same thread calls a function that writes that buffer again, and
+ * at most until that thread ends; copy the text to hand it to another thread. Only the
+ * conversions of the C library that take a caller's buffer (localtime_r, gmtime_r) are
+ * used. What the library reads but cannot guard is the process's environment: changing
+ * TZ (setenv, putenv) or the global locale (setlocale) while another thread is inside any
+ * call races in the C library itself, so settle both before starting threads. A locale
+ * set for one thread with uselocale applies to that thread's calls only.
  *
  * The library allocates no memory on any call, takes no locks, writes no log, and
  * never keeps a pointer to a text that the caller passed after the call returns.
