@@ -6,6 +6,7 @@
 
 #include "parse_state.h"
 #include "vocabulary.h"
+#include "word_lookup.h"
 
 namespace morva::detail {
 
@@ -22,31 +23,13 @@ bool is_digit(int c) { return c >= '0' && c <= '9'; }
 constexpr int32_t kNumberOverflow = 2147483647;
 constexpr size_t kWordMax = 19;
 
-template <size_t N>
-bool lookup(const WordEntry (&table)[N], const char* word, int32_t* value, int* token) {
-  for (const WordEntry& e : table) {
-    if (std::strcmp(e.name, word) == 0) {
-      *value = e.value;
-      *token = e.token;
-      return true;
-    }
-  }
-  return false;
-}
-
-// Month and weekday names: in abbreviation mode a three-character word matches the first
-// three characters of a name.
-bool lookup_month_day(const char* word, bool abbreviated, int32_t* value, int* token) {
-  for (const WordEntry& e : kMonthDayWords) {
-    const bool match =
-        abbreviated ? std::strncmp(e.name, word, 3) == 0 : std::strcmp(e.name, word) == 0;
-    if (match) {
-      *value = e.value;
-      *token = e.token;
-      return true;
-    }
-  }
-  return false;
+// Stores a matched entry's value and token; every table lookup is one probe of a compile-time
+// index, with the same result as walking the table from the top.
+bool found(const WordEntry* e, int32_t* value, int* token) {
+  if (e == nullptr) return false;
+  *value = e->value;
+  *token = e->token;
+  return true;
 }
 
 // Digits without their sign; "Number overflowed" for a value of 2147483647 or more. The run
@@ -153,19 +136,23 @@ int classify_word(int32_t* value, char* word) {
   }
 
   int token = TOK_WORD;
-  if (lookup_month_day(word, abbreviated, value, &token)) return token;
-  if (lookup(kZoneWords, word, value, &token)) return token;
+  // In abbreviation mode a three-character word matches the first three characters of a
+  // month or weekday name.
+  if (found(abbreviated ? find_month_day_prefix(word) : find_month_day(word, length), value,
+            &token))
+    return token;
+  if (found(find_zone(word, length), value, &token)) return token;
   if (std::strcmp(word, "dst") == 0) return TOK_DST;
-  if (lookup(kUnitWords, word, value, &token)) return token;
+  if (found(find_unit(word, length), value, &token)) return token;
 
   if (length > 0 && word[length - 1] == 's') {
     word[length - 1] = '\0';
-    if (lookup(kUnitWords, word, value, &token)) return token;
+    if (found(find_unit(word, length - 1), value, &token)) return token;
     word[length - 1] = 's';
   }
 
-  if (lookup(kOtherWords, word, value, &token)) return token;
-  if (length == 1 && lookup(kMilitaryZoneWords, word, value, &token)) return token;
+  if (found(find_other(word, length), value, &token)) return token;
+  if (length == 1 && found(find_military_zone(word, length), value, &token)) return token;
 
   // A dotted word ("e.s.t.") is tried once more, without its dots, against the zone names.
   char* out = word;
@@ -174,7 +161,8 @@ int classify_word(int32_t* value, char* word) {
   }
   const bool had_dots = out != word + length;
   *out = '\0';
-  if (had_dots && lookup(kZoneWords, word, value, &token)) return token;
+  if (had_dots && found(find_zone(word, static_cast<size_t>(out - word)), value, &token))
+    return token;
   return TOK_WORD;
 }
 
