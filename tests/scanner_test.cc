@@ -143,6 +143,7 @@ TEST(Scanner, TokensOfTexts) {
       {"--5", {Signed(-5), End}},
       {"+-+5", {Signed(5), End}},
       {"-x", {Zone(-660), End}},
+      {"-(note)5", {Num(5), End}},
       {"-2147483646", {Signed(-2147483646), End}},
       {"-2147483647", {Overflow}},
       {"+2147483647", {Overflow}},
