@@ -216,6 +216,8 @@ typedef struct sw_version_record {
  * bytes. The library itself never reads, writes or returns either object; they live as
  * long as the library stays loaded. Both are writable data objects; a program has no
  * reason to write them, and nothing changes the filled record while the library is loaded.
+ * The size, 1860 bytes, is part of the interface: a program that refers to either object
+ * by name gets a copy of that size in its own image when it starts.
  */
 extern MORVA_TIME_API sw_version_record morva_fc97fc89_libmorva_time_sw_version;
 extern MORVA_TIME_API sw_version_record sw_version;
