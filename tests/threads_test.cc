@@ -65,7 +65,7 @@ constexpr const char* kAbsoluteTexts[] = {
     "july 4 1976 noon",
     "2021-02-25 3 days",
     "2021-02-25.10:30",
-    "friday 10:30pm",
+    "friday, feb 26 2021 10:30pm",
     "5 45",
     "1969-12-31 23:59:59 utc",
     "1969-12-31 19:00:00 est",
