@@ -169,6 +169,38 @@ MORVA_TIME_API const char* morva_time_isostr_nolocal(const time_t* instant);
  */
 MORVA_TIME_API int32_t morva_getdate_at(const char* text, time_t now);
 
+/*
+ * morva_getdate_explain: parse exactly as morva_getdate does, return the same result, and
+ * write into buf a report in plain text of how the text was read:
+ *
+ *   char report[2048];
+ *   if (morva_getdate_explain(report, sizeof report, "feb 30") == -1)
+ *     fputs(report, stderr);          first line: "error: no February 30 in 2021 (...)"
+ *
+ * Line 1 is the verdict: "ok: " with the local time, zone abbreviation and epoch seconds of
+ * the result ("ok: 2021-02-26 10:00:00 EST (1614351600)"), or "error: " and the cause of the
+ * failure with the 1-based column (byte offset) where it arose. Line 2 is the "now" that
+ * was used. Then come the tokens ("tokens:"), one line each with its column, text and kind,
+ * the items recognised ("items:") and what each set, the start value and each shift with
+ * the instant after it ("start:", "shift:"), and lines beginning "warning: " for readings
+ * that surprise people ("next" counting two, "ago" negating earlier items, a signed number
+ * after a clock time taken as its zone offset, bare numbers, ignored weekdays and zones,
+ * two-digit years). Only line 1 has a fixed form; the rest is meant for people and may
+ * change between releases.
+ *
+ * buf is filled as snprintf fills it: cut to size - 1 bytes and NUL-terminated when size
+ * is at least 1; with size 0 nothing is written and buf may be null. Sections too long for
+ * the report's own limits (a few kilobytes each) end with a line saying how many lines were
+ * left out. A null text returns -1 with the verdict "error: no text (a null pointer)".
+ * The call allocates nothing; the text is only read, and only during the call.
+ *
+ * morva_getdate_explain_at: the same with the current time given by the caller, as for
+ * morva_getdate_at; a now outside the 32-bit time range returns -1 and the verdict says so.
+ */
+MORVA_TIME_API int32_t morva_getdate_explain(char* buf, size_t size, const char* text);
+MORVA_TIME_API int32_t morva_getdate_explain_at(char* buf, size_t size, const char* text,
+                                                time_t now);
+
 /* ---- Build identification record ----------------------------------------------------
  *
  * sw_version_record: which release a build of the library belongs to, what kind of image

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "parse_state.h"
+#include "trace.h"
 
 namespace morva::detail {
 
@@ -69,10 +70,18 @@ int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour,
   // negative year comes from a dash read as a sign and counts by its absolute value.
   int64_t y = year < 0 ? -int64_t{year} : int64_t{year};
   if (y <= 137) y += 1900;
+  // Tells an attached trace which check refused the fields.
+  const auto refuse = [&](DateFault why, int64_t instant) {
+    note_date_fault(why, {month, day, y, hour, minutes, seconds, meridian, instant});
+    return invalid_date();
+  };
 
   month_lengths[1] = is_leap(y) ? 29 : 28;
   if (y < 1970 || y > 2038 || month < 1 || month > 12 || day < 1 || day > month_lengths[month - 1])
-    return invalid_date();
+    return refuse(y < 1970 || y > 2038      ? DateFault::kYear
+                  : month < 1 || month > 12 ? DateFault::kMonth
+                                            : DateFault::kDay,
+                  0);
 
   // Within 1970..2038 every fourth year is a leap year, 2000 included.
   int64_t days = day - 1;
@@ -84,17 +93,17 @@ int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour,
   // must fail rather than wrap.
   int64_t t = days * kSecondsPerDay + int64_t{parse_state.zone_minutes} * 60;
   const int32_t c = clock_to_seconds(hour, minutes, seconds, meridian);
-  if (c < 0) return invalid_date();
+  if (c < 0) return refuse(DateFault::kClock, 0);
   t += c;
 
   if (dst_mode == DSTMODE_ON) {
     t -= kSecondsPerHour;
   } else if (dst_mode == DSTMODE_MAYBE) {
     std::tm tm{};
-    if (!local_tm(t, &tm)) return invalid_date();
+    if (!local_tm(t, &tm)) return refuse(DateFault::kLocalTime, t);
     if (tm.tm_isdst != 0) t -= kSecondsPerHour;
   }
-  if (!fits_int32(t)) return invalid_date();
+  if (!fits_int32(t)) return refuse(DateFault::kInstant, t);
   return static_cast<int32_t>(t);
 }
 
@@ -158,7 +167,11 @@ int32_t month_shift(int32_t start, int32_t months) {
   const auto year = static_cast<int32_t>(n / 12);
   // The target is a year index (years since 1900). Only 70..137 fold to 1970..2037; any other
   // index would be read as a four-digit year or by its absolute value and land on a wrong date.
-  if (year < 70 || year > 137) return invalid_date();
+  if (year < 70 || year > 137) {
+    note_date_fault(DateFault::kShiftYear, {month, tm.tm_mday, int64_t{year} + 1900, tm.tm_hour,
+                                            tm.tm_min, tm.tm_sec, MERIDIAN_24H, 0});
+    return invalid_date();
+  }
   // The target's fields are start's local wall clock, so they are read back in the local
   // zone's standard time, not in a zone that the expression named: read in "+0530" from New
   // York, or in "utc" from India, they would land half an hour or half a day away, which the

@@ -7,6 +7,7 @@
 
 #include "morva-time.h"
 #include "parse_state.h"
+#include "trace.h"
 
 namespace morva::detail {
 
@@ -88,6 +89,7 @@ int32_t finish(int32_t now32, const std::tm& local_now) {
   if (ps.date_items || ps.time_items || ps.weekday_items) {
     start = calendar_to_time(ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
                              ps.meridian, ps.dst_mode);
+    note_start(start);
     if (start < 0) return -1;
   } else if (ps.relative_items) {
     start = now32;
@@ -105,10 +107,17 @@ int32_t finish(int32_t now32, const std::tm& local_now) {
   // Seconds first, then months counted from that instant, then the weekday counted from the
   // instant that includes both; once the latch is set every sum yields -1.
   int32_t total = time_sum_checked(start, ps.rel_seconds, 0, 0, 0);
-  total = time_sum_checked(total, month_shift(total, ps.rel_months), 0, 0, 0);
-  if (ps.weekday_items && !ps.date_items)
-    total =
-        time_sum_checked(total, relative_weekday(total, ps.weekday_ordinal, ps.weekday), 0, 0, 0);
+  note_shift(Shift::kSeconds, start, ps.rel_seconds, total);
+  const int32_t before_months = total;
+  const int32_t month_offset = month_shift(total, ps.rel_months);
+  total = time_sum_checked(total, month_offset, 0, 0, 0);
+  note_shift(Shift::kMonths, before_months, month_offset, total);
+  if (ps.weekday_items && !ps.date_items) {
+    const int32_t before_weekday = total;
+    const int32_t weekday_offset = relative_weekday(total, ps.weekday_ordinal, ps.weekday);
+    total = time_sum_checked(total, weekday_offset, 0, 0, 0);
+    note_shift(Shift::kWeekday, before_weekday, weekday_offset, total);
+  }
   if (ps.failed) return -1;
   return total == -1 ? 0 : total;
 }

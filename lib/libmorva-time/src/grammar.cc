@@ -6,6 +6,7 @@
 
 #include "morva-time.h"
 #include "parse_state.h"
+#include "trace.h"
 
 namespace morva::detail {
 
@@ -27,6 +28,8 @@ class Lookahead {
     have_ = false;
     return value_;
   }
+  // Whether the token after the last one taken has already been read.
+  bool pending() const { return have_; }
   // Consumes the look-ahead when it is `token`.
   bool accept(int token) {
     if (peek() != token) return false;
@@ -84,9 +87,11 @@ class Parser {
   int run() {
     while (la_.peek() > 0) {
       if (!item()) {
+        note_syntax_error();
         parse_fail("syntax error");
         return 1;
       }
+      note_item(la_.pending());
     }
     return 0;
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "parse_state.h"
+#include "trace.h"
 #include "vocabulary.h"
 #include "word_lookup.h"
 
@@ -89,26 +90,28 @@ int next_token(int32_t* value) {
   // Only a direct call of the exported parse function, outside any parse, finds no text.
   if (ps.input == nullptr) return 0;
   for (;;) {
-    const int c = char_at(ps.input);
+    const char* const start = ps.input;
+    const int c = char_at(start);
     if (is_space(c)) {
       ++ps.input;
       continue;
     }
-    if (is_digit(c)) return scan_number(value, 0);
+    if (is_digit(c)) return note_token(scan_number(value, 0), value, start);
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
       ++ps.input;
-      if (is_digit(char_at(ps.input))) return scan_number(value, c == '-' ? -1 : 1);
+      if (is_digit(char_at(ps.input)))
+        return note_token(scan_number(value, c == '-' ? -1 : 1), value, start);
       continue;
     }
-    if (is_alpha(c)) return scan_word(value);
+    if (is_alpha(c)) return note_token(scan_word(value), value, start);
     if (c == '(') {
-      if (!skip_comment()) return 0;
+      if (!skip_comment()) return note_token(0, value, start);
       continue;
     }
     // Any other character is its own token; a high byte is negative and so ends the input.
     if (c != '\0') ++ps.input;
-    return c;
+    return note_token(c, value, start);
   }
 }
 
