@@ -2,7 +2,10 @@
 # Every writable variable of the library is per thread: the objects may hold thread-local data
 # (.tdata, .tbss) but no process-wide writable data (.data, .bss), apart from the two build
 # identification records, which are exported for outside readers and never written by the
-# library. A new `static` or global variable fails here, before any race can show.
+# library. A new `static` or global variable fails here, before any race can show. Nor may the
+# objects call a C library function that returns its result in storage shared by all threads
+# (localtime, gmtime, ctime, asctime, strtok and the like): only the reentrant forms are used;
+# nor read or change the environment, since the library has no settings of its own.
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
 allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
@@ -14,6 +17,15 @@ done | grep -Ev ": ${allowed#^}" || true)
 if [ -n "$found" ]; then
   echo "process-wide writable variables in the library:"
   echo "$found" | c++filt
+  exit 1
+fi
+shared='^(localtime|gmtime|ctime|asctime|strtok|strerror|getenv|setenv|putenv|setlocale|rand|srand|tmpnam|getpwnam|getpwuid|gethostbyname|readdir|getlogin|ttyname)$'
+calls=$(for o in "$@"; do
+  nm -u "$o" | awk -v o="$(basename "$o")" '{ print o ": " $NF }'
+done | awk -v re="$shared" '{ name = $2; sub(/@.*/, "", name); if (name ~ re) print }')
+if [ -n "$calls" ]; then
+  echo "calls of C library functions with process-wide results or state:"
+  echo "$calls"
   exit 1
 fi
 count=0
