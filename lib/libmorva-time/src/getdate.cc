@@ -5,6 +5,7 @@
 #include <ctime>
 #include <limits>
 
+#include "local_time_cache.h"
 #include "morva-time.h"
 #include "parse_state.h"
 #include "trace.h"
@@ -42,8 +43,11 @@ int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) 
 }
 
 bool local_tm(int64_t t, std::tm* out) {
+  if (cached_local_tm(t, out)) return true;
   const std::time_t tt = static_cast<std::time_t>(t);
-  return localtime_r(&tt, out) != nullptr;
+  if (localtime_r(&tt, out) == nullptr) return false;
+  remember_local_tm(t, *out);
+  return true;
 }
 
 bool utc_tm(int64_t t, std::tm* out) {
@@ -127,6 +131,7 @@ int32_t finish(int32_t now32, const std::tm& local_now) {
 int32_t getdate_at(const char* text, int64_t now) {
   if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
   const auto now32 = static_cast<int32_t>(now);
+  const LocalTimeScope local_time_scope;
 
   std::tm utc_now{};
   const bool have_utc = utc_tm(now32, &utc_now);

@@ -1,0 +1,73 @@
+// The last few local conversions of one exported call. A parse converts the same instant more
+// than once (the start of a shift and the instant that calendar_to_time just checked for
+// daylight saving, "now" and the start of a relative item); each repeat is a copy instead of a
+// call into the platform. The cache lives only while a LocalTimeScope is open, and a scope opens
+// with an empty cache: every exported call looks the zone up afresh, so a change of TZ between
+// calls is always seen, and a conversion outside any parse never meets a stale entry.
+#ifndef MORVA_TIME_LOCAL_TIME_CACHE_H
+#define MORVA_TIME_LOCAL_TIME_CACHE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <ctime>
+
+namespace morva::detail {
+
+struct LocalTimeCache {
+  static constexpr std::size_t kEntries = 4;
+  bool active;
+  std::size_t used;  // entries filled, up to kEntries
+  std::size_t next;  // the entry that the next conversion replaces once all are used
+  int64_t instant[kEntries];
+  std::tm local[kEntries];
+};
+
+inline thread_local LocalTimeCache local_time_cache{};
+
+// Opened by each entry point for the length of one parse; a nested scope keeps the outer one's
+// entries, since no zone lookup can come between them.
+class LocalTimeScope {
+ public:
+  LocalTimeScope() : outer_active_(local_time_cache.active) {
+    if (!outer_active_) {
+      local_time_cache.used = 0;
+      local_time_cache.next = 0;
+      local_time_cache.active = true;
+    }
+  }
+  ~LocalTimeScope() {
+    if (!outer_active_) local_time_cache.active = false;
+  }
+  LocalTimeScope(const LocalTimeScope&) = delete;
+  LocalTimeScope& operator=(const LocalTimeScope&) = delete;
+
+ private:
+  bool outer_active_;
+};
+
+// Copies a cached conversion of t into *out; false when there is none.
+inline bool cached_local_tm(int64_t t, std::tm* out) {
+  LocalTimeCache& c = local_time_cache;
+  if (!c.active) return false;
+  for (std::size_t i = 0; i < c.used; ++i) {
+    if (c.instant[i] == t) {
+      *out = c.local[i];
+      return true;
+    }
+  }
+  return false;
+}
+
+// Keeps a successful conversion for the rest of the scope.
+inline void remember_local_tm(int64_t t, const std::tm& local) {
+  LocalTimeCache& c = local_time_cache;
+  if (!c.active) return;
+  const std::size_t slot = c.used < LocalTimeCache::kEntries ? c.used++ : c.next;
+  if (c.used == LocalTimeCache::kEntries) c.next = (slot + 1) % LocalTimeCache::kEntries;
+  c.instant[slot] = t;
+  c.local[slot] = local;
+}
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_LOCAL_TIME_CACHE_H
