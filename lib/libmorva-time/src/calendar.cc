@@ -86,7 +86,9 @@ int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour,
   // Within 1970..2038 every fourth year is a leap year, 2000 included.
   int64_t days = day - 1;
   for (int32_t m = 0; m < month - 1; ++m) days += month_lengths[m];
-  for (int64_t yy = 1970; yy < y; ++yy) days += yy % 4 == 0 ? 366 : 365;
+  // The years 1970 .. y - 1 in closed form: 365 days each, and one more for each multiple of
+  // four among them, of which there are (y - 1) / 4 - 1969 / 4.
+  days += 365 * (y - 1970) + (y - 1) / 4 - 1969 / 4;
 
   // Standard time of the zone in which the expression is read. The sums are formed in 64
   // bits: an instant past 2038-01-19 03:14:07 UTC, or a zone offset of millions of minutes,

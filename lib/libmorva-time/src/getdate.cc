@@ -133,8 +133,6 @@ int32_t getdate_at(const char* text, int64_t now) {
   const auto now32 = static_cast<int32_t>(now);
   const LocalTimeScope local_time_scope;
 
-  std::tm utc_now{};
-  const bool have_utc = utc_tm(now32, &utc_now);
   std::tm local_now{};
   parse_state.input = text;
   if (!local_tm(now32, &local_now)) {
@@ -142,8 +140,10 @@ int32_t getdate_at(const char* text, int64_t now) {
     return -1;
   }
   // UTC minus local time is the offset west of UTC; in daylight saving the standard offset
-  // lies one hour further west.
-  int32_t zone = have_utc ? tm_difference(utc_now, local_now) / 60 : 0;
+  // lies one hour further west. The local conversion carries that difference already as
+  // tm_gmtoff (local minus UTC, in seconds): the same value that a UTC conversion of now and
+  // tm_difference would give, without a second call into the platform.
+  int32_t zone = static_cast<int32_t>(-local_now.tm_gmtoff / 60);
   if (local_now.tm_isdst != 0) zone += 60;
   parse_state.zone_minutes = zone;
 
