@@ -205,7 +205,9 @@ class Trace {
   void infer_reason();
   void final_warnings(int32_t result);
   void steps(LineWriter& w);
+  // The item that gave the fields of the start: the date, else the clock time or weekday.
   Span date_or_clock_span() const;
+  const char* date_or_clock_label() const;
 
   const char* text_;
   int64_t now_;
@@ -447,8 +449,11 @@ void Trace::item_warnings(ItemKind kind, Span span, bool bare, size_t first, siz
   }
 
   if ((kind == ItemKind::kClock || kind == ItemKind::kDateClock) && !ps.failed) {
+    // Only a signed number after the clock's ':' is an offset; those before it are a date's.
+    bool in_clock = false;
     for (size_t i = first; i <= last; ++i) {
-      if (tok(i).token != TOK_SIGNED_NUMBER) continue;
+      in_clock = in_clock || tok(i).token == ':';
+      if (!in_clock || tok(i).token != TOK_SIGNED_NUMBER) continue;
       warnings_.begin();
       warnings_.add("warning: the signed number ");
       quote(warnings_, tok(i));
@@ -650,6 +655,10 @@ void Trace::syntax_error() {
   unexpected(tok(count_ - 1), next_first_);
 }
 
+const char* Trace::date_or_clock_label() const {
+  return dates_.count > 0 ? "date" : clocks_.count > 0 ? "clock time" : "weekday";
+}
+
 Span Trace::date_or_clock_span() const {
   if (dates_.count > 0) return dates_.span[0];
   if (clocks_.count > 0) return clocks_.span[0];
@@ -685,11 +694,11 @@ void Trace::date_fault(DateFault why, const CalendarFields& f) {
       if (f.minutes < 0 || f.minutes > 59)
         r.add("no minute %d in a clock time", f.minutes);
       else if (f.seconds < 0 || f.seconds > 59)
-        r.add("no second %d in a clock time (seconds 0..59)", f.seconds);
+        r.add("no second %d in a clock time", f.seconds);
       else if (f.meridian == MERIDIAN_24H)
-        r.add("no hour %d on the 24-hour clock (hours 0..23)", f.hour);
+        r.add("no hour %d on the 24-hour clock", f.hour);
       else
-        r.add("no hour %d with %s (hours 1..12)", f.hour, f.meridian == MERIDIAN_PM ? "pm" : "am");
+        r.add("no hour %d with %s", f.hour, f.meridian == MERIDIAN_PM ? "pm" : "am");
       where(r, "clock time", clocks_.count > 0 ? clocks_.span[0] : Span{});
       return;
     case DateFault::kLocalTime:
@@ -712,7 +721,7 @@ void Trace::date_fault(DateFault why, const CalendarFields& f) {
     add_instant(r, shifts_[0].after);
     where(r, "relative item", months_span_);
   } else {
-    where(r, dates_.count > 0 ? "date" : "item", date_or_clock_span());
+    where(r, date_or_clock_label(), date_or_clock_span());
   }
 }
 
@@ -726,7 +735,7 @@ void Trace::start(int32_t start) {
               static_cast<long long>(hour_24(ps.hour, ps.meridian)), ps.minutes, ps.seconds);
   add_offset(reason_, ps.zone_minutes);
   reason_.add(" lies before 1970-01-01 00:00:00 UTC");
-  where(reason_, dates_.count > 0 ? "date" : "item", date_or_clock_span());
+  where(reason_, date_or_clock_label(), date_or_clock_span());
 }
 
 void Trace::shift(Shift kind, int32_t before, int32_t offset, int32_t after) {
