@@ -341,6 +341,12 @@ TEST(ExplainReport, ListsTokensItemsStartAndShifts) {
   const std::string report = explain("tomorrow 10am");
   EXPECT_EQ(lines_starting(report, "now: "),
             std::vector<std::string>{"now: 2021-02-25 12:00:00 EST (1614272400)"});
+  EXPECT_EQ(lines_starting(report, "counts: "),
+            std::vector<std::string>{
+                "counts: clock times 1, dates 0, weekdays 0, zones 0, relative items 1"});
+  EXPECT_EQ(lines_starting(explain("friday feb 26 utc 2 days"), "counts: "),
+            std::vector<std::string>{
+                "counts: clock times 0, dates 1, weekdays 1, zones 1, relative items 1"});
   EXPECT_NE(report.find("\n  column 1: 'tomorrow' relative unit of 1440 minutes\n"),
             std::string::npos)
       << report;

@@ -63,15 +63,15 @@ check - 0 "2021-07-01 10:30:00 EDT" "" --format='%Y-%m-%d %T %Z' '2021-07-01 14:
 check - 0 "1614229200${nl}1614239100" "" --format '%s' 2021-02-25 'feb 25 2021 07:45 utc'
 # Options apply to every operand, wherever they stand; a repeated one counts last.
 check - 0 "Thursday${nl}Thursday" "" -f %F 2021-02-25 -f %A 'feb 25 2021 07:45 utc'
-check - 1 "" "morva-date: invalid time value: bogus" -f '%F' bogus
-check - 1 "2021-02-25" "morva-date: invalid time value: 50% 'x'" -f '%F' "50% 'x'" 2021-02-25
+check - 1 "" "morva-date: invalid time value: bogus: unknown word 'bogus' at column 1" -f '%F' bogus
+check - 1 "2021-02-25" "morva-date: invalid time value: 50% 'x': unexpected '%' at column 3 after a clock time" -f '%F' "50% 'x'" 2021-02-25
 check - 1 "" "morva-date: time formatting failed for '2021-02-25'" -f '' 2021-02-25
 
 # --utc: the instant as a UTC timestamp, then the epoch seconds.
 check - 0 "2021-02-25-07:45:00 1614239100" "" -u 'feb 25 2021 07:45 utc'
 check - 0 "2021-07-01-14:30:00 1625149800${nl}2021-02-25-05:00:00 1614229200" "" \
   --utc '2021-07-01 10:30' 2021-02-25
-check - 1 "" "morva-date: cannot parse 'nonsense'" -u nonsense
+check - 1 "" "morva-date: cannot parse 'nonsense': unknown word 'nonsense' at column 1" -u nonsense
 
 # --date-only and --time-only say which demand a text failed, or that it did not parse.
 check - 0 "2021-02-25 00:00:00 EST 1614229200" "" --date-only 2021-02-25
@@ -79,11 +79,11 @@ check - 0 "2021-02-25 00:00:00 EST 1614229200" "" --date-only 20210225
 check - 1 "" "morva-date: 'feb 25 2021 utc' is not a date alone" --date-only 'feb 25 2021 utc'
 check - 1 "" "morva-date: '2021-02-25 3 days' is not a date alone" --date-only '2021-02-25 3 days'
 check - 1 "" "morva-date: '10:30' is not a date alone" --date-only 10:30
-check - 1 "" "morva-date: cannot parse 'garbage'" --date-only garbage
+check - 1 "" "morva-date: cannot parse 'garbage': unknown word 'garbage' at column 1" --date-only garbage
 check - 1 "" "morva-date: 'tomorrow' is not a time of day" --time-only tomorrow
 check - 1 "" "morva-date: 'friday 10:30pm' is not a time of day" --time-only 'friday 10:30pm'
 check - 1 "" "morva-date: '2021-02-25.10:30' is not a time of day" --time-only 2021-02-25.10:30
-check - 1 "" "morva-date: cannot parse '25:00'" --time-only 25:00
+check - 1 "" "morva-date: cannot parse '25:00': no hour 25 on the 24-hour clock (the clock time '25:00' at column 1)" --time-only 25:00
 check - 0 "Thursday" "" --date-only -f %A 2021-02-25
 check - 1 "" "morva-date: '10pm' is not a date alone" --date-only -f %A 10pm
 check - 0 "2021-02-25-05:00:00 1614229200" "" --date-only -u 2021-02-25

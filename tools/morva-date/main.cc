@@ -30,6 +30,13 @@ constexpr const char* kUsage =
     "      --time-only      accept only a clock time, perhaps with a zone or relative\n"
     "                       items, but no date or weekday\n"
     "                         morva-date --time-only '10:30pm tomorrow'\n"
+    "      --explain        print for each expression a report of how it was read: the\n"
+    "                       verdict (the result, or why it fails and at which column),\n"
+    "                       tokens, items, start value, shifts and warnings\n"
+    "                         morva-date --explain 'next friday' 'feb 30'\n"
+    "      --now=SECONDS    read expressions as if the current time were SECONDS since the\n"
+    "                       epoch (also written @SECONDS), with any other option\n"
+    "                         morva-date --now=@1614272400 '3 days ago'\n"
     "  -d, --duration       read each operand as a span of seconds (a whole number from\n"
     "                       -2147483648 to 2147483647) and print it as weeks, days, hours\n"
     "                       and minutes\n"
@@ -50,16 +57,19 @@ constexpr const char* kUsage =
 
 // What the command line chose; one field per option, filled by parse_command_line.
 struct Options {
-  const char* format = nullptr;       // -f, --format
-  bool utc = false;                   // -u, --utc
-  bool date_only = false;             // --date-only
-  bool time_only = false;             // --time-only
-  bool durations = false;             // -d, --duration
+  const char* format = nullptr;  // -f, --format
+  bool utc = false;              // -u, --utc
+  bool date_only = false;        // --date-only
+  bool time_only = false;        // --time-only
+  bool durations = false;        // -d, --duration
+  bool explain = false;          // --explain
+  bool have_now = false;         // --now
+  time_t now = 0;
   std::vector<const char*> operands;  // expressions, or spans with --duration
 };
 
 // Long options without a short form get codes outside the character range.
-enum LongOnlyOption : int { kOptDateOnly = 256, kOptTimeOnly };
+enum LongOnlyOption : int { kOptDateOnly = 256, kOptTimeOnly, kOptExplain, kOptNow };
 
 constexpr option kLongOptions[] = {
     {"format", required_argument, nullptr, 'f'},
@@ -67,6 +77,8 @@ constexpr option kLongOptions[] = {
     {"date-only", no_argument, nullptr, kOptDateOnly},
     {"time-only", no_argument, nullptr, kOptTimeOnly},
     {"duration", no_argument, nullptr, 'd'},
+    {"explain", no_argument, nullptr, kOptExplain},
+    {"now", required_argument, nullptr, kOptNow},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -117,6 +129,17 @@ CommandLine check_combinations(const Options* opts) {
     std::fputs("morva-date: --duration takes none of -f, -u, --date-only, --time-only\n", stderr);
     return CommandLine::kUsageError;
   }
+  if ((opts->durations || opts->format != nullptr || opts->utc || opts->date_only ||
+       opts->time_only) &&
+      opts->explain) {
+    std::fputs("morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only\n",
+               stderr);
+    return CommandLine::kUsageError;
+  }
+  if (opts->durations && opts->have_now) {
+    std::fputs("morva-date: --duration reads no dates and takes no --now\n", stderr);
+    return CommandLine::kUsageError;
+  }
   if (opts->format != nullptr && opts->utc) {
     std::fputs("morva-date: -f prints local time and cannot be combined with -u\n", stderr);
     return CommandLine::kUsageError;
@@ -139,6 +162,23 @@ void print_version() {
   std::printf("%.*s\n\n", static_cast<int>(what_length), what);
   std::printf("%.*s", static_cast<int>(strnlen(record.banner, sizeof record.banner)),
               record.banner);
+}
+
+// --now=SECONDS or --now=@SECONDS: an optional sign and decimal digits. The library itself
+// refuses an instant outside the 32-bit range, and says so.
+bool read_now(const char* text, time_t* out) {
+  const char* p = text[0] == '@' ? text + 1 : text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p == '\0') return false;
+  int64_t magnitude = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > (int64_t{1} << 40)) return false;
+  }
+  *out = static_cast<time_t>(negative ? -magnitude : magnitude);
+  return true;
 }
 
 CommandLine parse_command_line(int argc, char** argv, Options* opts) {
@@ -172,6 +212,16 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts) {
       case 'd':
         opts->durations = true;
         break;
+      case kOptExplain:
+        opts->explain = true;
+        break;
+      case kOptNow:
+        if (!read_now(optarg, &opts->now)) {
+          usage_error("invalid --now value (seconds since the epoch, perhaps after '@')", optarg);
+          return CommandLine::kUsageError;
+        }
+        opts->have_now = true;
+        break;
       case 'h':
         std::fputs(kUsage, stdout);
         return CommandLine::kDone;
@@ -189,22 +239,80 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts) {
   return check_combinations(opts);
 }
 
-void cannot_parse(const char* text) {
-  std::fprintf(stderr, "morva-date: cannot parse '%s'\n", text);
+// The report of one parse, at --now or at the clock; returns the parse's result.
+int32_t explain_into(const Options& opts, const char* text, char* report, size_t size) {
+  return opts.have_now ? morva_getdate_explain_at(report, size, text, opts.now)
+                       : morva_getdate_explain(report, size, text);
+}
+
+// The verdict of a failed parse without its "error: " prefix, as the reason of a message.
+void print_reason(const Options& opts, const char* text) {
+  char report[4096];
+  if (explain_into(opts, text, report, sizeof report) != -1) {
+    std::fputc('\n', stderr);
+    return;
+  }
+  const char* reason = report;
+  if (std::strncmp(reason, "error: ", 7) == 0) reason += 7;
+  std::fprintf(stderr, ": %.*s\n", static_cast<int>(std::strcspn(reason, "\n")), reason);
+}
+
+void cannot_parse(const Options& opts, const char* text) {
+  std::fprintf(stderr, "morva-date: cannot parse '%s'", text);
+  print_reason(opts, text);
+}
+
+// The item counts of the parse at --now, from the fixed-form line of its report; false when
+// the text does not parse there.
+bool counts_at_now(const Options& opts, const char* text, int32_t* result, int counts[5]) {
+  static char report[65536];
+  *result = morva_getdate_explain_at(report, sizeof report, text, opts.now);
+  const char* line = std::strstr(report, "\ncounts: ");
+  return *result != -1 && line != nullptr &&
+         std::sscanf(line + 1,
+                     "counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d",
+                     &counts[0], &counts[1], &counts[2], &counts[3], &counts[4]) == 5;
+}
+
+// The library's restricted parse reads the clock; at --now the same demands are judged on
+// the counts that the explaining parse at that instant reports.
+int32_t restricted_at_now(const Options& opts, const char* text, bool* refused) {
+  int32_t t = -1;
+  int c[5] = {0, 0, 0, 0, 0};  // clock times, dates, weekdays, zones, relative items
+  *refused = false;
+  if (!counts_at_now(opts, text, &t, c)) return -1;
+  const bool date_ok = c[1] != 0 && c[0] == 0 && c[2] == 0 && c[3] == 0 && c[4] == 0;
+  const bool time_ok = c[0] != 0 && c[1] == 0 && c[2] == 0;
+  if ((opts.date_only && !date_ok) || (opts.time_only && !time_ok)) {
+    *refused = true;
+    return -1;
+  }
+  return t;
 }
 
 // The instant of one expression under the chosen restriction, or -1 after saying why not.
 int32_t parse_expression(const Options& opts, const char* text) {
   if (!opts.date_only && !opts.time_only) {
-    const int32_t t = morva_getdate(text);
-    if (t == -1) cannot_parse(text);
+    const int32_t t = opts.have_now ? morva_getdate_at(text, opts.now) : morva_getdate(text);
+    if (t == -1) cannot_parse(opts, text);
     return t;
+  }
+  if (opts.have_now) {
+    bool refused = false;
+    const int32_t t = restricted_at_now(opts, text, &refused);
+    if (t != -1) return t;
+    if (refused)
+      std::fprintf(stderr, "morva-date: '%s' is not %s\n", text,
+                   opts.date_only ? "a date alone" : "a time of day");
+    else
+      cannot_parse(opts, text);
+    return -1;
   }
   const int32_t t = morva_getdate_restricted(text, opts.date_only ? 1 : 0, opts.time_only ? 1 : 0);
   if (t != -1) return t;
   // The library does not tell a refusal from a failed parse; an unrestricted parse does.
   if (morva_getdate(text) == -1) {
-    cannot_parse(text);
+    cannot_parse(opts, text);
   } else {
     std::fprintf(stderr, "morva-date: '%s' is not %s\n", text,
                  opts.date_only ? "a date alone" : "a time of day");
@@ -212,14 +320,43 @@ int32_t parse_expression(const Options& opts, const char* text) {
   return -1;
 }
 
+// The library's formatted parse reads the clock; at --now the tool formats the instant the
+// same way, in local time with strftime, with the same two messages.
+int formatted_at_now(const Options& opts, char* out, size_t size, const char* text) {
+  const int32_t t = morva_getdate_at(text, opts.now);
+  if (t == -1) {
+    std::snprintf(out, size, "invalid time value: %s", text);
+    return -1;
+  }
+  const std::time_t instant = t;
+  std::tm local{};
+  if (localtime_r(&instant, &local) == nullptr ||
+      std::strftime(out, size, opts.format, &local) == 0) {
+    std::snprintf(out, size, "time formatting failed for '%s'", text);
+    return -1;
+  }
+  return 0;
+}
+
 bool print_formatted(const Options& opts, const char* text) {
   char out[4096];
-  if (morva_getdate_formatted(out, sizeof out, text, opts.format) != 0) {
-    std::fprintf(stderr, "morva-date: %s\n", out);
+  const int status = opts.have_now ? formatted_at_now(opts, out, sizeof out, text)
+                                   : morva_getdate_formatted(out, sizeof out, text, opts.format);
+  if (status != 0) {
+    std::fprintf(stderr, "morva-date: %s", out);
+    print_reason(opts, text);
     return false;
   }
   std::printf("%s\n", out);
   return true;
+}
+
+// The whole report on standard output; false when the expression does not parse.
+bool print_explained(const Options& opts, const char* text) {
+  static char report[65536];
+  const int32_t t = explain_into(opts, text, report, sizeof report);
+  std::fputs(report, stdout);
+  return t != -1;
 }
 
 // Prints one result line; false when the expression is not accepted.
@@ -299,7 +436,9 @@ int main(int argc, char** argv) {
       return 2;
   }
 
-  const Handler handle = opts.durations ? print_duration : print_expression;
+  const Handler handle = opts.durations ? print_duration
+                         : opts.explain ? print_explained
+                                        : print_expression;
   bool ok = true;
   if (opts.operands.empty()) {
     ok = run_stdin(opts, handle);

@@ -180,13 +180,17 @@ MORVA_TIME_API int32_t morva_getdate_at(const char* text, time_t now);
  * Line 1 is the verdict: "ok: " with the local time, zone abbreviation and epoch seconds of
  * the result ("ok: 2021-02-26 10:00:00 EST (1614351600)"), or "error: " and the cause of the
  * failure with the 1-based column (byte offset) where it arose. Line 2 is the "now" that
- * was used. Then come the tokens ("tokens:"), one line each with its column, text and kind,
+ * was used. Line 3 gives the item counts that morva_getdate_restricted judges, in a fixed
+ * form that a program may scan:
+ *   "counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d"
+ * (for a failed parse, as far as the parse got). Then come the tokens ("tokens:"), one line
+ * each with its column, text and kind,
  * the items recognised ("items:") and what each set, the start value and each shift with
  * the instant after it ("start:", "shift:"), and lines beginning "warning: " for readings
  * that surprise people ("next" counting two, "ago" negating earlier items, a signed number
  * after a clock time taken as its zone offset, bare numbers, ignored weekdays and zones,
- * two-digit years). Only line 1 has a fixed form; the rest is meant for people and may
- * change between releases.
+ * two-digit years). Only lines 1 and 3 have a fixed form; the rest is meant for people and
+ * may change between releases. A null text or an out-of-range now gives line 1 alone.
  *
  * buf is filled as snprintf fills it: cut to size - 1 bytes and NUL-terminated when size
  * is at least 1; with size 0 nothing is written and buf may be null. Sections too long for

@@ -954,6 +954,11 @@ void Trace::report(int32_t result, char* buf, size_t size) {
   head.add("now: ");
   add_instant(head, now_);
   head.end();
+  const ParseState& ps = parse_state;
+  head.begin();
+  head.add("counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d",
+           ps.time_items, ps.date_items, ps.weekday_items, ps.zone_items, ps.relative_items);
+  head.end();
 
   char steps_buf[1024];
   LineWriter step_lines(steps_buf, sizeof steps_buf);
