@@ -222,7 +222,6 @@ class Trace {
   bool have_item_ = false;
   ItemKind last_kind_ = ItemKind::kYear;
   Span last_span_;
-  int32_t last_year_before_ = 0;
 
   bool syntax_error_ = false;
   bool start_seen_ = false;
