@@ -8,11 +8,15 @@
 // - no result is ever INT32_MIN or INT32_MAX, and a pinned-now parse is repeatable;
 // - morva_getdate equals morva_getdate_restricted without flags and morva_getdate_at with the
 //   clock's second, a restricted result is -1 or the plain one, and both flags refuse all;
+// - morva_getdate_explain_at returns what morva_getdate_at does, with its report cut to fit;
 // - morva_getdate_formatted returns 0 exactly when the text parsed and strftime produced text,
 //   and leaves in the buffer exactly what strftime or the failure message gives, NUL-terminated
 //   within size, writing nothing beyond it (the buffer is a heap block of exactly size bytes).
+// - morva_getdate_explain_at returns the pinned-now result, its verdict agrees, and its report
+//   is cut to the same buffer size as snprintf would cut it.
 // The clock-reading calls are compared only when the clock's second did not change around
 // them, so a tick in between can never raise a false alarm.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -127,6 +131,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(rc == expected_rc);
     if (buf_size > 0) FUZZ_CHECK(expected == buf.get());
     break;
+  }
+
+  // The explaining parse gives the same result and a NUL-terminated report within size.
+  std::memset(buf.get(), 'Z', buf_size);
+  FUZZ_CHECK(morva_getdate_explain_at(buf.get(), buf_size, text.c_str(), pinned) == at);
+  if (buf_size > 0) FUZZ_CHECK(std::memchr(buf.get(), '\0', buf_size) != nullptr);
+
+  // The explaining parse returns what the ordinary one returns, with a verdict that says which,
+  // and cuts its report to the buffer: NUL-terminated within size, nothing written beyond.
+  {
+    std::unique_ptr<char[]> report(new char[buf_size]);
+    std::memset(report.get(), 'Z', buf_size);
+    FUZZ_CHECK(morva_getdate_explain_at(report.get(), buf_size, text.c_str(), pinned) == at);
+    if (buf_size > 0) FUZZ_CHECK(std::memchr(report.get(), '\0', buf_size) != nullptr);
+    static char full[65536];
+    FUZZ_CHECK(morva_getdate_explain_at(full, sizeof full, text.c_str(), pinned) == at);
+    FUZZ_CHECK(std::strncmp(full, at == -1 ? "error: " : "ok: ", at == -1 ? 7 : 4) == 0);
+    if (buf_size > 0) {
+      const std::size_t kept = std::min(std::strlen(full), buf_size - 1);
+      FUZZ_CHECK(std::strlen(report.get()) == kept);
+      FUZZ_CHECK(std::memcmp(full, report.get(), kept) == 0);
+    }
+    FUZZ_CHECK(morva_getdate_explain_at(nullptr, 0, text.c_str(), pinned) == at);
   }
 
   // A null buffer of size 0 has no room for anything and must not be touched.
