@@ -169,7 +169,11 @@ void one_round() {
   long sum = 0;
   char buf[64];
   char tiny[8];
+  char report[2048];
   for (const char* text : kTexts) {
+    sum += morva_getdate_explain_at(report, sizeof report, text, kNow);
+    sum += morva_getdate_explain(tiny, sizeof tiny, text);
+    sum += report[0];
     sum += morva_getdate(text);
     sum += morva_getdate_at(text, kNow);
     sum += morva_getdate_restricted(text, 1, 0);

@@ -84,7 +84,12 @@ std::string str(const char* p) { return p == nullptr ? std::string("(null)") : s
 // whether anything differed.
 using Job = std::string (*)(size_t index);
 
-std::string pinned_job(size_t i) { return std::to_string(morva_getdate_at(kPinnedTexts[i], kNow)); }
+std::string pinned_job(size_t i) {
+  char report[2048];
+  const int32_t explained = morva_getdate_explain_at(report, sizeof report, kPinnedTexts[i], kNow);
+  return std::to_string(morva_getdate_at(kPinnedTexts[i], kNow)) + ' ' + std::to_string(explained) +
+         '\n' + report;
+}
 
 std::string absolute_job(size_t i) {
   const char* text = kAbsoluteTexts[i];
