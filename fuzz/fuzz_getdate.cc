@@ -8,7 +8,6 @@
 // - no result is ever INT32_MIN or INT32_MAX, and a pinned-now parse is repeatable;
 // - morva_getdate equals morva_getdate_restricted without flags and morva_getdate_at with the
 //   clock's second, a restricted result is -1 or the plain one, and both flags refuse all;
-// - morva_getdate_explain_at returns what morva_getdate_at does, with its report cut to fit;
 // - morva_getdate_formatted returns 0 exactly when the text parsed and strftime produced text,
 //   and leaves in the buffer exactly what strftime or the failure message gives, NUL-terminated
 //   within size, writing nothing beyond it (the buffer is a heap block of exactly size bytes).
@@ -132,11 +131,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (buf_size > 0) FUZZ_CHECK(expected == buf.get());
     break;
   }
-
-  // The explaining parse gives the same result and a NUL-terminated report within size.
-  std::memset(buf.get(), 'Z', buf_size);
-  FUZZ_CHECK(morva_getdate_explain_at(buf.get(), buf_size, text.c_str(), pinned) == at);
-  if (buf_size > 0) FUZZ_CHECK(std::memchr(buf.get(), '\0', buf_size) != nullptr);
 
   // The explaining parse returns what the ordinary one returns, with a verdict that says which,
   // and cuts its report to the buffer: NUL-terminated within size, nothing written beyond.
