@@ -40,10 +40,13 @@ cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_
   { cat "$work/configure.log"; fail "configure failed"; }
 cmake --build "$build" -j "$jobs" >"$work/build.log" || { cat "$work/build.log"; fail "build failed"; }
 
-section "manual pages render without warnings"
+section "manual pages render without warnings and name this version"
+project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 for page in doc/morva-date.1 doc/morva-time.3; do
   warnings=$(groff -man -ww -z "$page" 2>&1)
   [ -z "$warnings" ] || fail "$page: $warnings"
+  grep -q "^\.TH .* \"morva-time ${project_version}\"" "$page" ||
+    fail "$page: its .TH line does not name morva-time ${project_version}"
 done
 
 section "install into a staging prefix"
@@ -96,8 +99,9 @@ grep -q 'compatible with requested version "2"' "$work/consumer-2.log" &&
 section "Debian packages"
 (cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack failed"; }
 version=$(dpkg-deb -f "$build"/libmorva-time1_*.deb Version)
-runtime=$build/libmorva-time1_${version}_amd64.deb
-dev=$build/libmorva-time-dev_${version}_amd64.deb
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+runtime=$build/libmorva-time1_${version}_${arch}.deb
+dev=$build/libmorva-time-dev_${version}_${arch}.deb
 [ -f "$runtime" ] && [ -f "$dev" ] || { ls "$build"; fail "package files not found"; }
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
