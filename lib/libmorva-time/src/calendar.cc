@@ -66,6 +66,12 @@ int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t
 
 int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour, int32_t minutes,
                          int32_t seconds, int32_t meridian, int32_t dst_mode) {
+  return calendar_to_time(parse_state, month, day, year, hour, minutes, seconds, meridian,
+                          dst_mode);
+}
+
+int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t year, int32_t hour,
+                         int32_t minutes, int32_t seconds, int32_t meridian, int32_t dst_mode) {
   // 0..137 are years since 1900 or two-digit years; larger values are taken as written. A
   // negative year comes from a dash read as a sign and counts by its absolute value.
   int64_t y = year < 0 ? -int64_t{year} : int64_t{year};
@@ -73,7 +79,8 @@ int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour,
   // Tells an attached trace which check refused the fields.
   const auto refuse = [&](DateFault why, int64_t instant) {
     note_date_fault(why, {month, day, y, hour, minutes, seconds, meridian, instant});
-    return invalid_date();
+    parse_fail(ps, "Invalid Date");
+    return -1;
   };
 
   month_lengths[1] = is_leap(y) ? 29 : 28;
@@ -93,7 +100,7 @@ int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour,
   // Standard time of the zone in which the expression is read. The sums are formed in 64
   // bits: an instant past 2038-01-19 03:14:07 UTC, or a zone offset of millions of minutes,
   // must fail rather than wrap.
-  int64_t t = days * kSecondsPerDay + int64_t{parse_state.zone_minutes} * 60;
+  int64_t t = days * kSecondsPerDay + int64_t{ps.zone_minutes} * 60;
   const int32_t c = clock_to_seconds(hour, minutes, seconds, meridian);
   if (c < 0) return refuse(DateFault::kClock, 0);
   t += c;

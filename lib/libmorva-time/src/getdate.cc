@@ -24,19 +24,25 @@ int out_of_time_range(int64_t v) {
   return static_cast<uint64_t>(v) + uint64_t{2147483647} > uint64_t{4294967293} ? 1 : 0;
 }
 
+ParseContext current_parse_context() { return {parse_state, active_trace}; }
+
 int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  if (parse_state.failed) return -1;
+  return time_sum_checked(parse_state, a, b, c, d, e);
+}
+
+int32_t time_sum_checked(ParseState& ps, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  if (ps.failed) return -1;
   // The parser passes small units and scales as d and e, so the product stays well inside
   // 64 bits; it is checked all the same, so that no caller can reach an overflow.
   const int64_t cd = int64_t{c} * d;
   int64_t cde = 0;
   if (__builtin_mul_overflow(cd, int64_t{e}, &cde)) {
-    parse_fail("Invalid number");
+    parse_fail(ps, "Invalid number");
     return -1;
   }
   const int64_t s = int64_t{a} + b + cde;
   if (out_of_time_range(s)) {
-    parse_fail("Invalid number");
+    parse_fail(ps, "Invalid number");
     return -1;
   }
   return static_cast<int32_t>(s);
@@ -61,8 +67,7 @@ constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 // Clears the parse state for a new text; the local broken-down "now" gives the default date.
-void seed(const char* text, const std::tm& local_now) {
-  ParseState& ps = parse_state;
+void seed(ParseState& ps, const char* text, const std::tm& local_now) {
   ps.input = text;
   ps.year = local_now.tm_year;
   ps.month = local_now.tm_mon + 1;
@@ -82,18 +87,19 @@ void seed(const char* text, const std::tm& local_now) {
   ps.zone_items = 0;
 }
 
-int32_t finish(int32_t now32, const std::tm& local_now) {
-  ParseState& ps = parse_state;
-  if (parse_expression() != 0) return -1;
+int32_t finish(ParseContext& ctx, int32_t now32, const std::tm& local_now) {
+  ParseState& ps = ctx.ps;
+  Trace* const trace = ctx.trace;
+  if (parse_expression(ctx) != 0) return -1;
   if (ps.time_items > 1 || ps.zone_items > 1 || ps.date_items > 1 || ps.weekday_items > 1)
     return -1;
   if (ps.failed) return -1;
 
   int32_t start = 0;
   if (ps.date_items || ps.time_items || ps.weekday_items) {
-    start = calendar_to_time(ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
+    start = calendar_to_time(ps, ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
                              ps.meridian, ps.dst_mode);
-    note_start(start);
+    note_start(trace, start);
     if (start < 0) return -1;
   } else if (ps.relative_items) {
     start = now32;
@@ -102,7 +108,7 @@ int32_t finish(int32_t now32, const std::tm& local_now) {
     const int64_t day_start = int64_t{now32} - local_now.tm_sec -
                               (int64_t{local_now.tm_hour} * 60 + local_now.tm_min) * 60;
     if (day_start < kInt32Min) {
-      parse_fail("Invalid number");
+      parse_fail(ps, "Invalid number");
       return -1;
     }
     start = static_cast<int32_t>(day_start);
@@ -110,17 +116,17 @@ int32_t finish(int32_t now32, const std::tm& local_now) {
 
   // Seconds first, then months counted from that instant, then the weekday counted from the
   // instant that includes both; once the latch is set every sum yields -1.
-  int32_t total = time_sum_checked(start, ps.rel_seconds, 0, 0, 0);
-  note_shift(Shift::kSeconds, start, ps.rel_seconds, total);
+  int32_t total = time_sum_checked(ps, start, ps.rel_seconds, 0, 0, 0);
+  note_shift(trace, Shift::kSeconds, start, ps.rel_seconds, total);
   const int32_t before_months = total;
   const int32_t month_offset = month_shift(total, ps.rel_months);
-  total = time_sum_checked(total, month_offset, 0, 0, 0);
-  note_shift(Shift::kMonths, before_months, month_offset, total);
+  total = time_sum_checked(ps, total, month_offset, 0, 0, 0);
+  note_shift(trace, Shift::kMonths, before_months, month_offset, total);
   if (ps.weekday_items && !ps.date_items) {
     const int32_t before_weekday = total;
     const int32_t weekday_offset = relative_weekday(total, ps.weekday_ordinal, ps.weekday);
-    total = time_sum_checked(total, weekday_offset, 0, 0, 0);
-    note_shift(Shift::kWeekday, before_weekday, weekday_offset, total);
+    total = time_sum_checked(ps, total, weekday_offset, 0, 0, 0);
+    note_shift(trace, Shift::kWeekday, before_weekday, weekday_offset, total);
   }
   if (ps.failed) return -1;
   return total == -1 ? 0 : total;
@@ -132,11 +138,13 @@ int32_t getdate_at(const char* text, int64_t now) {
   if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
   const auto now32 = static_cast<int32_t>(now);
   const LocalTimeScope local_time_scope;
+  ParseContext ctx = current_parse_context();
+  ParseState& ps = ctx.ps;
 
   std::tm local_now{};
-  parse_state.input = text;
+  ps.input = text;
   if (!local_tm(now32, &local_now)) {
-    parse_state.input = nullptr;
+    ps.input = nullptr;
     return -1;
   }
   // UTC minus local time is the offset west of UTC; in daylight saving the standard offset
@@ -145,12 +153,12 @@ int32_t getdate_at(const char* text, int64_t now) {
   // tm_difference would give, without a second call into the platform.
   int32_t zone = static_cast<int32_t>(-local_now.tm_gmtoff / 60);
   if (local_now.tm_isdst != 0) zone += 60;
-  parse_state.zone_minutes = zone;
+  ps.zone_minutes = zone;
 
-  seed(text, local_now);
-  const int32_t result = finish(now32, local_now);
+  seed(ps, text, local_now);
+  const int32_t result = finish(ctx, now32, local_now);
   // The text belongs to the caller: keep no pointer into it once the call returns.
-  parse_state.input = nullptr;
+  ps.input = nullptr;
   return result;
 }
 

@@ -16,9 +16,10 @@ namespace {
 // leave the value slot as it was, exactly as the scanner's contract says.
 class Lookahead {
  public:
+  explicit Lookahead(ParseContext& ctx) : ctx_(ctx) {}
   int peek() {
     if (!have_) {
-      token_ = next_token(&value_);
+      token_ = next_token(ctx_, &value_);
       have_ = true;
     }
     return token_;
@@ -38,18 +39,18 @@ class Lookahead {
   }
 
  private:
+  ParseContext& ctx_;
   int token_ = 0;
   int32_t value_ = 0;
   bool have_ = false;
 };
 
-bool set_zone(int64_t minutes_west) {
-  ParseState& ps = parse_state;
+bool set_zone(ParseState& ps, int64_t minutes_west) {
   ps.dst_mode = DSTMODE_OFF;
   // An hour-and-minute offset with a huge hour does not fit in minutes.
   if (minutes_west < std::numeric_limits<int32_t>::min() ||
       minutes_west > std::numeric_limits<int32_t>::max()) {
-    parse_fail("Invalid number");
+    parse_fail(ps, "Invalid number");
     return true;
   }
   ps.zone_minutes = static_cast<int32_t>(minutes_west);
@@ -57,41 +58,44 @@ bool set_zone(int64_t minutes_west) {
 }
 
 // -0500 is five hours west, +0530 five and a half east, +05 five minutes east.
-bool set_four_digit_offset(int32_t s) { return set_zone(-(60 * int64_t{s / 100} + s % 100)); }
-
-// +05:30 and -03:30: the minutes take the sign of the hours.
-bool set_hour_minute_offset(int32_t h, int32_t m) {
-  return set_zone(h >= 0 ? -(60 * int64_t{h} + m) : -(60 * int64_t{h} - m));
+bool set_four_digit_offset(ParseState& ps, int32_t s) {
+  return set_zone(ps, -(60 * int64_t{s / 100} + s % 100));
 }
 
-void set_clock(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian) {
-  ParseState& ps = parse_state;
+// +05:30 and -03:30: the minutes take the sign of the hours.
+bool set_hour_minute_offset(ParseState& ps, int32_t h, int32_t m) {
+  return set_zone(ps, h >= 0 ? -(60 * int64_t{h} + m) : -(60 * int64_t{h} - m));
+}
+
+void set_clock(ParseState& ps, int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian) {
   ps.hour = hour;
   ps.minutes = minutes;
   ps.seconds = seconds;
   ps.meridian = meridian;
 }
 
-void set_date(int32_t month, int32_t day) {
-  parse_state.month = month;
-  parse_state.day = day;
+void set_date(ParseState& ps, int32_t month, int32_t day) {
+  ps.month = month;
+  ps.day = day;
 }
 
-void set_date(int32_t month, int32_t day, int32_t year) {
-  set_date(month, day);
-  parse_state.year = year;
+void set_date(ParseState& ps, int32_t month, int32_t day, int32_t year) {
+  set_date(ps, month, day);
+  ps.year = year;
 }
 
 class Parser {
  public:
+  explicit Parser(ParseContext& ctx) : ps_(ctx.ps), trace_(ctx.trace), la_(ctx) {}
+
   int run() {
     while (la_.peek() > 0) {
       if (!item()) {
-        note_syntax_error();
-        parse_fail("syntax error");
+        note_syntax_error(trace_);
+        parse_fail(ps_, "syntax error");
         return 1;
       }
-      note_item(la_.pending());
+      note_item(trace_, la_.pending());
     }
     return 0;
   }
@@ -99,7 +103,7 @@ class Parser {
  private:
   // item = clock | zone | date | weekday | relative | date '.' clock | bare_number
   bool item() {
-    ParseState& ps = parse_state;
+    ParseState& ps = ps_;
     switch (la_.peek()) {
       case TOK_NUMBER:
         return number_item(la_.take());
@@ -107,16 +111,16 @@ class Parser {
         return signed_relative(la_.take());
       case TOK_MINUTE_UNIT:
         // relative_unit = minute_unit
-        ps.rel_seconds = time_sum_checked(ps.rel_seconds, 0, la_.take(), 60, 1);
+        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 0, la_.take(), 60, 1);
         return relative_tail();
       case TOK_SECOND_UNIT:
         // relative_unit = second_unit
         la_.take();
-        ps.rel_seconds = time_sum_checked(ps.rel_seconds, 1, 0, 0, 0);
+        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 1, 0, 0, 0);
         return relative_tail();
       case TOK_MONTH_UNIT:
         // relative_unit = month_unit
-        ps.rel_months = time_sum_checked(ps.rel_months, la_.take(), 0, 0, 0);
+        ps.rel_months = time_sum_checked(ps, ps.rel_months, la_.take(), 0, 0, 0);
         return relative_tail();
       case TOK_ZONE: {
         // zone = zone_word | zone_word "dst"
@@ -150,7 +154,7 @@ class Parser {
   // Everything that an unsigned number can begin. A number followed by a token that can
   // continue an item always joins it; only otherwise is it a bare number.
   bool number_item(int32_t n) {
-    ParseState& ps = parse_state;
+    ParseState& ps = ps_;
     switch (la_.peek()) {
       case ':':
       case TOK_MERIDIAN:
@@ -164,9 +168,9 @@ class Parser {
         const int32_t d = la_.take();
         if (la_.accept('/')) {
           if (la_.peek() != TOK_NUMBER) return false;
-          set_date(n, d, la_.take());
+          set_date(ps_, n, d, la_.take());
         } else {
-          set_date(n, d);
+          set_date(ps_, n, d);
         }
         return date_tail();
       }
@@ -174,18 +178,18 @@ class Parser {
         // date = number signed_number signed_number (2021-02-25)
         const int32_t m = la_.take();
         if (la_.peek() != TOK_SIGNED_NUMBER) return false;
-        set_date(-m, -la_.take(), n);
+        set_date(ps_, -m, -la_.take(), n);
         return date_tail();
       }
       case TOK_MONTH_NAME: {
         // date = number month_name | number month_name number | number month_name signed_number
         const int32_t m = la_.take();
         if (la_.peek() == TOK_NUMBER) {
-          set_date(m, n, la_.take());
+          set_date(ps_, m, n, la_.take());
         } else if (la_.peek() == TOK_SIGNED_NUMBER) {
-          set_date(m, n, -la_.take());
+          set_date(ps_, m, n, -la_.take());
         } else {
-          set_date(m, n);
+          set_date(ps_, m, n);
         }
         return date_tail();
       }
@@ -197,16 +201,16 @@ class Parser {
         return true;
       case TOK_MINUTE_UNIT:
         // relative_unit = number minute_unit
-        ps.rel_seconds = time_sum_checked(ps.rel_seconds, 0, n, la_.take(), 60);
+        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 0, n, la_.take(), 60);
         return relative_tail();
       case TOK_SECOND_UNIT:
         // relative_unit = number second_unit
         la_.take();
-        ps.rel_seconds = time_sum_checked(ps.rel_seconds, n, 0, 0, 0);
+        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, n, 0, 0, 0);
         return relative_tail();
       case TOK_MONTH_UNIT:
         // relative_unit = number month_unit
-        ps.rel_months = time_sum_checked(ps.rel_months, 0, n, la_.take(), 1);
+        ps.rel_months = time_sum_checked(ps, ps.rel_months, 0, n, la_.take(), 1);
         return relative_tail();
       default:
         bare_number(n);
@@ -217,17 +221,17 @@ class Parser {
   // relative_unit = signed_number minute_unit | signed_number second_unit
   //               | signed_number month_unit
   bool signed_relative(int32_t s) {
-    ParseState& ps = parse_state;
+    ParseState& ps = ps_;
     switch (la_.peek()) {
       case TOK_MINUTE_UNIT:
-        ps.rel_seconds = time_sum_checked(ps.rel_seconds, 0, s, la_.take(), 60);
+        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 0, s, la_.take(), 60);
         break;
       case TOK_SECOND_UNIT:
         la_.take();
-        ps.rel_seconds = time_sum_checked(ps.rel_seconds, s, 0, 0, 0);
+        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, s, 0, 0, 0);
         break;
       case TOK_MONTH_UNIT:
-        ps.rel_months = time_sum_checked(ps.rel_months, 0, s, la_.take(), 1);
+        ps.rel_months = time_sum_checked(ps, ps.rel_months, 0, s, la_.take(), 1);
         break;
       default:
         return false;
@@ -238,7 +242,7 @@ class Parser {
   // relative = relative_unit "ago" | relative_unit. "ago" negates both sums as they stand,
   // earlier relative items included.
   bool relative_tail() {
-    ParseState& ps = parse_state;
+    ParseState& ps = ps_;
     if (la_.accept(TOK_AGO)) {
       ps.rel_seconds = -ps.rel_seconds;
       ps.rel_months = -ps.rel_months;
@@ -253,16 +257,16 @@ class Parser {
     const int32_t d = la_.take();
     if (la_.accept(',')) {
       if (la_.peek() != TOK_NUMBER) return false;
-      set_date(m, d, la_.take());
+      set_date(ps_, m, d, la_.take());
     } else {
-      set_date(m, d);
+      set_date(ps_, m, d);
     }
     return date_tail();
   }
 
   // A complete date, alone or joined by '.' to a clock time (2021-02-25.10:30).
   bool date_tail() {
-    ParseState& ps = parse_state;
+    ParseState& ps = ps_;
     if (la_.accept('.')) {
       if (la_.peek() != TOK_NUMBER) return false;
       if (!clock(la_.take())) return false;
@@ -278,7 +282,7 @@ class Parser {
   bool clock(int32_t hour) {
     // clock = number meridian
     if (la_.peek() == TOK_MERIDIAN) {
-      set_clock(hour, 0, 0, la_.take());
+      set_clock(ps_, hour, 0, 0, la_.take());
       return true;
     }
     if (!la_.accept(':') || la_.peek() != TOK_NUMBER) return false;
@@ -286,19 +290,19 @@ class Parser {
     switch (la_.peek()) {
       case TOK_MERIDIAN:
         // clock = number ':' number meridian
-        set_clock(hour, minutes, 0, la_.take());
+        set_clock(ps_, hour, minutes, 0, la_.take());
         return true;
       case TOK_SIGNED_NUMBER:
         // clock = number ':' number signed_number
-        set_clock(hour, minutes, 0, MERIDIAN_24H);
-        return set_four_digit_offset(la_.take());
+        set_clock(ps_, hour, minutes, 0, MERIDIAN_24H);
+        return set_four_digit_offset(ps_, la_.take());
       case ':':
         la_.take();
         if (la_.peek() != TOK_NUMBER) return false;
         return clock_with_seconds(hour, minutes, la_.take());
       default:
         // clock = number ':' number
-        set_clock(hour, minutes, 0, MERIDIAN_24H);
+        set_clock(ps_, hour, minutes, 0, MERIDIAN_24H);
         return true;
     }
   }
@@ -307,16 +311,16 @@ class Parser {
     switch (la_.peek()) {
       case TOK_MERIDIAN:
         // clock = number ':' number ':' number meridian
-        set_clock(hour, minutes, seconds, la_.take());
+        set_clock(ps_, hour, minutes, seconds, la_.take());
         return true;
       case TOK_SIGNED_NUMBER: {
         // clock = number ':' number ':' number signed_number
         //       | number ':' number ':' number signed_number ':' number
         const int32_t offset = la_.take();
-        set_clock(hour, minutes, seconds, MERIDIAN_24H);
-        if (!la_.accept(':')) return set_four_digit_offset(offset);
+        set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
+        if (!la_.accept(':')) return set_four_digit_offset(ps_, offset);
         if (la_.peek() != TOK_NUMBER) return false;
-        return set_hour_minute_offset(offset, la_.take());
+        return set_hour_minute_offset(ps_, offset, la_.take());
       }
       case '.': {
         // clock = number ':' number ':' number '.' number signed_number ':' number
@@ -326,26 +330,26 @@ class Parser {
         if (la_.peek() != TOK_NUMBER) return false;
         la_.take();
         if (la_.peek() == TOK_ZONE) {
-          set_clock(hour, minutes, seconds, MERIDIAN_24H);
-          return set_zone(la_.take());
+          set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
+          return set_zone(ps_, la_.take());
         }
         if (la_.peek() != TOK_SIGNED_NUMBER) return false;
         const int32_t h = la_.take();
         if (!la_.accept(':') || la_.peek() != TOK_NUMBER) return false;
-        set_clock(hour, minutes, seconds, MERIDIAN_24H);
-        return set_hour_minute_offset(h, la_.take());
+        set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
+        return set_hour_minute_offset(ps_, h, la_.take());
       }
       default:
         // clock = number ':' number ':' number
-        set_clock(hour, minutes, seconds, MERIDIAN_24H);
+        set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
         return true;
     }
   }
 
   // bare_number = number: a year after a date and a clock time, a run of digits as a date
   // (yyyymmdd), a year after a date, or else a clock time (hh or hhmm).
-  static void bare_number(int32_t n) {
-    ParseState& ps = parse_state;
+  void bare_number(int32_t n) {
+    ParseState& ps = ps_;
     if (ps.time_items != 0 && ps.date_items != 0 && ps.relative_items == 0) {
       ps.year = n;
     } else if (n > 10000) {
@@ -369,12 +373,19 @@ class Parser {
     }
   }
 
+  ParseState& ps_;
+  Trace* const trace_;
   Lookahead la_;
 };
 
 }  // namespace
 
-int parse_expression() { return Parser{}.run(); }
+int parse_expression() {
+  ParseContext ctx = current_parse_context();
+  return parse_expression(ctx);
+}
+
+int parse_expression(ParseContext& ctx) { return Parser{ctx}.run(); }
 
 }  // namespace morva::detail
 

@@ -57,8 +57,25 @@ struct ParseState {
 // Per thread, so that threads parsing at once never see each other's fields.
 extern thread_local ParseState parse_state;
 
+class Trace;
+
+// The per-thread objects that one parse works on, looked up once when it starts. In a shared
+// library every access to a thread_local is a call through its TLS descriptor; made per token
+// and per action, those calls cost more than the scanning itself.
+struct ParseContext {
+  ParseState& ps;
+  Trace* trace;  // the attached trace, or null
+};
+
+// The context of the calling thread.
+ParseContext current_parse_context();
+
 // Sets the failure latch; the message is dropped. Always returns 0.
 int parse_fail(const char* message);
+inline int parse_fail(ParseState& ps, const char* /*message*/) {
+  ps.failed = 1;
+  return 0;
+}
 
 // 1 when v lies outside -2147483647 .. 2147483646: both ends of the 32-bit range are refused,
 // so that no checked result is ever INT32_MIN or INT32_MAX.
@@ -67,6 +84,7 @@ int out_of_time_range(int64_t v);
 // a + b + c * d * e formed in 64 bits; -1 (and "Invalid number") when out of range, and -1 at
 // once when the latch is already set.
 int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+int32_t time_sum_checked(ParseState& ps, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
 
 // The whole parse with the current time given: the seam through which tests pin "now".
 // A now outside the 32-bit time range returns -1.
@@ -79,17 +97,21 @@ bool utc_tm(int64_t t, std::tm* out);
 
 // Scanner: the next token, its value stored through `value`.
 int next_token(int32_t* value);
+int next_token(ParseContext& ctx, int32_t* value);
 // Classifies one word of 1 to 19 letters and dots, lower-casing it in place.
 int classify_word(int32_t* value, char* word);
 
 // The grammar's parse function on the seeded parse state: 0, or 1 after a syntax error.
 int parse_expression();
+int parse_expression(ParseContext& ctx);
 
 // Calendar arithmetic.
 int32_t tm_difference(const std::tm& a, const std::tm& b);
 int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian);
 int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour, int32_t minutes,
                          int32_t seconds, int32_t meridian, int32_t dst_mode);
+int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t year, int32_t hour,
+                         int32_t minutes, int32_t seconds, int32_t meridian, int32_t dst_mode);
 int32_t DSTcorrect(int32_t start, int32_t future);
 int32_t relative_weekday(int32_t start, int32_t ordinal, int32_t weekday);
 int32_t month_shift(int32_t start, int32_t months);

@@ -36,8 +36,7 @@ bool found(const WordEntry* e, int32_t* value, int* token) {
 // Digits without their sign; "Number overflowed" for a value of 2147483647 or more. The run
 // is converted here rather than by strtol, whose saturation point depends on the width of
 // long: "4294967296" must fail, not wrap or pass.
-int scan_number(int32_t* value, int sign) {
-  ParseState& ps = parse_state;
+int scan_number(ParseState& ps, int32_t* value, int sign) {
   const char* p = ps.input;
   int64_t n = 0;
   while (is_digit(char_at(p))) {
@@ -45,7 +44,7 @@ int scan_number(int32_t* value, int sign) {
     ++p;
   }
   if (n >= kNumberOverflow) {
-    parse_fail("Number overflowed");
+    parse_fail(ps, "Number overflowed");
     return -1;
   }
   ps.input = p;
@@ -53,8 +52,7 @@ int scan_number(int32_t* value, int sign) {
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
 }
 
-int scan_word(int32_t* value) {
-  ParseState& ps = parse_state;
+int scan_word(ParseState& ps, int32_t* value) {
   char buffer[kWordMax + 1];
   size_t length = 0;
   const char* p = ps.input;
@@ -67,8 +65,7 @@ int scan_word(int32_t* value) {
 }
 
 // Skips a comment, nested parentheses included; false when the text ends inside it.
-bool skip_comment() {
-  ParseState& ps = parse_state;
+bool skip_comment(ParseState& ps) {
   const char* p = ps.input + 1;
   // Wide enough for a text of any length: every '(' of it may be an opening.
   for (size_t depth = 1; depth > 0; ++p) {
@@ -86,7 +83,13 @@ bool skip_comment() {
 }  // namespace
 
 int next_token(int32_t* value) {
-  ParseState& ps = parse_state;
+  ParseContext ctx = current_parse_context();
+  return next_token(ctx, value);
+}
+
+int next_token(ParseContext& ctx, int32_t* value) {
+  ParseState& ps = ctx.ps;
+  Trace* const trace = ctx.trace;
   // Only a direct call of the exported parse function, outside any parse, finds no text.
   if (ps.input == nullptr) return 0;
   for (;;) {
@@ -96,22 +99,22 @@ int next_token(int32_t* value) {
       ++ps.input;
       continue;
     }
-    if (is_digit(c)) return note_token(scan_number(value, 0), value, start);
+    if (is_digit(c)) return note_token(trace, scan_number(ps, value, 0), value, start);
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
       ++ps.input;
       if (is_digit(char_at(ps.input)))
-        return note_token(scan_number(value, c == '-' ? -1 : 1), value, start);
+        return note_token(trace, scan_number(ps, value, c == '-' ? -1 : 1), value, start);
       continue;
     }
-    if (is_alpha(c)) return note_token(scan_word(value), value, start);
+    if (is_alpha(c)) return note_token(trace, scan_word(ps, value), value, start);
     if (c == '(') {
-      if (!skip_comment()) return note_token(0, value, start);
+      if (!skip_comment(ps)) return note_token(trace, 0, value, start);
       continue;
     }
     // Any other character is its own token; a high byte is negative and so ends the input.
     if (c != '\0') ++ps.input;
-    return note_token(c, value, start);
+    return note_token(trace, c, value, start);
   }
 }
 

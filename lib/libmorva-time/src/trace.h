@@ -47,39 +47,43 @@ void trace_date_fault(DateFault why, const CalendarFields& fields);
 void trace_start(int32_t start);
 void trace_shift(Shift kind, int32_t before, int32_t offset, int32_t after);
 
+// The hooks of the scanner, the grammar and the entry point take the trace that the parse read
+// once at its start (the value of active_trace), so that the test costs no TLS access.
+
 // A token has been cut from the text at `start`; it ends at parse_state.input.
-inline int note_token(int token, const int32_t* value, const char* start) {
-  if (active_trace != nullptr) [[unlikely]]
+inline int note_token(Trace* trace, int token, const int32_t* value, const char* start) {
+  if (trace != nullptr) [[unlikely]]
     trace_token(token, value, start);
   return token;
 }
 
 // An item is complete; `lookahead_pending` tells whether the token after it has been read.
-inline void note_item(bool lookahead_pending) {
-  if (active_trace != nullptr) [[unlikely]]
+inline void note_item(Trace* trace, bool lookahead_pending) {
+  if (trace != nullptr) [[unlikely]]
     trace_item(lookahead_pending);
 }
 
 // The last token read fits no rule.
-inline void note_syntax_error() {
-  if (active_trace != nullptr) [[unlikely]]
+inline void note_syntax_error(Trace* trace) {
+  if (trace != nullptr) [[unlikely]]
     trace_syntax_error();
 }
 
+// Reached only on the way to a failure, so it looks the trace up itself.
 inline void note_date_fault(DateFault why, const CalendarFields& fields) {
   if (active_trace != nullptr) [[unlikely]]
     trace_date_fault(why, fields);
 }
 
 // The absolute part of the expression has been converted (possibly to a failure value).
-inline void note_start(int32_t start) {
-  if (active_trace != nullptr) [[unlikely]]
+inline void note_start(Trace* trace, int32_t start) {
+  if (trace != nullptr) [[unlikely]]
     trace_start(start);
 }
 
 // One shift of the result: from `before` by `offset` seconds to `after` (-1 on failure).
-inline void note_shift(Shift kind, int32_t before, int32_t offset, int32_t after) {
-  if (active_trace != nullptr) [[unlikely]]
+inline void note_shift(Trace* trace, Shift kind, int32_t before, int32_t offset, int32_t after) {
+  if (trace != nullptr) [[unlikely]]
     trace_shift(kind, before, offset, after);
 }
 
