@@ -5,24 +5,13 @@
 #include <cstdint>
 #include <ctime>
 
+#include "civil_time.h"
 #include "parse_state.h"
 #include "scoped_tz.h"
 
 namespace {
 
 using namespace morva::detail;
-
-// The instant of a UTC wall-clock time, by the platform's own conversion.
-int64_t utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  return static_cast<int64_t>(timegm(&tm));
-}
 
 constexpr int64_t kHour = 3600;
 constexpr int64_t kDay = 86400;

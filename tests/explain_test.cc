@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "civil_time.h"
 #include "morva-time.h"
 #include "scoped_tz.h"
 
@@ -37,17 +38,6 @@ std::vector<std::string> lines_starting(const std::string& report, const char* p
     pos = nl + 1;
   }
   return out;
-}
-
-int64_t utc(int y, int mo, int d, int h, int mi, int s) {
-  std::tm tm{};
-  tm.tm_year = y - 1900;
-  tm.tm_mon = mo - 1;
-  tm.tm_mday = d;
-  tm.tm_hour = h;
-  tm.tm_min = mi;
-  tm.tm_sec = s;
-  return static_cast<int64_t>(timegm(&tm));
 }
 
 struct Utc {
