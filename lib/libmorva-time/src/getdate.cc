@@ -24,7 +24,7 @@ int out_of_time_range(int64_t v) {
   return static_cast<uint64_t>(v) + uint64_t{2147483647} > uint64_t{4294967293} ? 1 : 0;
 }
 
-ParseContext current_parse_context() { return {parse_state, active_trace}; }
+ParseContext current_parse_context() { return {parse_state, active_trace, CharClasses::current()}; }
 
 int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   return time_sum_checked(parse_state, a, b, c, d, e);

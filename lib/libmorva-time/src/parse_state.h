@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "char_classes.h"
+
 namespace morva::detail {
 
 enum Meridian : int32_t { MERIDIAN_AM = 0, MERIDIAN_PM = 1, MERIDIAN_24H = 2 };
@@ -65,6 +67,7 @@ class Trace;
 struct ParseContext {
   ParseState& ps;
   Trace* trace;  // the attached trace, or null
+  CharClasses chars;
 };
 
 // The context of the calling thread.

@@ -1,9 +1,9 @@
 // The scanner: cuts the text at parse_state.input into tokens for the grammar, skipping blanks
 // and comments, converting digit runs, and classifying each word against the vocabulary.
-#include <cctype>
 #include <cstdint>
 #include <cstring>
 
+#include "char_classes.h"
 #include "parse_state.h"
 #include "trace.h"
 #include "vocabulary.h"
@@ -14,10 +14,8 @@ namespace morva::detail {
 namespace {
 
 // Each byte is read as a signed character; a byte 0x80..0xFF is negative and belongs to no
-// class, so it never reaches <cctype>, whose behaviour is undefined for negative values.
+// class (CharClasses never looks it up).
 int char_at(const char* p) { return static_cast<signed char>(*p); }
-bool is_space(int c) { return c >= 0 && std::isspace(c) != 0; }
-bool is_alpha(int c) { return c >= 0 && std::isalpha(c) != 0; }
 // Digits are '0'..'9' in every locale.
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -52,11 +50,12 @@ int scan_number(ParseState& ps, int32_t* value, int sign) {
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
 }
 
-int scan_word(ParseState& ps, int32_t* value) {
+int scan_word(ParseContext& ctx, int32_t* value) {
+  ParseState& ps = ctx.ps;
   char buffer[kWordMax + 1];
   size_t length = 0;
   const char* p = ps.input;
-  for (int c = char_at(p); is_alpha(c) || c == '.'; c = char_at(++p)) {
+  for (int c = char_at(p); ctx.chars.is_alpha(c) || c == '.'; c = char_at(++p)) {
     if (length < kWordMax) buffer[length++] = static_cast<char>(c);
   }
   buffer[length] = '\0';
@@ -95,7 +94,7 @@ int next_token(ParseContext& ctx, int32_t* value) {
   for (;;) {
     const char* const start = ps.input;
     const int c = char_at(start);
-    if (is_space(c)) {
+    if (ctx.chars.is_space(c)) {
       ++ps.input;
       continue;
     }
@@ -107,7 +106,7 @@ int next_token(ParseContext& ctx, int32_t* value) {
         return note_token(trace, scan_number(ps, value, c == '-' ? -1 : 1), value, start);
       continue;
     }
-    if (is_alpha(c)) return note_token(trace, scan_word(ps, value), value, start);
+    if (ctx.chars.is_alpha(c)) return note_token(trace, scan_word(ctx, value), value, start);
     if (c == '(') {
       if (!skip_comment(ps)) return note_token(trace, 0, value, start);
       continue;
@@ -119,9 +118,10 @@ int next_token(ParseContext& ctx, int32_t* value) {
 }
 
 int classify_word(int32_t* value, char* word) {
+  const CharClasses chars = CharClasses::current();
   for (char* p = word; *p != '\0'; ++p) {
     const int c = char_at(p);
-    if (c >= 0 && std::isupper(c) != 0) *p = static_cast<char>(std::tolower(c));
+    if (chars.is_upper(c)) *p = static_cast<char>(chars.to_lower(c));
   }
 
   if (std::strcmp(word, "am") == 0 || std::strcmp(word, "a.m.") == 0) {
