@@ -1,7 +1,6 @@
 // The scanner: cuts the text at parse_state.input into tokens for the grammar, skipping blanks
 // and comments, converting digit runs, and classifying each word against the vocabulary.
 #include <cstdint>
-#include <cstring>
 
 #include "char_classes.h"
 #include "parse_state.h"
@@ -50,17 +49,79 @@ int scan_number(ParseState& ps, int32_t* value, int sign) {
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
 }
 
+// The words that are compared whole before any table: few and short, so each is a test of
+// the length and a few characters rather than a string comparison.
+bool is_meridian_word(const char* w, size_t length, char half) {
+  if (length == 2) return w[0] == half && w[1] == 'm';
+  if (length == 4) return w[0] == half && w[1] == '.' && w[2] == 'm' && w[3] == '.';
+  return false;
+}
+
+// Classifies a lower-cased word of `length` characters, which may be rewritten in place.
+int classify_lower_word(int32_t* value, char* word, size_t length) {
+  if (is_meridian_word(word, length, 'a')) {
+    *value = MERIDIAN_AM;
+    return TOK_MERIDIAN;
+  }
+  if (is_meridian_word(word, length, 'p')) {
+    *value = MERIDIAN_PM;
+    return TOK_MERIDIAN;
+  }
+
+  bool abbreviated = length == 3;
+  if (length == 4 && word[3] == '.') {
+    abbreviated = true;
+    length = 3;
+  }
+  // One pass gives the hash of the word and of the word without its last character (for the
+  // plural of a unit); every table hashes a word alike.
+  uint32_t hash = kWordHashStart;
+  uint32_t hash_but_last = hash;
+  for (size_t i = 0; i < length; ++i) {
+    hash_but_last = hash;
+    hash = word_hash_step(hash, word[i]);
+  }
+
+  int token = TOK_WORD;
+  // In abbreviation mode a three-character word matches the first three characters of a
+  // month or weekday name.
+  if (found(abbreviated ? find_month_day_prefix(word, hash) : find_month_day(word, length, hash),
+            value, &token))
+    return token;
+  if (found(find_zone(word, length, hash), value, &token)) return token;
+  if (length == 3 && word[0] == 'd' && word[1] == 's' && word[2] == 't') return TOK_DST;
+  if (found(find_unit(word, length, hash), value, &token)) return token;
+  if (length > 0 && word[length - 1] == 's' &&
+      found(find_unit(word, length - 1, hash_but_last), value, &token))
+    return token;
+  if (found(find_other(word, length, hash), value, &token)) return token;
+  if (length == 1 && found(find_military_zone(word, length, hash), value, &token)) return token;
+
+  // A dotted word ("e.s.t.") is tried once more, without its dots, against the zone names.
+  size_t undotted = 0;
+  uint32_t undotted_hash = kWordHashStart;
+  for (size_t i = 0; i < length; ++i) {
+    if (word[i] == '.') continue;
+    word[undotted++] = word[i];
+    undotted_hash = word_hash_step(undotted_hash, word[i]);
+  }
+  if (undotted != length && found(find_zone(word, undotted, undotted_hash), value, &token))
+    return token;
+  return TOK_WORD;
+}
+
 int scan_word(ParseContext& ctx, int32_t* value) {
   ParseState& ps = ctx.ps;
-  char buffer[kWordMax + 1];
+  char buffer[kWordMax];
   size_t length = 0;
   const char* p = ps.input;
+  // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
   for (int c = char_at(p); ctx.chars.is_alpha(c) || c == '.'; c = char_at(++p)) {
-    if (length < kWordMax) buffer[length++] = static_cast<char>(c);
+    if (length < kWordMax)
+      buffer[length++] = static_cast<char>(ctx.chars.is_upper(c) ? ctx.chars.to_lower(c) : c);
   }
-  buffer[length] = '\0';
   ps.input = p;
-  return classify_word(value, buffer);
+  return classify_lower_word(value, buffer, length);
 }
 
 // Skips a comment, nested parentheses included; false when the text ends inside it.
@@ -119,57 +180,12 @@ int next_token(ParseContext& ctx, int32_t* value) {
 
 int classify_word(int32_t* value, char* word) {
   const CharClasses chars = CharClasses::current();
-  for (char* p = word; *p != '\0'; ++p) {
-    const int c = char_at(p);
-    if (chars.is_upper(c)) *p = static_cast<char>(chars.to_lower(c));
+  size_t length = 0;
+  for (; word[length] != '\0'; ++length) {
+    const int c = char_at(word + length);
+    if (chars.is_upper(c)) word[length] = static_cast<char>(chars.to_lower(c));
   }
-
-  if (std::strcmp(word, "am") == 0 || std::strcmp(word, "a.m.") == 0) {
-    *value = MERIDIAN_AM;
-    return TOK_MERIDIAN;
-  }
-  if (std::strcmp(word, "pm") == 0 || std::strcmp(word, "p.m.") == 0) {
-    *value = MERIDIAN_PM;
-    return TOK_MERIDIAN;
-  }
-
-  size_t length = std::strlen(word);
-  bool abbreviated = length == 3;
-  if (length == 4 && word[3] == '.') {
-    abbreviated = true;
-    word[3] = '\0';
-    length = 3;
-  }
-
-  int token = TOK_WORD;
-  // In abbreviation mode a three-character word matches the first three characters of a
-  // month or weekday name.
-  if (found(abbreviated ? find_month_day_prefix(word) : find_month_day(word, length), value,
-            &token))
-    return token;
-  if (found(find_zone(word, length), value, &token)) return token;
-  if (std::strcmp(word, "dst") == 0) return TOK_DST;
-  if (found(find_unit(word, length), value, &token)) return token;
-
-  if (length > 0 && word[length - 1] == 's') {
-    word[length - 1] = '\0';
-    if (found(find_unit(word, length - 1), value, &token)) return token;
-    word[length - 1] = 's';
-  }
-
-  if (found(find_other(word, length), value, &token)) return token;
-  if (length == 1 && found(find_military_zone(word, length), value, &token)) return token;
-
-  // A dotted word ("e.s.t.") is tried once more, without its dots, against the zone names.
-  char* out = word;
-  for (const char* in = word; *in != '\0'; ++in) {
-    if (*in != '.') *out++ = *in;
-  }
-  const bool had_dots = out != word + length;
-  *out = '\0';
-  if (had_dots && found(find_zone(word, static_cast<size_t>(out - word)), value, &token))
-    return token;
-  return TOK_WORD;
+  return classify_lower_word(value, word, length);
 }
 
 }  // namespace morva::detail
