@@ -48,11 +48,13 @@ int32_t time_sum_checked(ParseState& ps, int32_t a, int32_t b, int32_t c, int32_
   return static_cast<int32_t>(s);
 }
 
-bool local_tm(int64_t t, std::tm* out) {
-  if (cached_local_tm(t, out)) return true;
+bool local_tm(int64_t t, std::tm* out) { return local_tm(local_time_cache, t, out); }
+
+bool local_tm(LocalTimeCache& cache, int64_t t, std::tm* out) {
+  if (cached_local_tm(cache, t, out)) return true;
   const std::time_t tt = static_cast<std::time_t>(t);
   if (localtime_r(&tt, out) == nullptr) return false;
-  remember_local_tm(t, *out);
+  remember_local_tm(cache, t, *out);
   return true;
 }
 
@@ -143,7 +145,7 @@ int32_t getdate_at(const char* text, int64_t now) {
 
   std::tm local_now{};
   ps.input = text;
-  if (!local_tm(now32, &local_now)) {
+  if (!local_tm(local_time_scope.cache(), now32, &local_now)) {
     ps.input = nullptr;
     return -1;
   }

@@ -25,29 +25,32 @@ struct LocalTimeCache {
 inline thread_local LocalTimeCache local_time_cache{};
 
 // Opened by each entry point for the length of one parse; a nested scope keeps the outer one's
-// entries, since no zone lookup can come between them.
+// entries, since no zone lookup can come between them. The scope holds the cache it opened, so
+// that the entry point reaches it without another TLS access.
 class LocalTimeScope {
  public:
-  LocalTimeScope() : outer_active_(local_time_cache.active) {
+  LocalTimeScope() : cache_(local_time_cache), outer_active_(cache_.active) {
     if (!outer_active_) {
-      local_time_cache.used = 0;
-      local_time_cache.next = 0;
-      local_time_cache.active = true;
+      cache_.used = 0;
+      cache_.next = 0;
+      cache_.active = true;
     }
   }
   ~LocalTimeScope() {
-    if (!outer_active_) local_time_cache.active = false;
+    if (!outer_active_) cache_.active = false;
   }
   LocalTimeScope(const LocalTimeScope&) = delete;
   LocalTimeScope& operator=(const LocalTimeScope&) = delete;
 
+  LocalTimeCache& cache() const { return cache_; }
+
  private:
+  LocalTimeCache& cache_;
   bool outer_active_;
 };
 
 // Copies a cached conversion of t into *out; false when there is none.
-inline bool cached_local_tm(int64_t t, std::tm* out) {
-  LocalTimeCache& c = local_time_cache;
+inline bool cached_local_tm(const LocalTimeCache& c, int64_t t, std::tm* out) {
   if (!c.active) return false;
   for (std::size_t i = 0; i < c.used; ++i) {
     if (c.instant[i] == t) {
@@ -59,14 +62,16 @@ inline bool cached_local_tm(int64_t t, std::tm* out) {
 }
 
 // Keeps a successful conversion for the rest of the scope.
-inline void remember_local_tm(int64_t t, const std::tm& local) {
-  LocalTimeCache& c = local_time_cache;
+inline void remember_local_tm(LocalTimeCache& c, int64_t t, const std::tm& local) {
   if (!c.active) return;
   const std::size_t slot = c.used < LocalTimeCache::kEntries ? c.used++ : c.next;
   if (c.used == LocalTimeCache::kEntries) c.next = (slot + 1) % LocalTimeCache::kEntries;
   c.instant[slot] = t;
   c.local[slot] = local;
 }
+
+// local_tm through the given cache (this thread's local_time_cache).
+bool local_tm(LocalTimeCache& cache, int64_t t, std::tm* out);
 
 }  // namespace morva::detail
 
