@@ -23,6 +23,19 @@ constexpr int32_t kSecondsPerWeek = 604800;
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
+// The months other than February, and the days before each month in a common year: constant,
+// so that a conversion adds one entry rather than summing the months before it.
+constexpr int32_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constexpr int32_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+static_assert([] {
+  int32_t sum = 0;
+  for (int m = 0; m < 12; ++m) {
+    if (kDaysBeforeMonth[m] != sum) return false;
+    sum += kMonthLengths[m];
+  }
+  return sum == 365;
+}());
+
 constexpr bool fits_int32(int64_t v) { return v >= kInt32Min && v <= kInt32Max; }
 
 constexpr bool is_leap(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
@@ -83,16 +96,18 @@ int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t yea
     return -1;
   };
 
-  month_lengths[1] = is_leap(y) ? 29 : 28;
-  if (y < 1970 || y > 2038 || month < 1 || month > 12 || day < 1 || day > month_lengths[month - 1])
+  const bool leap = is_leap(y);
+  month_lengths[1] = leap ? 29 : 28;
+  const int32_t days_in_month =
+      month >= 1 && month <= 12 ? (month == 2 ? (leap ? 29 : 28) : kMonthLengths[month - 1]) : 0;
+  if (y < 1970 || y > 2038 || month < 1 || month > 12 || day < 1 || day > days_in_month)
     return refuse(y < 1970 || y > 2038      ? DateFault::kYear
                   : month < 1 || month > 12 ? DateFault::kMonth
                                             : DateFault::kDay,
                   0);
 
   // Within 1970..2038 every fourth year is a leap year, 2000 included.
-  int64_t days = day - 1;
-  for (int32_t m = 0; m < month - 1; ++m) days += month_lengths[m];
+  int64_t days = day - 1 + kDaysBeforeMonth[month - 1] + (leap && month > 2 ? 1 : 0);
   // The years 1970 .. y - 1 in closed form: 365 days each, and one more for each multiple of
   // four among them, of which there are (y - 1) / 4 - 1969 / 4.
   days += 365 * (y - 1970) + (y - 1) / 4 - 1969 / 4;
