@@ -6,6 +6,7 @@
 #include <ctime>
 #include <limits>
 
+#include "local_time_cache.h"
 #include "parse_state.h"
 #include "trace.h"
 
@@ -40,8 +41,8 @@ constexpr bool fits_int32(int64_t v) { return v >= kInt32Min && v <= kInt32Max; 
 
 constexpr bool is_leap(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
-int32_t invalid_date() {
-  parse_fail("Invalid Date");
+int32_t invalid_date(ParseState& ps) {
+  parse_fail(ps, "Invalid Date");
   return -1;
 }
 
@@ -79,19 +80,20 @@ int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t
 
 int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour, int32_t minutes,
                          int32_t seconds, int32_t meridian, int32_t dst_mode) {
-  return calendar_to_time(parse_state, month, day, year, hour, minutes, seconds, meridian,
-                          dst_mode);
+  ParseContext ctx = current_parse_context();
+  return calendar_to_time(ctx, month, day, year, hour, minutes, seconds, meridian, dst_mode);
 }
 
-int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t year, int32_t hour,
+int32_t calendar_to_time(ParseContext& ctx, int32_t month, int32_t day, int32_t year, int32_t hour,
                          int32_t minutes, int32_t seconds, int32_t meridian, int32_t dst_mode) {
+  ParseState& ps = ctx.ps;
   // 0..137 are years since 1900 or two-digit years; larger values are taken as written. A
   // negative year comes from a dash read as a sign and counts by its absolute value.
   int64_t y = year < 0 ? -int64_t{year} : int64_t{year};
   if (y <= 137) y += 1900;
   // Tells an attached trace which check refused the fields.
   const auto refuse = [&](DateFault why, int64_t instant) {
-    note_date_fault(why, {month, day, y, hour, minutes, seconds, meridian, instant});
+    note_date_fault(ctx.trace, why, {month, day, y, hour, minutes, seconds, meridian, instant});
     parse_fail(ps, "Invalid Date");
     return -1;
   };
@@ -124,7 +126,7 @@ int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t yea
     t -= kSecondsPerHour;
   } else if (dst_mode == DSTMODE_MAYBE) {
     std::tm tm{};
-    if (!local_tm(t, &tm)) return refuse(DateFault::kLocalTime, t);
+    if (!local_tm(ctx.cache, t, &tm)) return refuse(DateFault::kLocalTime, t);
     if (tm.tm_isdst != 0) t -= kSecondsPerHour;
   }
   if (!fits_int32(t)) return refuse(DateFault::kInstant, t);
@@ -132,10 +134,16 @@ int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t yea
 }
 
 int32_t DSTcorrect(int32_t start, int32_t future) {
+  ParseContext ctx = current_parse_context();
+  return DSTcorrect(ctx, start, future);
+}
+
+int32_t DSTcorrect(ParseContext& ctx, int32_t start, int32_t future) {
+  ParseState& ps = ctx.ps;
   std::tm ts{};
   std::tm tf{};
-  if (!local_tm(start, &ts) || !local_tm(future, &tf)) {
-    parse_fail("DSTcorrect: invalid time");
+  if (!local_tm(ctx.cache, start, &ts) || !local_tm(ctx.cache, future, &tf)) {
+    parse_fail(ps, "DSTcorrect: invalid time");
     return -1;
   }
   // Local hours 23 and 0 count as 0 and 1, so that the wrap falls between 22 and 23.
@@ -149,21 +157,27 @@ int32_t DSTcorrect(int32_t start, int32_t future) {
   if (hours < -12) hours += 24;
   const int64_t delta = int64_t{hours} * kSecondsPerHour;
   if (out_of_time_range(delta)) {
-    parse_fail("DSTcorrect: invalid time");
+    parse_fail(ps, "DSTcorrect: invalid time");
     return -1;
   }
   const int64_t offset = (int64_t{future} - start) + delta;
   if (!fits_int32(offset)) {
-    parse_fail("DSTcorrect: invalid time");
+    parse_fail(ps, "DSTcorrect: invalid time");
     return -1;
   }
   return static_cast<int32_t>(offset);
 }
 
 int32_t relative_weekday(int32_t start, int32_t ordinal, int32_t weekday) {
+  ParseContext ctx = current_parse_context();
+  return relative_weekday(ctx, start, ordinal, weekday);
+}
+
+int32_t relative_weekday(ParseContext& ctx, int32_t start, int32_t ordinal, int32_t weekday) {
+  ParseState& ps = ctx.ps;
   std::tm tm{};
-  if (!local_tm(start, &tm)) {
-    parse_fail("DSTcorrect: invalid time");
+  if (!local_tm(ctx.cache, start, &tm)) {
+    parse_fail(ps, "DSTcorrect: invalid time");
     return -1;
   }
   // 0 when start already falls on that weekday, else 1..6 days ahead.
@@ -172,19 +186,25 @@ int32_t relative_weekday(int32_t start, int32_t ordinal, int32_t weekday) {
   const int64_t target = int64_t{start} + int64_t{days} * kSecondsPerDay + weeks * kSecondsPerWeek;
   // A huge ordinal ("99999999 friday") moves the target out of the 32-bit range.
   if (!fits_int32(target)) {
-    parse_fail("Invalid number");
+    parse_fail(ps, "Invalid number");
     return -1;
   }
-  return DSTcorrect(start, static_cast<int32_t>(target));
+  return DSTcorrect(ctx, start, static_cast<int32_t>(target));
 }
 
 int32_t month_shift(int32_t start, int32_t months) {
+  ParseContext ctx = current_parse_context();
+  return month_shift(ctx, start, months);
+}
+
+int32_t month_shift(ParseContext& ctx, int32_t start, int32_t months) {
   if (months == 0) return 0;
+  ParseState& ps = ctx.ps;
   std::tm tm{};
-  if (!local_tm(start, &tm)) return invalid_date();
+  if (!local_tm(ctx.cache, start, &tm)) return invalid_date(ps);
   const int64_t n = int64_t{tm.tm_year} * 12 + tm.tm_mon + months;
   if (out_of_time_range(n)) {
-    parse_fail("Invalid number");
+    parse_fail(ps, "Invalid number");
     return -1;
   }
   const auto month = static_cast<int32_t>(n % 12 + 1);
@@ -192,24 +212,25 @@ int32_t month_shift(int32_t start, int32_t months) {
   // The target is a year index (years since 1900). Only 70..137 fold to 1970..2037; any other
   // index would be read as a four-digit year or by its absolute value and land on a wrong date.
   if (year < 70 || year > 137) {
-    note_date_fault(DateFault::kShiftYear, {month, tm.tm_mday, int64_t{year} + 1900, tm.tm_hour,
-                                            tm.tm_min, tm.tm_sec, MERIDIAN_24H, 0});
-    return invalid_date();
+    note_date_fault(ctx.trace, DateFault::kShiftYear,
+                    {month, tm.tm_mday, int64_t{year} + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec,
+                     MERIDIAN_24H, 0});
+    return invalid_date(ps);
   }
   // The target's fields are start's local wall clock, so they are read back in the local
   // zone's standard time, not in a zone that the expression named: read in "+0530" from New
   // York, or in "utc" from India, they would land half an hour or half a day away, which the
   // hour correction below cannot mend.
   std::tm utc{};
-  if (!utc_tm(start, &utc)) return invalid_date();
-  const int32_t named_zone = parse_state.zone_minutes;
-  parse_state.zone_minutes = tm_difference(utc, tm) / 60 + (tm.tm_isdst != 0 ? 60 : 0);
-  const int32_t t = calendar_to_time(month, tm.tm_mday, year, tm.tm_hour, tm.tm_min, tm.tm_sec,
+  if (!utc_tm(start, &utc)) return invalid_date(ps);
+  const int32_t named_zone = ps.zone_minutes;
+  ps.zone_minutes = tm_difference(utc, tm) / 60 + (tm.tm_isdst != 0 ? 60 : 0);
+  const int32_t t = calendar_to_time(ctx, month, tm.tm_mday, year, tm.tm_hour, tm.tm_min, tm.tm_sec,
                                      MERIDIAN_24H, DSTMODE_MAYBE);
-  parse_state.zone_minutes = named_zone;
+  ps.zone_minutes = named_zone;
   // A failed conversion has latched; its -1 would only be discarded by the caller's sum.
-  if (parse_state.failed) return -1;
-  return DSTcorrect(start, t);
+  if (ps.failed) return -1;
+  return DSTcorrect(ctx, start, t);
 }
 
 }  // namespace morva::detail

@@ -24,7 +24,9 @@ int out_of_time_range(int64_t v) {
   return static_cast<uint64_t>(v) + uint64_t{2147483647} > uint64_t{4294967293} ? 1 : 0;
 }
 
-ParseContext current_parse_context() { return {parse_state, active_trace, CharClasses::current()}; }
+ParseContext current_parse_context() {
+  return {parse_state, active_trace, CharClasses::current(), local_time_cache};
+}
 
 int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
   return time_sum_checked(parse_state, a, b, c, d, e);
@@ -99,7 +101,7 @@ int32_t finish(ParseContext& ctx, int32_t now32, const std::tm& local_now) {
 
   int32_t start = 0;
   if (ps.date_items || ps.time_items || ps.weekday_items) {
-    start = calendar_to_time(ps, ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
+    start = calendar_to_time(ctx, ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
                              ps.meridian, ps.dst_mode);
     note_start(trace, start);
     if (start < 0) return -1;
@@ -121,12 +123,12 @@ int32_t finish(ParseContext& ctx, int32_t now32, const std::tm& local_now) {
   int32_t total = time_sum_checked(ps, start, ps.rel_seconds, 0, 0, 0);
   note_shift(trace, Shift::kSeconds, start, ps.rel_seconds, total);
   const int32_t before_months = total;
-  const int32_t month_offset = month_shift(total, ps.rel_months);
+  const int32_t month_offset = month_shift(ctx, total, ps.rel_months);
   total = time_sum_checked(ps, total, month_offset, 0, 0, 0);
   note_shift(trace, Shift::kMonths, before_months, month_offset, total);
   if (ps.weekday_items && !ps.date_items) {
     const int32_t before_weekday = total;
-    const int32_t weekday_offset = relative_weekday(total, ps.weekday_ordinal, ps.weekday);
+    const int32_t weekday_offset = relative_weekday(ctx, total, ps.weekday_ordinal, ps.weekday);
     total = time_sum_checked(ps, total, weekday_offset, 0, 0, 0);
     note_shift(trace, Shift::kWeekday, before_weekday, weekday_offset, total);
   }
@@ -139,13 +141,13 @@ int32_t finish(ParseContext& ctx, int32_t now32, const std::tm& local_now) {
 int32_t getdate_at(const char* text, int64_t now) {
   if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
   const auto now32 = static_cast<int32_t>(now);
-  const LocalTimeScope local_time_scope;
   ParseContext ctx = current_parse_context();
+  const LocalTimeScope local_time_scope(ctx.cache);
   ParseState& ps = ctx.ps;
 
   std::tm local_now{};
   ps.input = text;
-  if (!local_tm(local_time_scope.cache(), now32, &local_now)) {
+  if (!local_tm(ctx.cache, now32, &local_now)) {
     ps.input = nullptr;
     return -1;
   }

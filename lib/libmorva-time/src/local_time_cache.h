@@ -25,11 +25,12 @@ struct LocalTimeCache {
 inline thread_local LocalTimeCache local_time_cache{};
 
 // Opened by each entry point for the length of one parse; a nested scope keeps the outer one's
-// entries, since no zone lookup can come between them. The scope holds the cache it opened, so
-// that the entry point reaches it without another TLS access.
+// entries, since no zone lookup can come between them. The entry point passes the cache that it
+// reached once for the whole parse.
 class LocalTimeScope {
  public:
-  LocalTimeScope() : cache_(local_time_cache), outer_active_(cache_.active) {
+  LocalTimeScope() : LocalTimeScope(local_time_cache) {}
+  explicit LocalTimeScope(LocalTimeCache& cache) : cache_(cache), outer_active_(cache_.active) {
     if (!outer_active_) {
       cache_.used = 0;
       cache_.next = 0;
@@ -41,8 +42,6 @@ class LocalTimeScope {
   }
   LocalTimeScope(const LocalTimeScope&) = delete;
   LocalTimeScope& operator=(const LocalTimeScope&) = delete;
-
-  LocalTimeCache& cache() const { return cache_; }
 
  private:
   LocalTimeCache& cache_;

@@ -60,6 +60,7 @@ struct ParseState {
 extern thread_local ParseState parse_state;
 
 class Trace;
+struct LocalTimeCache;
 
 // The per-thread objects that one parse works on, looked up once when it starts. In a shared
 // library every access to a thread_local is a call through its TLS descriptor; made per token
@@ -68,6 +69,7 @@ struct ParseContext {
   ParseState& ps;
   Trace* trace;  // the attached trace, or null
   CharClasses chars;
+  LocalTimeCache& cache;  // this thread's conversions within the exported call
 };
 
 // The context of the calling thread.
@@ -113,11 +115,15 @@ int32_t tm_difference(const std::tm& a, const std::tm& b);
 int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian);
 int32_t calendar_to_time(int32_t month, int32_t day, int32_t year, int32_t hour, int32_t minutes,
                          int32_t seconds, int32_t meridian, int32_t dst_mode);
-int32_t calendar_to_time(ParseState& ps, int32_t month, int32_t day, int32_t year, int32_t hour,
-                         int32_t minutes, int32_t seconds, int32_t meridian, int32_t dst_mode);
 int32_t DSTcorrect(int32_t start, int32_t future);
 int32_t relative_weekday(int32_t start, int32_t ordinal, int32_t weekday);
 int32_t month_shift(int32_t start, int32_t months);
+// The same on a parse's context, as the entry point calls them.
+int32_t calendar_to_time(ParseContext& ctx, int32_t month, int32_t day, int32_t year, int32_t hour,
+                         int32_t minutes, int32_t seconds, int32_t meridian, int32_t dst_mode);
+int32_t DSTcorrect(ParseContext& ctx, int32_t start, int32_t future);
+int32_t relative_weekday(ParseContext& ctx, int32_t start, int32_t ordinal, int32_t weekday);
+int32_t month_shift(ParseContext& ctx, int32_t start, int32_t months);
 
 // The February slot is rewritten by every calendar conversion; exposed for tests.
 extern thread_local int32_t month_lengths[12];

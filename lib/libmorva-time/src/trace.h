@@ -69,9 +69,8 @@ inline void note_syntax_error(Trace* trace) {
     trace_syntax_error();
 }
 
-// Reached only on the way to a failure, so it looks the trace up itself.
-inline void note_date_fault(DateFault why, const CalendarFields& fields) {
-  if (active_trace != nullptr) [[unlikely]]
+inline void note_date_fault(Trace* trace, DateFault why, const CalendarFields& fields) {
+  if (trace != nullptr) [[unlikely]]
     trace_date_fault(why, fields);
 }
 
