@@ -112,13 +112,16 @@ int classify_lower_word(int32_t* value, char* word, size_t length) {
 
 int scan_word(ParseContext& ctx, int32_t* value) {
   ParseState& ps = ctx.ps;
+  // A local copy: the stores into the buffer could alias the context's, which would make the
+  // compiler reload the class table for every character.
+  const CharClasses chars = ctx.chars;
   char buffer[kWordMax];
   size_t length = 0;
   const char* p = ps.input;
   // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
-  for (int c = char_at(p); ctx.chars.is_alpha(c) || c == '.'; c = char_at(++p)) {
+  for (int c = char_at(p); chars.is_alpha(c) || c == '.'; c = char_at(++p)) {
     if (length < kWordMax)
-      buffer[length++] = static_cast<char>(ctx.chars.is_upper(c) ? ctx.chars.to_lower(c) : c);
+      buffer[length++] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
   ps.input = p;
   return classify_lower_word(value, buffer, length);
@@ -150,15 +153,17 @@ int next_token(int32_t* value) {
 int next_token(ParseContext& ctx, int32_t* value) {
   ParseState& ps = ctx.ps;
   Trace* const trace = ctx.trace;
+  const CharClasses chars = ctx.chars;
   // Only a direct call of the exported parse function, outside any parse, finds no text.
   if (ps.input == nullptr) return 0;
   for (;;) {
-    const char* const start = ps.input;
+    // Blanks are skipped with a local pointer, stored once: a store to the parse state at each
+    // blank would make the compiler reload the state and the class table after it.
+    const char* blank = ps.input;
+    while (chars.is_space(char_at(blank))) ++blank;
+    ps.input = blank;
+    const char* const start = blank;
     const int c = char_at(start);
-    if (ctx.chars.is_space(c)) {
-      ++ps.input;
-      continue;
-    }
     if (is_digit(c)) return note_token(trace, scan_number(ps, value, 0), value, start);
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
@@ -167,7 +172,7 @@ int next_token(ParseContext& ctx, int32_t* value) {
         return note_token(trace, scan_number(ps, value, c == '-' ? -1 : 1), value, start);
       continue;
     }
-    if (ctx.chars.is_alpha(c)) return note_token(trace, scan_word(ctx, value), value, start);
+    if (chars.is_alpha(c)) return note_token(trace, scan_word(ctx, value), value, start);
     if (c == '(') {
       if (!skip_comment(ps)) return note_token(trace, 0, value, start);
       continue;
