@@ -6,6 +6,7 @@
 #include "parse_state.h"
 #include "trace.h"
 #include "vocabulary.h"
+#include "word_classes.h"
 #include "word_lookup.h"
 
 namespace morva::detail {
@@ -19,7 +20,6 @@ int char_at(const char* p) { return static_cast<signed char>(*p); }
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
 constexpr int32_t kNumberOverflow = 2147483647;
-constexpr size_t kWordMax = 19;
 
 // Stores a matched entry's value and token; every table lookup is one probe of a compile-time
 // index, with the same result as walking the table from the top.
@@ -49,64 +49,21 @@ int scan_number(ParseState& ps, int32_t* value, int sign) {
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
 }
 
-// The words that are compared whole before any table: few and short, so each is a test of
-// the length and a few characters rather than a string comparison.
-bool is_meridian_word(const char* w, size_t length, char half) {
-  if (length == 2) return w[0] == half && w[1] == 'm';
-  if (length == 4) return w[0] == half && w[1] == '.' && w[2] == 'm' && w[3] == '.';
-  return false;
-}
-
 // Classifies a lower-cased word of `length` characters, which may be rewritten in place.
 int classify_lower_word(int32_t* value, char* word, size_t length) {
-  if (is_meridian_word(word, length, 'a')) {
-    *value = MERIDIAN_AM;
-    return TOK_MERIDIAN;
+  if (const WordClass* w = find_word_class(word, length, word_hash(word, length))) {
+    if (w->match.sets_value) *value = w->match.value;
+    return w->match.token;
   }
-  if (is_meridian_word(word, length, 'p')) {
-    *value = MERIDIAN_PM;
-    return TOK_MERIDIAN;
-  }
-
-  bool abbreviated = length == 3;
-  if (length == 4 && word[3] == '.') {
-    abbreviated = true;
-    length = 3;
-  }
-  // One pass gives the hash of the word and of the word without its last character (for the
-  // plural of a unit); every table hashes a word alike.
-  uint32_t hash = kWordHashStart;
-  uint32_t hash_but_last = hash;
-  for (size_t i = 0; i < length; ++i) {
-    hash_but_last = hash;
-    hash = word_hash_step(hash, word[i]);
-  }
-
-  int token = TOK_WORD;
-  // In abbreviation mode a three-character word matches the first three characters of a
-  // month or weekday name.
-  if (found(abbreviated ? find_month_day_prefix(word, hash) : find_month_day(word, length, hash),
-            value, &token))
-    return token;
-  if (found(find_zone(word, length, hash), value, &token)) return token;
-  if (length == 3 && word[0] == 'd' && word[1] == 's' && word[2] == 't') return TOK_DST;
-  if (found(find_unit(word, length, hash), value, &token)) return token;
-  if (length > 0 && word[length - 1] == 's' &&
-      found(find_unit(word, length - 1, hash_but_last), value, &token))
-    return token;
-  if (found(find_other(word, length, hash), value, &token)) return token;
-  if (length == 1 && found(find_military_zone(word, length, hash), value, &token)) return token;
-
-  // A dotted word ("e.s.t.") is tried once more, without its dots, against the zone names.
+  // No lookup matched. A dotted word ("e.s.t.") is tried once more, without its dots, against
+  // the zone names; a four-character word ending in '.' is read without that dot, as by the
+  // lookups.
+  if (length == 4 && word[3] == '.') length = 3;
   size_t undotted = 0;
-  uint32_t undotted_hash = kWordHashStart;
-  for (size_t i = 0; i < length; ++i) {
-    if (word[i] == '.') continue;
-    word[undotted++] = word[i];
-    undotted_hash = word_hash_step(undotted_hash, word[i]);
-  }
-  if (undotted != length && found(find_zone(word, undotted, undotted_hash), value, &token))
-    return token;
+  for (size_t i = 0; i < length; ++i)
+    if (word[i] != '.') word[undotted++] = word[i];
+  int token = TOK_WORD;
+  if (undotted != length && found(find_zone(word, undotted), value, &token)) return token;
   return TOK_WORD;
 }
 
@@ -115,12 +72,12 @@ int scan_word(ParseContext& ctx, int32_t* value) {
   // A local copy: the stores into the buffer could alias the context's, which would make the
   // compiler reload the class table for every character.
   const CharClasses chars = ctx.chars;
-  char buffer[kWordMax];
+  char buffer[kWordChars];
   size_t length = 0;
   const char* p = ps.input;
   // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
   for (int c = char_at(p); chars.is_alpha(c) || c == '.'; c = char_at(++p)) {
-    if (length < kWordMax)
+    if (length < kWordChars)
       buffer[length++] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
   ps.input = p;

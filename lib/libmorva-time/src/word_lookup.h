@@ -93,8 +93,8 @@ constexpr auto build_index(const WordEntry (&table)[N], std::size_t key_length) 
 // characters by an inline loop: the words are a few characters long, shorter than the set-up
 // of a call to memcmp.
 template <std::size_t N, std::size_t Slots>
-const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
-                               const char* word, std::size_t length, uint32_t hash) {
+constexpr const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
+                                         const char* word, std::size_t length, uint32_t hash) {
   std::size_t slot = hash & (Slots - 1);
   for (;;) {
     const IndexSlot& s = index.slots[slot];
@@ -106,8 +106,8 @@ const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slot
 }
 
 template <std::size_t N, std::size_t Slots>
-const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
-                               const char* word, std::size_t length) {
+constexpr const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
+                                         const char* word, std::size_t length) {
   return find_in_index(table, index, word, length, word_hash(word, length));
 }
 
@@ -130,44 +130,44 @@ static_assert(kMilitaryZoneIndex.longest_probe <= kLongestProbeAllowed);
 
 // Whole-name lookups, one per table, and the three-character abbreviation lookup of month and
 // weekday names. `length` is strlen(word).
-inline const WordEntry* find_month_day(const char* word, std::size_t length) {
+constexpr const WordEntry* find_month_day(const char* word, std::size_t length) {
   return find_in_index(kMonthDayWords, kMonthDayIndex, word, length);
 }
-inline const WordEntry* find_month_day_prefix(const char* word) {
+constexpr const WordEntry* find_month_day_prefix(const char* word) {
   return find_in_index(kMonthDayWords, kMonthDayPrefixIndex, word, 3);
 }
-inline const WordEntry* find_zone(const char* word, std::size_t length) {
+constexpr const WordEntry* find_zone(const char* word, std::size_t length) {
   return find_in_index(kZoneWords, kZoneIndex, word, length);
 }
-inline const WordEntry* find_unit(const char* word, std::size_t length) {
+constexpr const WordEntry* find_unit(const char* word, std::size_t length) {
   return find_in_index(kUnitWords, kUnitIndex, word, length);
 }
-inline const WordEntry* find_other(const char* word, std::size_t length) {
+constexpr const WordEntry* find_other(const char* word, std::size_t length) {
   return find_in_index(kOtherWords, kOtherIndex, word, length);
 }
-inline const WordEntry* find_military_zone(const char* word, std::size_t length) {
+constexpr const WordEntry* find_military_zone(const char* word, std::size_t length) {
   return find_in_index(kMilitaryZoneWords, kMilitaryZoneIndex, word, length);
 }
 
 // The same lookups with word_hash(word, length) given: every table hashes a word alike, so a
 // word tried against several tables is hashed once.
-inline const WordEntry* find_month_day(const char* word, std::size_t length, uint32_t hash) {
+constexpr const WordEntry* find_month_day(const char* word, std::size_t length, uint32_t hash) {
   return find_in_index(kMonthDayWords, kMonthDayIndex, word, length, hash);
 }
 // `hash` is word_hash(word, 3).
-inline const WordEntry* find_month_day_prefix(const char* word, uint32_t hash) {
+constexpr const WordEntry* find_month_day_prefix(const char* word, uint32_t hash) {
   return find_in_index(kMonthDayWords, kMonthDayPrefixIndex, word, 3, hash);
 }
-inline const WordEntry* find_zone(const char* word, std::size_t length, uint32_t hash) {
+constexpr const WordEntry* find_zone(const char* word, std::size_t length, uint32_t hash) {
   return find_in_index(kZoneWords, kZoneIndex, word, length, hash);
 }
-inline const WordEntry* find_unit(const char* word, std::size_t length, uint32_t hash) {
+constexpr const WordEntry* find_unit(const char* word, std::size_t length, uint32_t hash) {
   return find_in_index(kUnitWords, kUnitIndex, word, length, hash);
 }
-inline const WordEntry* find_other(const char* word, std::size_t length, uint32_t hash) {
+constexpr const WordEntry* find_other(const char* word, std::size_t length, uint32_t hash) {
   return find_in_index(kOtherWords, kOtherIndex, word, length, hash);
 }
-inline const WordEntry* find_military_zone(const char* word, std::size_t length, uint32_t hash) {
+constexpr const WordEntry* find_military_zone(const char* word, std::size_t length, uint32_t hash) {
   return find_in_index(kMilitaryZoneWords, kMilitaryZoneIndex, word, length, hash);
 }
 
