@@ -14,15 +14,12 @@ namespace morva::detail {
 
 // FNV-1a over the first `length` characters; cheap for words of at most 19 characters and
 // spreads the 205 zone names with short probe runs.
-// The scanner extends the hash one character at a time, so that it has the hash of a word and
-// of the word without its last character from one pass.
-constexpr uint32_t kWordHashStart = 2166136261u;
-constexpr uint32_t word_hash_step(uint32_t h, char c) {
-  return (h ^ static_cast<unsigned char>(c)) * 16777619u;
-}
 constexpr uint32_t word_hash(const char* word, std::size_t length) {
-  uint32_t h = kWordHashStart;
-  for (std::size_t i = 0; i < length; ++i) h = word_hash_step(h, word[i]);
+  uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < length; ++i) {
+    h ^= static_cast<unsigned char>(word[i]);
+    h *= 16777619u;
+  }
   return h;
 }
 
@@ -87,15 +84,14 @@ constexpr auto build_index(const WordEntry (&table)[N], std::size_t key_length) 
   return index;
 }
 
-// The entry whose key equals the `length` characters of `word`, or null; `hash` is
-// word_hash(word, length). An absent key ends at the first empty slot; the index is at most a
-// quarter full, so that comes soon. The stored key length is compared first, and the
-// characters by an inline loop: the words are a few characters long, shorter than the set-up
-// of a call to memcmp.
+// The entry whose key equals the `length` characters of `word`, or null. An absent key ends at
+// the first empty slot; the index is at most a quarter full, so that comes soon. The stored key
+// length is compared first, then the characters by an inline loop (the words are a few
+// characters long), which also lets the compile-time word classes use these lookups.
 template <std::size_t N, std::size_t Slots>
 constexpr const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
-                                         const char* word, std::size_t length, uint32_t hash) {
-  std::size_t slot = hash & (Slots - 1);
+                                         const char* word, std::size_t length) {
+  std::size_t slot = word_hash(word, length) & (Slots - 1);
   for (;;) {
     const IndexSlot& s = index.slots[slot];
     if (s.entry < 0) return nullptr;
@@ -103,12 +99,6 @@ constexpr const WordEntry* find_in_index(const WordEntry (&table)[N], const Word
     if (s.length == length && same_chars(e.name, word, length)) return &e;
     slot = (slot + 1) & (Slots - 1);
   }
-}
-
-template <std::size_t N, std::size_t Slots>
-constexpr const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
-                                         const char* word, std::size_t length) {
-  return find_in_index(table, index, word, length, word_hash(word, length));
 }
 
 inline constexpr auto kMonthDayIndex = build_index(kMonthDayWords, 0);
@@ -147,28 +137,6 @@ constexpr const WordEntry* find_other(const char* word, std::size_t length) {
 }
 constexpr const WordEntry* find_military_zone(const char* word, std::size_t length) {
   return find_in_index(kMilitaryZoneWords, kMilitaryZoneIndex, word, length);
-}
-
-// The same lookups with word_hash(word, length) given: every table hashes a word alike, so a
-// word tried against several tables is hashed once.
-constexpr const WordEntry* find_month_day(const char* word, std::size_t length, uint32_t hash) {
-  return find_in_index(kMonthDayWords, kMonthDayIndex, word, length, hash);
-}
-// `hash` is word_hash(word, 3).
-constexpr const WordEntry* find_month_day_prefix(const char* word, uint32_t hash) {
-  return find_in_index(kMonthDayWords, kMonthDayPrefixIndex, word, 3, hash);
-}
-constexpr const WordEntry* find_zone(const char* word, std::size_t length, uint32_t hash) {
-  return find_in_index(kZoneWords, kZoneIndex, word, length, hash);
-}
-constexpr const WordEntry* find_unit(const char* word, std::size_t length, uint32_t hash) {
-  return find_in_index(kUnitWords, kUnitIndex, word, length, hash);
-}
-constexpr const WordEntry* find_other(const char* word, std::size_t length, uint32_t hash) {
-  return find_in_index(kOtherWords, kOtherIndex, word, length, hash);
-}
-constexpr const WordEntry* find_military_zone(const char* word, std::size_t length, uint32_t hash) {
-  return find_in_index(kMilitaryZoneWords, kMilitaryZoneIndex, word, length, hash);
 }
 
 }  // namespace morva::detail
