@@ -91,13 +91,19 @@ void seed(ParseState& ps, const char* text, const std::tm& local_now) {
   ps.zone_items = 0;
 }
 
-int32_t finish(ParseContext& ctx, int32_t now32, const std::tm& local_now) {
+int32_t finish(ParseContext& ctx, LocalTimeScope& local_time_scope, int32_t now32,
+               const std::tm& local_now) {
   ParseState& ps = ctx.ps;
   Trace* const trace = ctx.trace;
   if (parse_expression(ctx) != 0) return -1;
   if (ps.time_items > 1 || ps.zone_items > 1 || ps.date_items > 1 || ps.weekday_items > 1)
     return -1;
   if (ps.failed) return -1;
+
+  // Only the month and weekday shifts convert an instant that was converted before (the start,
+  // which may be now); without them no conversion repeats and the cache stays off.
+  if (ps.rel_months != 0 || (ps.weekday_items && !ps.date_items))
+    local_time_scope.start_caching(now32, local_now);
 
   int32_t start = 0;
   if (ps.date_items || ps.time_items || ps.weekday_items) {
@@ -142,7 +148,7 @@ int32_t getdate_at(const char* text, int64_t now) {
   if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
   const auto now32 = static_cast<int32_t>(now);
   ParseContext ctx = current_parse_context();
-  const LocalTimeScope local_time_scope(ctx.cache);
+  LocalTimeScope local_time_scope(ctx.cache, LocalTimeScope::Start::kDeferred);
   ParseState& ps = ctx.ps;
 
   std::tm local_now{};
@@ -160,7 +166,7 @@ int32_t getdate_at(const char* text, int64_t now) {
   ps.zone_minutes = zone;
 
   seed(ps, text, local_now);
-  const int32_t result = finish(ctx, now32, local_now);
+  const int32_t result = finish(ctx, local_time_scope, now32, local_now);
   // The text belongs to the caller: keep no pointer into it once the call returns.
   ps.input = nullptr;
   return result;

@@ -29,12 +29,18 @@ inline thread_local LocalTimeCache local_time_cache{};
 // reached once for the whole parse.
 class LocalTimeScope {
  public:
+  // kDeferred opens the scope with the cache off, for a caller that turns it on with
+  // start_caching only once it knows that an instant may be converted again: most parses
+  // convert each instant once, and the bookkeeping would be all their cache costs.
+  enum class Start { kCaching, kDeferred };
+
   LocalTimeScope() : LocalTimeScope(local_time_cache) {}
-  explicit LocalTimeScope(LocalTimeCache& cache) : cache_(cache), outer_active_(cache_.active) {
+  explicit LocalTimeScope(LocalTimeCache& cache, Start start = Start::kCaching)
+      : cache_(cache), outer_active_(cache_.active) {
     if (!outer_active_) {
       cache_.used = 0;
       cache_.next = 0;
-      cache_.active = true;
+      cache_.active = start == Start::kCaching;
     }
   }
   ~LocalTimeScope() {
@@ -42,6 +48,9 @@ class LocalTimeScope {
   }
   LocalTimeScope(const LocalTimeScope&) = delete;
   LocalTimeScope& operator=(const LocalTimeScope&) = delete;
+
+  // Turns a deferred cache on, keeping the conversion of t that was made before it was.
+  void start_caching(int64_t t, const std::tm& local);
 
  private:
   LocalTimeCache& cache_;
@@ -67,6 +76,12 @@ inline void remember_local_tm(LocalTimeCache& c, int64_t t, const std::tm& local
   if (c.used == LocalTimeCache::kEntries) c.next = (slot + 1) % LocalTimeCache::kEntries;
   c.instant[slot] = t;
   c.local[slot] = local;
+}
+
+inline void LocalTimeScope::start_caching(int64_t t, const std::tm& local) {
+  if (cache_.active) return;
+  cache_.active = true;
+  remember_local_tm(cache_, t, local);
 }
 
 // local_tm through the given cache (this thread's local_time_cache).
