@@ -39,9 +39,15 @@ constexpr bool is_meridian_word(const char* w, std::size_t length, char half) {
   return false;
 }
 
-constexpr WordMatch match_entry(const WordEntry* e) {
-  if (e == nullptr) return {false, false, TOK_WORD, 0};
-  return {true, true, e->token, e->value};
+// Whether `table` has the `length` characters of `word` as a key; if so, its match is in *m.
+template <std::size_t N, std::size_t Slots>
+constexpr bool match_in(const WordEntry (&table)[N], const WordIndex<Slots>& index,
+                        const char* word, std::size_t length, WordMatch* m) {
+  const int i = entry_in_index(table, index, word, length);
+  if (i < 0) return false;
+  const WordEntry& e = table[static_cast<std::size_t>(i)];
+  *m = {true, true, e.token, e.value};
+  return true;
 }
 
 // The lookup sequence itself, on a lower-case word; the word is not changed.
@@ -53,16 +59,20 @@ constexpr WordMatch match_word(const char* word, std::size_t length) {
     abbreviated = true;
     length = 3;
   }
-  const WordEntry* e = abbreviated ? find_month_day_prefix(word) : find_month_day(word, length);
-  if (e == nullptr) e = find_zone(word, length);
-  if (e != nullptr) return match_entry(e);
+  WordMatch m{false, false, TOK_WORD, 0};
+  if (abbreviated ? match_in(kMonthDayWords, kMonthDayPrefixIndex, word, 3, &m)
+                  : match_in(kMonthDayWords, kMonthDayIndex, word, length, &m))
+    return m;
+  if (match_in(kZoneWords, kZoneIndex, word, length, &m)) return m;
   if (length == 3 && word[0] == 'd' && word[1] == 's' && word[2] == 't')
     return {true, false, TOK_DST, 0};
-  e = find_unit(word, length);
-  if (e == nullptr && length > 0 && word[length - 1] == 's') e = find_unit(word, length - 1);
-  if (e == nullptr) e = find_other(word, length);
-  if (e == nullptr && length == 1) e = find_military_zone(word, length);
-  return match_entry(e);
+  if (match_in(kUnitWords, kUnitIndex, word, length, &m)) return m;
+  if (length > 0 && word[length - 1] == 's' &&
+      match_in(kUnitWords, kUnitIndex, word, length - 1, &m))
+    return m;
+  if (match_in(kOtherWords, kOtherIndex, word, length, &m)) return m;
+  if (length == 1 && match_in(kMilitaryZoneWords, kMilitaryZoneIndex, word, length, &m)) return m;
+  return m;
 }
 
 struct WordClass {

@@ -84,21 +84,32 @@ constexpr auto build_index(const WordEntry (&table)[N], std::size_t key_length) 
   return index;
 }
 
-// The entry whose key equals the `length` characters of `word`, or null. An absent key ends at
-// the first empty slot; the index is at most a quarter full, so that comes soon. The stored key
-// length is compared first, then the characters by an inline loop (the words are a few
-// characters long), which also lets the compile-time word classes use these lookups.
+// The index in `table` of the entry whose key equals the `length` characters of `word`, or -1.
+// An absent key ends at the first empty slot; the index is at most a quarter full, so that
+// comes soon. The stored key length is compared first, then the characters by an inline loop
+// (the words are a few characters long). An index rather than a pointer, so that the
+// compile-time word classes can use it: GCC with sanitizers does not fold a comparison of a
+// global's address with null in a constant expression.
 template <std::size_t N, std::size_t Slots>
-constexpr const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
-                                         const char* word, std::size_t length) {
+constexpr int entry_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
+                             const char* word, std::size_t length) {
   std::size_t slot = word_hash(word, length) & (Slots - 1);
   for (;;) {
     const IndexSlot& s = index.slots[slot];
-    if (s.entry < 0) return nullptr;
-    const WordEntry& e = table[static_cast<std::size_t>(s.entry)];
-    if (s.length == length && same_chars(e.name, word, length)) return &e;
+    if (s.entry < 0) return -1;
+    if (s.length == length &&
+        same_chars(table[static_cast<std::size_t>(s.entry)].name, word, length))
+      return s.entry;
     slot = (slot + 1) & (Slots - 1);
   }
+}
+
+// The entry itself, or null.
+template <std::size_t N, std::size_t Slots>
+const WordEntry* find_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
+                               const char* word, std::size_t length) {
+  const int i = entry_in_index(table, index, word, length);
+  return i < 0 ? nullptr : &table[static_cast<std::size_t>(i)];
 }
 
 inline constexpr auto kMonthDayIndex = build_index(kMonthDayWords, 0);
@@ -120,22 +131,22 @@ static_assert(kMilitaryZoneIndex.longest_probe <= kLongestProbeAllowed);
 
 // Whole-name lookups, one per table, and the three-character abbreviation lookup of month and
 // weekday names. `length` is strlen(word).
-constexpr const WordEntry* find_month_day(const char* word, std::size_t length) {
+inline const WordEntry* find_month_day(const char* word, std::size_t length) {
   return find_in_index(kMonthDayWords, kMonthDayIndex, word, length);
 }
-constexpr const WordEntry* find_month_day_prefix(const char* word) {
+inline const WordEntry* find_month_day_prefix(const char* word) {
   return find_in_index(kMonthDayWords, kMonthDayPrefixIndex, word, 3);
 }
-constexpr const WordEntry* find_zone(const char* word, std::size_t length) {
+inline const WordEntry* find_zone(const char* word, std::size_t length) {
   return find_in_index(kZoneWords, kZoneIndex, word, length);
 }
-constexpr const WordEntry* find_unit(const char* word, std::size_t length) {
+inline const WordEntry* find_unit(const char* word, std::size_t length) {
   return find_in_index(kUnitWords, kUnitIndex, word, length);
 }
-constexpr const WordEntry* find_other(const char* word, std::size_t length) {
+inline const WordEntry* find_other(const char* word, std::size_t length) {
   return find_in_index(kOtherWords, kOtherIndex, word, length);
 }
-constexpr const WordEntry* find_military_zone(const char* word, std::size_t length) {
+inline const WordEntry* find_military_zone(const char* word, std::size_t length) {
   return find_in_index(kMilitaryZoneWords, kMilitaryZoneIndex, word, length);
 }
 
