@@ -23,7 +23,9 @@ def load(path):
         data = json.load(f)
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
     times, allocs = {}, {}
-    for b in data["benchmarks"]:
+    # A run with random interleaving lists its results shuffled: registration order restores the
+    # table's order (floor, mixed figures, peers, expressions).
+    for b in sorted(data["benchmarks"], key=lambda b: b.get("family_index", 0)):
         if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
             continue
         if b.get("error_occurred"):
