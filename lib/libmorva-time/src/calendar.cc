@@ -14,7 +14,7 @@ namespace morva::detail {
 
 // Writable because the February slot is set to 28 or 29 by every conversion, before the day
 // is validated; it holds the February of the last year converted.
-thread_local int32_t month_lengths[12] = {31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+constinit thread_local int32_t month_lengths[12] = {31, 0, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 namespace {
 

@@ -17,7 +17,7 @@
 
 namespace morva::detail {
 
-thread_local Trace* active_trace = nullptr;
+constinit thread_local Trace* active_trace = nullptr;
 
 namespace {
 

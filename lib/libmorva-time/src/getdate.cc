@@ -12,7 +12,7 @@
 
 namespace morva::detail {
 
-thread_local ParseState parse_state{};
+constinit thread_local ParseState parse_state{};
 
 int parse_fail(const char* /*message*/) {
   parse_state.failed = 1;

@@ -56,8 +56,10 @@ struct ParseState {
   int32_t rel_months;
 };
 
-// Per thread, so that threads parsing at once never see each other's fields.
-extern thread_local ParseState parse_state;
+// Per thread, so that threads parsing at once never see each other's fields. constinit: the
+// state needs no dynamic initialisation, so no per-access initialisation wrapper is made (and
+// none is left for a program to supply as a weak symbol).
+extern constinit thread_local ParseState parse_state;
 
 class Trace;
 struct LocalTimeCache;
@@ -126,7 +128,7 @@ int32_t relative_weekday(ParseContext& ctx, int32_t start, int32_t ordinal, int3
 int32_t month_shift(ParseContext& ctx, int32_t start, int32_t months);
 
 // The February slot is rewritten by every calendar conversion; exposed for tests.
-extern thread_local int32_t month_lengths[12];
+extern constinit thread_local int32_t month_lengths[12];
 
 }  // namespace morva::detail
 

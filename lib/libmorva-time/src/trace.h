@@ -11,7 +11,7 @@ namespace morva::detail {
 class Trace;
 
 // The trace that the running parse on this thread reports to, or null.
-extern thread_local Trace* active_trace;
+extern constinit thread_local Trace* active_trace;
 
 // Why a calendar conversion refused its fields.
 enum class DateFault {
