@@ -67,7 +67,8 @@ int classify_lower_word(int32_t* value, char* word, size_t length) {
   return TOK_WORD;
 }
 
-int scan_word(ParseContext& ctx, int32_t* value) {
+// Inlined into the scanner loop: a call per word costs more than the copy and the probe.
+[[gnu::always_inline]] inline int scan_word(ParseContext& ctx, int32_t* value) {
   ParseState& ps = ctx.ps;
   // A local copy: the stores into the buffer could alias the context's, which would make the
   // compiler reload the class table for every character.
@@ -107,7 +108,19 @@ int next_token(int32_t* value) {
   return next_token(ctx, value);
 }
 
-int next_token(ParseContext& ctx, int32_t* value) {
+namespace {
+
+// Reports a token to the trace in the explaining instantiation; in the ordinary one it is the
+// token alone, so that the hook leaves no trace in the scanner's code.
+template <bool kTraced>
+int emit([[maybe_unused]] Trace* trace, int token, [[maybe_unused]] const int32_t* value,
+         [[maybe_unused]] const char* start) {
+  if constexpr (kTraced) return note_token(trace, token, value, start);
+  return token;
+}
+
+template <bool kTraced>
+int scan_token(ParseContext& ctx, int32_t* value) {
   ParseState& ps = ctx.ps;
   Trace* const trace = ctx.trace;
   const CharClasses chars = ctx.chars;
@@ -121,23 +134,31 @@ int next_token(ParseContext& ctx, int32_t* value) {
     ps.input = blank;
     const char* const start = blank;
     const int c = char_at(start);
-    if (is_digit(c)) return note_token(trace, scan_number(ps, value, 0), value, start);
+    if (is_digit(c)) return emit<kTraced>(trace, scan_number(ps, value, 0), value, start);
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
       ++ps.input;
       if (is_digit(char_at(ps.input)))
-        return note_token(trace, scan_number(ps, value, c == '-' ? -1 : 1), value, start);
+        return emit<kTraced>(trace, scan_number(ps, value, c == '-' ? -1 : 1), value, start);
       continue;
     }
-    if (chars.is_alpha(c)) return note_token(trace, scan_word(ctx, value), value, start);
+    if (chars.is_alpha(c)) return emit<kTraced>(trace, scan_word(ctx, value), value, start);
     if (c == '(') {
-      if (!skip_comment(ps)) return note_token(trace, 0, value, start);
+      if (!skip_comment(ps)) return emit<kTraced>(trace, 0, value, start);
       continue;
     }
     // Any other character is its own token; a high byte is negative and so ends the input.
     if (c != '\0') ++ps.input;
-    return note_token(trace, c, value, start);
+    return emit<kTraced>(trace, c, value, start);
   }
+}
+
+}  // namespace
+
+int next_token(ParseContext& ctx, int32_t* value) {
+  // Only the explaining entry points attach a trace; choosing once per token keeps every hook
+  // out of the ordinary scanner's loop and lets the scans return straight to the grammar.
+  return ctx.trace != nullptr ? scan_token<true>(ctx, value) : scan_token<false>(ctx, value);
 }
 
 int classify_word(int32_t* value, char* word) {
