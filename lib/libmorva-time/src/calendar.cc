@@ -221,10 +221,8 @@ int32_t month_shift(ParseContext& ctx, int32_t start, int32_t months) {
   // zone's standard time, not in a zone that the expression named: read in "+0530" from New
   // York, or in "utc" from India, they would land half an hour or half a day away, which the
   // hour correction below cannot mend.
-  std::tm utc{};
-  if (!utc_tm(start, &utc)) return invalid_date(ps);
   const int32_t named_zone = ps.zone_minutes;
-  ps.zone_minutes = tm_difference(utc, tm) / 60 + (tm.tm_isdst != 0 ? 60 : 0);
+  ps.zone_minutes = standard_zone_minutes(tm);
   const int32_t t = calendar_to_time(ctx, month, tm.tm_mday, year, tm.tm_hour, tm.tm_min, tm.tm_sec,
                                      MERIDIAN_24H, DSTMODE_MAYBE);
   ps.zone_minutes = named_zone;

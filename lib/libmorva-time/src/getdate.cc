@@ -157,13 +157,7 @@ int32_t getdate_at(const char* text, int64_t now) {
     ps.input = nullptr;
     return -1;
   }
-  // UTC minus local time is the offset west of UTC; in daylight saving the standard offset
-  // lies one hour further west. The local conversion carries that difference already as
-  // tm_gmtoff (local minus UTC, in seconds): the same value that a UTC conversion of now and
-  // tm_difference would give, without a second call into the platform.
-  int32_t zone = static_cast<int32_t>(-local_now.tm_gmtoff / 60);
-  if (local_now.tm_isdst != 0) zone += 60;
-  ps.zone_minutes = zone;
+  ps.zone_minutes = standard_zone_minutes(local_now);
 
   seed(ps, text, local_now);
   const int32_t result = finish(ctx, local_time_scope, now32, local_now);

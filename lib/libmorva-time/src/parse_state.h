@@ -102,6 +102,14 @@ int32_t getdate_at(const char* text, int64_t now);
 bool local_tm(int64_t t, std::tm* out);
 bool utc_tm(int64_t t, std::tm* out);
 
+// The standard-time offset, in minutes west of UTC, of the zone in force at a local broken-down
+// time. The conversion carries local minus UTC as tm_gmtoff, the value that a UTC conversion
+// and tm_difference would give without a second call into the platform; in daylight saving the
+// standard offset lies one hour further west.
+inline int32_t standard_zone_minutes(const std::tm& local) {
+  return static_cast<int32_t>(-local.tm_gmtoff / 60) + (local.tm_isdst != 0 ? 60 : 0);
+}
+
 // Scanner: the next token, its value stored through `value`.
 int next_token(int32_t* value);
 int next_token(ParseContext& ctx, int32_t* value);
