@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "civil_time.h"
 #include "morva-time.h"
 #include "scoped_tz.h"
 
@@ -25,16 +26,7 @@ std::string repeat(const std::string& piece, size_t times) {
 std::string fill(char c, size_t n = kMegabyte) { return std::string(n, c); }
 
 // 2021-06-15 14:23:45 UTC, a Tuesday: 10:23:45 in New York, daylight saving in effect.
-std::time_t pinned_now() {
-  std::tm tm{};
-  tm.tm_year = 121;
-  tm.tm_mon = 5;
-  tm.tm_mday = 15;
-  tm.tm_hour = 14;
-  tm.tm_min = 23;
-  tm.tm_sec = 45;
-  return timegm(&tm);
-}
+std::time_t pinned_now() { return static_cast<std::time_t>(utc(2021, 6, 15, 14, 23, 45)); }
 
 // The instant of a local wall-clock time in the pinned zone, by the platform's own rules.
 int32_t local_instant(int mday, int hour, int minute) {

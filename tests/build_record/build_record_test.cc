@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "civil_time.h"
+
 namespace {
 
 constexpr std::size_t kRecordSize = 1860;
@@ -125,14 +127,7 @@ std::string text_of(const unsigned char* record, const Field& f) {
 }
 
 bool is_valid_utc(int year, int month, int day, int hour, int minute, int second) {
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
-  const std::time_t t = timegm(&tm);
+  const auto t = static_cast<std::time_t>(utc(year, month, day, hour, minute, second));
   std::tm back{};
   return gmtime_r(&t, &back) != nullptr && back.tm_year == year - 1900 &&
          back.tm_mon == month - 1 && back.tm_mday == day && back.tm_hour == hour &&
