@@ -435,7 +435,14 @@ TEST_F(Grammar, EntryPointLeavesTheFieldsOfTheText) {
   EXPECT_EQ(parse_state.relative_items, 1);
   EXPECT_EQ(parse_state.rel_seconds, -1814400);
   EXPECT_EQ(parse_state.dst_mode, DSTMODE_MAYBE);
+  // A clock time alone reads the date and zone seeded from now (2025-06-15 in UTC), not those
+  // that the first text wrote; the relative text before it read none of them.
+  EXPECT_EQ(getdate_at("10:30 +0530", kNow), 1749983400 - 19800);
+  EXPECT_EQ(getdate_at("10:30", kNow), 1749983400);
   EXPECT_EQ(parse_state.year, 125);
+  EXPECT_EQ(parse_state.month, 6);
+  EXPECT_EQ(parse_state.day, 15);
+  EXPECT_EQ(parse_state.zone_minutes, 0);
 }
 
 // Seeding in a zone with daylight saving: the standard-time offset, whatever the season.

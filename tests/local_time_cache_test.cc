@@ -1,12 +1,16 @@
-// The per-call cache of local conversions: within a scope a repeated instant comes back exactly
-// as the platform converted it, and no entry outlives its scope, so a zone change between
-// exported calls is always seen.
+// The cache of local conversions: a repeated instant comes back exactly as the platform
+// converted it, and an entry outlives its exported call only while the zone setting stays the
+// same, so a zone change between calls is always seen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "local_time_cache.h"
+#include "morva-time.h"
 #include "parse_state.h"
 #include "scoped_tz.h"
 
@@ -44,27 +48,83 @@ TEST(LocalTimeCache, RepeatsMatchThePlatform) {
   }
 }
 
-// A conversion cached under one zone must not answer after the zone has changed: outside a
-// scope nothing is cached, and each scope starts empty.
-TEST(LocalTimeCache, NoEntrySurvivesItsScope) {
-  const int64_t t = 1741572000;  // 2025-03-10 02:00 UTC
-  int hour_in_new_york = 0;
-  {
-    ScopedTz tz("EST5EDT,M3.2.0,M11.1.0");
+// Runs `body` until it has run wholly within one clock second, since the cache keeps its entries
+// only within one; returns false if no attempt managed to.
+template <typename Body>
+bool within_one_second(Body body) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    const std::time_t before = std::time(nullptr);
+    body();
+    if (std::time(nullptr) == before) return true;
+  }
+  return false;
+}
+
+// Scope after scope under changing zones: an entry answers a later scope only while TZ holds
+// the same text, and what it answers is always the platform's own conversion. The two New York
+// rules share their names and offsets and differ only in the dates of the change, so nothing but
+// the text of TZ tells them apart.
+TEST(LocalTimeCache, EntriesLastWhileTheZoneTextStays) {
+  const int64_t t = 1741572000;  // 2025-03-10 02:00 UTC: daylight saving under the first rule
+  struct Step {
+    const char* tz;
+    bool converts;  // whether the scope must ask the platform
+  };
+  const Step steps[] = {
+      {"EST5EDT,M3.2.0,M11.1.0", true},
+      {"EST5EDT,M3.2.0,M11.1.0", false},
+      {"EST5EDT,M4.1.0,M10.5.0", true},
+      {"EST5EDT,M3.2.0,M11.1.0", true},
+      {kKolkata, true},
+      {kKolkata, false},
+  };
+  const bool settled = within_one_second([&] {
+    for (const Step& step : steps) {
+      ScopedTz tz(step.tz);
+      const uint64_t before = local_time_cache.platform_conversions;
+      const LocalTimeScope scope;
+      std::tm got{};
+      ASSERT_TRUE(local_tm(t, &got));
+      EXPECT_TRUE(same_tm(got, platform_local(t))) << step.tz;
+      std::tm again{};
+      ASSERT_TRUE(local_tm(t, &again));
+      EXPECT_TRUE(same_tm(again, got)) << step.tz;
+      EXPECT_EQ(local_time_cache.platform_conversions - before, step.converts ? 1u : 0u) << step.tz;
+    }
+  });
+  if (!settled) GTEST_SKIP() << "the clock moved on during every attempt";
+}
+
+// With TZ unset the platform may load another zone at any lookup without a sign, so each
+// exported call starts afresh; outside a scope nothing is cached at all.
+TEST(LocalTimeCache, NothingOutlivesACallWithTzUnset) {
+  const int64_t t = 1741572000;
+  std::optional<std::string> saved;
+  if (const char* old = std::getenv("TZ")) saved = old;
+  unsetenv("TZ");
+  tzset();
+  for (int call = 0; call < 2; ++call) {
+    const uint64_t before = local_time_cache.platform_conversions;
     const LocalTimeScope scope;
     std::tm got{};
     ASSERT_TRUE(local_tm(t, &got));
-    hour_in_new_york = got.tm_hour;
+    ASSERT_TRUE(local_tm(t, &got));
+    EXPECT_TRUE(same_tm(got, platform_local(t)));
+    EXPECT_EQ(local_time_cache.platform_conversions - before, 1u) << "call " << call;
   }
-  ScopedTz tz("IST-5:30");
+  if (saved) {
+    setenv("TZ", saved->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+
+  ScopedTz tz(kKolkata);
+  const uint64_t before = local_time_cache.platform_conversions;
   std::tm outside{};
   ASSERT_TRUE(local_tm(t, &outside));
-  EXPECT_NE(outside.tm_hour, hour_in_new_york);
   EXPECT_TRUE(same_tm(outside, platform_local(t)));
-  const LocalTimeScope scope;
-  std::tm inside{};
-  ASSERT_TRUE(local_tm(t, &inside));
-  EXPECT_TRUE(same_tm(inside, platform_local(t)));
+  EXPECT_EQ(local_time_cache.platform_conversions, before);
 }
 
 // The same through the entry point: one parse in one zone, then the same text and now in
@@ -81,6 +141,27 @@ TEST(LocalTimeCache, ParsesSeeAZoneChangeBetweenCalls) {
   // 10:30 on 2025-03-10 in UTC, and the same wall clock in India, 5 h 30 min earlier.
   EXPECT_EQ(first, 1741602600);
   EXPECT_EQ(second, 1741602600 - 19800);
+}
+
+// The exported calls look TZ up themselves: a change made without tzset() is seen, and so is
+// one that some other code made and undid behind the library's back, which leaves the platform
+// holding another zone than the one that TZ names.
+TEST(LocalTimeCache, ExportedCallsFollowTzWithoutATzsetOfTheirOwn) {
+  const int64_t now = 1741572000;  // 2025-03-10 02:00 UTC
+  ScopedTz restore(kUtc);
+  setenv("TZ", kUtc, 1);
+  EXPECT_EQ(morva_getdate_at("10:30", now), 1741602600);
+  setenv("TZ", kKolkata, 1);  // no tzset()
+  EXPECT_EQ(morva_getdate_at("10:30", now), 1741602600 - 19800);
+
+  setenv("TZ", kNewYork, 1);
+  tzset();
+  setenv("TZ", kKolkata, 1);  // back, again without tzset(): the platform still holds New York
+  EXPECT_EQ(morva_getdate_at("11:30", now), 1741602600 - 19800 + 3600);
+  std::tm local{};
+  const std::time_t t = 1741602600 - 19800 + 3600;
+  localtime_r(&t, &local);
+  EXPECT_EQ(local.tm_hour, 11);  // the call left the platform in India's zone
 }
 
 }  // namespace

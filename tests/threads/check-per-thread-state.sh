@@ -5,7 +5,9 @@
 # library. A new `static` or global variable fails here, before any race can show. Nor may the
 # objects call a C library function that returns its result in storage shared by all threads
 # (localtime, gmtime, ctime, asctime, strtok and the like): only the reentrant forms are used;
-# nor read or change the environment, since the library has no settings of its own.
+# nor read or change the environment, since the library has no settings of its own. The one
+# exception reads TZ, read-only, as tzset() itself does: the cache of local conversions keeps
+# its entries only while TZ holds the same text.
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
 allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
@@ -22,7 +24,8 @@ fi
 shared='^(localtime|gmtime|ctime|asctime|strtok|strerror|getenv|setenv|putenv|setlocale|rand|srand|tmpnam|getpwnam|getpwuid|gethostbyname|readdir|getlogin|ttyname)$'
 calls=$(for o in "$@"; do
   nm -u "$o" | awk -v o="$(basename "$o")" '{ print o ": " $NF }'
-done | awk -v re="$shared" '{ name = $2; sub(/@.*/, "", name); if (name ~ re) print }')
+done | awk -v re="$shared" '{ name = $2; sub(/@.*/, "", name); if (name ~ re) print }' |
+  grep -Fxv 'local_time_cache.cc.o: getenv' || true)
 if [ -n "$calls" ]; then
   echo "calls of C library functions with process-wide results or state:"
   echo "$calls"

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <limits>
 
+#include "local_time_cache.h"
 #include "morva-time.h"
 #include "parse_state.h"
 #include "report_writer.h"
@@ -1015,6 +1016,8 @@ int32_t explain_at(char* buf, size_t size, const char* text, int64_t now) {
     out.append(line);
     return getdate_at(text, now);
   }
+  // One scope for the parse and the report, which shows its instants in local time.
+  const LocalTimeScope local_time_scope;
   Trace trace(text, now);
   Trace* const outer = active_trace;
   active_trace = &trace;
@@ -1027,11 +1030,9 @@ int32_t explain_at(char* buf, size_t size, const char* text, int64_t now) {
 }  // namespace morva::detail
 
 extern "C" int32_t morva_getdate_explain(char* buf, size_t size, const char* text) {
-  tzset();
   return morva::detail::explain_at(buf, size, text, static_cast<int64_t>(std::time(nullptr)));
 }
 
 extern "C" int32_t morva_getdate_explain_at(char* buf, size_t size, const char* text, time_t now) {
-  tzset();
   return morva::detail::explain_at(buf, size, text, static_cast<int64_t>(now));
 }

@@ -52,14 +52,6 @@ int32_t time_sum_checked(ParseState& ps, int32_t a, int32_t b, int32_t c, int32_
 
 bool local_tm(int64_t t, std::tm* out) { return local_tm(local_time_cache, t, out); }
 
-bool local_tm(LocalTimeCache& cache, int64_t t, std::tm* out) {
-  if (cached_local_tm(cache, t, out)) return true;
-  const std::time_t tt = static_cast<std::time_t>(t);
-  if (localtime_r(&tt, out) == nullptr) return false;
-  remember_local_tm(cache, t, *out);
-  return true;
-}
-
 bool utc_tm(int64_t t, std::tm* out) {
   const std::time_t tt = static_cast<std::time_t>(t);
   return gmtime_r(&tt, out) != nullptr;
@@ -70,12 +62,19 @@ namespace {
 constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-// Clears the parse state for a new text; the local broken-down "now" gives the default date.
-void seed(ParseState& ps, const char* text, const std::tm& local_now) {
+// The fields that a parse takes from "now" unless the text gives them: the local date, and the
+// local zone's standard offset. Only the fields that the grammar has not written are filled.
+void seed_from_now(ParseState& ps, const std::tm& local_now) {
+  if ((ps.given & kGivenYear) == 0) ps.year = local_now.tm_year;
+  if ((ps.given & kGivenMonth) == 0) ps.month = local_now.tm_mon + 1;
+  if ((ps.given & kGivenDay) == 0) ps.day = local_now.tm_mday;
+  if ((ps.given & kGivenZone) == 0) ps.zone_minutes = standard_zone_minutes(local_now);
+}
+
+// Clears the parse state for a new text, all but the fields seeded from "now".
+void seed(ParseState& ps, const char* text) {
   ps.input = text;
-  ps.year = local_now.tm_year;
-  ps.month = local_now.tm_mon + 1;
-  ps.day = local_now.tm_mday;
+  ps.given = 0;
   ps.dst_mode = DSTMODE_MAYBE;
   ps.hour = 0;
   ps.minutes = 0;
@@ -91,8 +90,10 @@ void seed(ParseState& ps, const char* text, const std::tm& local_now) {
   ps.zone_items = 0;
 }
 
-int32_t finish(ParseContext& ctx, LocalTimeScope& local_time_scope, int32_t now32,
-               const std::tm& local_now) {
+// `local_now` is the local conversion of now when `have_now`; otherwise the conversion is made
+// here, and only when the parse reads a value seeded from it. A relative expression ("+2
+// hours", "3 weeks ago") or a whole date with its zone reads none, and costs no conversion.
+int32_t finish(ParseContext& ctx, int32_t now32, std::tm& local_now, bool have_now) {
   ParseState& ps = ctx.ps;
   Trace* const trace = ctx.trace;
   if (parse_expression(ctx) != 0) return -1;
@@ -100,13 +101,14 @@ int32_t finish(ParseContext& ctx, LocalTimeScope& local_time_scope, int32_t now3
     return -1;
   if (ps.failed) return -1;
 
-  // Only the month and weekday shifts convert an instant that was converted before (the start,
-  // which may be now); without them no conversion repeats and the cache stays off.
-  if (ps.rel_months != 0 || (ps.weekday_items && !ps.date_items))
-    local_time_scope.start_caching(now32, local_now);
+  const bool has_fields = ps.date_items || ps.time_items || ps.weekday_items;
+  if (!have_now && (has_fields ? (ps.given & kGivenAll) != kGivenAll : !ps.relative_items)) {
+    if (!local_tm(ctx.cache, now32, &local_now)) return -1;
+    seed_from_now(ps, local_now);
+  }
 
   int32_t start = 0;
-  if (ps.date_items || ps.time_items || ps.weekday_items) {
+  if (has_fields) {
     start = calendar_to_time(ctx, ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
                              ps.meridian, ps.dst_mode);
     note_start(trace, start);
@@ -148,19 +150,24 @@ int32_t getdate_at(const char* text, int64_t now) {
   if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
   const auto now32 = static_cast<int32_t>(now);
   ParseContext ctx = current_parse_context();
-  LocalTimeScope local_time_scope(ctx.cache, LocalTimeScope::Start::kDeferred);
+  const LocalTimeScope local_time_scope(ctx.cache);
   ParseState& ps = ctx.ps;
 
-  std::tm local_now{};
-  ps.input = text;
-  if (!local_tm(ctx.cache, now32, &local_now)) {
-    ps.input = nullptr;
-    return -1;
+  // An explaining parse shows the seeded fields as its items change them, so it seeds them
+  // before the parse; an ordinary one only once it knows that it reads them.
+  std::tm local_now;
+  const bool seed_first = ctx.trace != nullptr;
+  if (seed_first) {
+    ps.input = text;
+    if (!local_tm(ctx.cache, now32, &local_now)) {
+      ps.input = nullptr;
+      return -1;
+    }
+    ps.given = 0;
+    seed_from_now(ps, local_now);
   }
-  ps.zone_minutes = standard_zone_minutes(local_now);
-
-  seed(ps, text, local_now);
-  const int32_t result = finish(ctx, local_time_scope, now32, local_now);
+  seed(ps, text);
+  const int32_t result = finish(ctx, now32, local_now, seed_first);
   // The text belongs to the caller: keep no pointer into it once the call returns.
   ps.input = nullptr;
   return result;
@@ -168,14 +175,13 @@ int32_t getdate_at(const char* text, int64_t now) {
 
 }  // namespace morva::detail
 
-// Each exported call looks the zone up once, so that a change of TZ between calls is seen;
-// every conversion after that is a reentrant one.
+// Each exported call looks at the zone setting once, so that a change of TZ between calls is
+// seen (the local-time cache has the platform look the zone up before the call's first
+// conversion); every conversion is a reentrant one.
 extern "C" int32_t morva_getdate(const char* text) {
-  tzset();
   return morva::detail::getdate_at(text, static_cast<int64_t>(std::time(nullptr)));
 }
 
 extern "C" int32_t morva_getdate_at(const char* text, time_t now) {
-  tzset();
   return morva::detail::getdate_at(text, static_cast<int64_t>(now));
 }

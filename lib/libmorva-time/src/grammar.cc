@@ -54,6 +54,7 @@ bool set_zone(ParseState& ps, int64_t minutes_west) {
     return true;
   }
   ps.zone_minutes = static_cast<int32_t>(minutes_west);
+  ps.given |= kGivenZone;
   return true;
 }
 
@@ -77,11 +78,13 @@ void set_clock(ParseState& ps, int32_t hour, int32_t minutes, int32_t seconds, i
 void set_date(ParseState& ps, int32_t month, int32_t day) {
   ps.month = month;
   ps.day = day;
+  ps.given |= kGivenMonth | kGivenDay;
 }
 
 void set_date(ParseState& ps, int32_t month, int32_t day, int32_t year) {
   set_date(ps, month, day);
   ps.year = year;
+  ps.given |= kGivenYear;
 }
 
 class Parser {
@@ -125,6 +128,7 @@ class Parser {
       case TOK_ZONE: {
         // zone = zone_word | zone_word "dst"
         ps.zone_minutes = la_.take();
+        ps.given |= kGivenZone;
         ps.dst_mode = la_.accept(TOK_DST) ? DSTMODE_ON : DSTMODE_OFF;
         ++ps.zone_items;
         return true;
@@ -132,6 +136,7 @@ class Parser {
       case TOK_DST_ZONE:
         // zone = dst_zone_word
         ps.zone_minutes = la_.take();
+        ps.given |= kGivenZone;
         ps.dst_mode = DSTMODE_ON;
         ++ps.zone_items;
         return true;
@@ -352,13 +357,13 @@ class Parser {
     ParseState& ps = ps_;
     if (ps.time_items != 0 && ps.date_items != 0 && ps.relative_items == 0) {
       ps.year = n;
+      ps.given |= kGivenYear;
     } else if (n > 10000) {
-      ps.year = n / 10000;
-      ps.month = (n / 100) % 100;
-      ps.day = n % 100;
+      set_date(ps, (n / 100) % 100, n % 100, n / 10000);
       ++ps.date_items;
     } else if (n > 60 && ps.date_items != 0) {
       ps.year = n;
+      ps.given |= kGivenYear;
     } else {
       ++ps.time_items;
       if (n <= 99) {

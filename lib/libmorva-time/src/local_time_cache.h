@@ -1,9 +1,21 @@
-// The last few local conversions of one exported call. A parse converts the same instant more
-// than once (the start of a shift and the instant that calendar_to_time just checked for
-// daylight saving, "now" and the start of a relative item); each repeat is a copy instead of a
-// call into the platform. The cache lives only while a LocalTimeScope is open, and a scope opens
-// with an empty cache: every exported call looks the zone up afresh, so a change of TZ between
-// calls is always seen, and a conversion outside any parse never meets a stale entry.
+// The local conversions that this thread made recently, handed out again instead of calling
+// into the platform once more. A parse converts the same instant more than once ("now", the
+// start of a shift and the instant that calendar_to_time just checked for daylight saving), and
+// a program that parses many texts converts the same few instants ("now", today's midnight,
+// today's 10:00) in call after call.
+//
+// The platform's conversion depends only on the instant and on the zone that the platform has
+// loaded, and the platform loads a zone only when TZ differs from the value that it saw last.
+// So while TZ keeps the same text, the loaded zone is the same and so is every answer. Entries
+// are kept across exported calls only as long as TZ holds the same text and the clock is in the
+// same second; the second bounds how long an answer can outlive a zone file replaced on disk
+// while some other code switched TZ away and back. With TZ unset the platform re-checks the
+// system's zone file at every lookup and may load another zone without any sign visible here,
+// so then entries serve only the exported call that made them; the same holds for a TZ text too
+// long to keep a copy of.
+//
+// The cache answers only while a LocalTimeScope is open; outside one every conversion goes to
+// the platform.
 #ifndef MORVA_TIME_LOCAL_TIME_CACHE_H
 #define MORVA_TIME_LOCAL_TIME_CACHE_H
 
@@ -14,33 +26,43 @@
 namespace morva::detail {
 
 struct LocalTimeCache {
-  static constexpr std::size_t kEntries = 4;
-  bool active;
-  std::size_t used;  // entries filled, up to kEntries
-  std::size_t next;  // the entry that the next conversion replaces once all are used
-  int64_t instant[kEntries];
-  std::tm local[kEntries];
+  // Two ways per set, so that two instants of one set do not push each other out in turn.
+  static constexpr std::size_t kSets = 64;
+  static constexpr std::size_t kWays = 2;
+  static constexpr std::size_t kZoneTextCapacity = 256;
+  struct Entry {
+    uint64_t generation;  // the generation that made it; any other one finds it empty
+    int64_t instant;
+    std::tm local;
+  };
+  uint64_t generation;  // 0 at load, and never current once a scope has opened
+  bool active;          // a scope is open
+  bool checked;         // the open scope has decided whether the older entries hold
+  bool zone_loaded;     // the open scope has had the platform look the zone up (tzset)
+  bool kept;            // this generation may serve later exported calls
+  int64_t second;       // the clock second in which this generation began
+  std::size_t zone_text_length;
+  char zone_text[kZoneTextCapacity];  // TZ when this generation began, when kept
+  uint64_t platform_conversions;      // calls into the platform through the cache, for tests
+  Entry entries[kSets][kWays];
+  uint8_t last_way[kSets];  // the way that answered or was filled last in each set
 };
 
-inline thread_local LocalTimeCache local_time_cache{};
+// constinit: zero-initialised storage, no initialisation wrapper per access.
+extern constinit thread_local LocalTimeCache local_time_cache;
 
-// Opened by each entry point for the length of one parse; a nested scope keeps the outer one's
-// entries, since no zone lookup can come between them. The entry point passes the cache that it
-// reached once for the whole parse.
+// Opened by each entry point for the length of one exported call. The first conversion within
+// the outermost scope decides whether the entries of the previous calls still hold, so that a
+// call that converts nothing does not look at the zone setting at all; a nested scope changes
+// nothing.
 class LocalTimeScope {
  public:
-  // kDeferred opens the scope with the cache off, for a caller that turns it on with
-  // start_caching only once it knows that an instant may be converted again: most parses
-  // convert each instant once, and the bookkeeping would be all their cache costs.
-  enum class Start { kCaching, kDeferred };
-
   LocalTimeScope() : LocalTimeScope(local_time_cache) {}
-  explicit LocalTimeScope(LocalTimeCache& cache, Start start = Start::kCaching)
-      : cache_(cache), outer_active_(cache_.active) {
+  explicit LocalTimeScope(LocalTimeCache& cache) : cache_(cache), outer_active_(cache.active) {
     if (!outer_active_) {
-      cache_.used = 0;
-      cache_.next = 0;
-      cache_.active = start == Start::kCaching;
+      cache_.active = true;
+      cache_.checked = false;
+      cache_.zone_loaded = false;
     }
   }
   ~LocalTimeScope() {
@@ -49,40 +71,10 @@ class LocalTimeScope {
   LocalTimeScope(const LocalTimeScope&) = delete;
   LocalTimeScope& operator=(const LocalTimeScope&) = delete;
 
-  // Turns a deferred cache on, keeping the conversion of t that was made before it was.
-  void start_caching(int64_t t, const std::tm& local);
-
  private:
   LocalTimeCache& cache_;
   bool outer_active_;
 };
-
-// Copies a cached conversion of t into *out; false when there is none.
-inline bool cached_local_tm(const LocalTimeCache& c, int64_t t, std::tm* out) {
-  if (!c.active) return false;
-  for (std::size_t i = 0; i < c.used; ++i) {
-    if (c.instant[i] == t) {
-      *out = c.local[i];
-      return true;
-    }
-  }
-  return false;
-}
-
-// Keeps a successful conversion for the rest of the scope.
-inline void remember_local_tm(LocalTimeCache& c, int64_t t, const std::tm& local) {
-  if (!c.active) return;
-  const std::size_t slot = c.used < LocalTimeCache::kEntries ? c.used++ : c.next;
-  if (c.used == LocalTimeCache::kEntries) c.next = (slot + 1) % LocalTimeCache::kEntries;
-  c.instant[slot] = t;
-  c.local[slot] = local;
-}
-
-inline void LocalTimeScope::start_caching(int64_t t, const std::tm& local) {
-  if (cache_.active) return;
-  cache_.active = true;
-  remember_local_tm(cache_, t, local);
-}
 
 // local_tm through the given cache (this thread's local_time_cache).
 bool local_tm(LocalTimeCache& cache, int64_t t, std::tm* out);

@@ -54,6 +54,18 @@ struct ParseState {
   int32_t year;
   int32_t rel_seconds;
   int32_t rel_months;
+  // Beyond the documented fields: which of the fields that are seeded from "now" the grammar
+  // has written (Given bits), so that the entry point converts now only for a parse that
+  // reads one of the seeded values.
+  uint32_t given;
+};
+
+enum Given : uint32_t {
+  kGivenMonth = 1,
+  kGivenDay = 2,
+  kGivenYear = 4,
+  kGivenZone = 8,
+  kGivenAll = kGivenMonth | kGivenDay | kGivenYear | kGivenZone,
 };
 
 // Per thread, so that threads parsing at once never see each other's fields. constinit: the

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "local_time_cache.h"
 #include "morva-time.h"
 #include "parse_state.h"
 
@@ -51,6 +52,8 @@ int32_t getdate_restricted_at(const char* text, int date_only, int time_only, in
 int getdate_formatted_at(char* buf, std::size_t size, const char* text, const char* fmt,
                          int64_t now) {
   if (text == nullptr || fmt == nullptr || (buf == nullptr && size != 0)) return -1;
+  // One scope for the parse and the conversion of its result, which may be the same instant.
+  const LocalTimeScope local_time_scope;
 
   // A successful parse never yields -1 (an instant of -1 comes back as 0), so this is exact.
   const int32_t t = getdate_at(text, now);
@@ -72,13 +75,11 @@ int getdate_formatted_at(char* buf, std::size_t size, const char* text, const ch
 }  // namespace morva::detail
 
 extern "C" int32_t morva_getdate_restricted(const char* text, int date_only, int time_only) {
-  tzset();
   return morva::detail::getdate_restricted_at(text, date_only, time_only,
                                               static_cast<int64_t>(std::time(nullptr)));
 }
 
 extern "C" int morva_getdate_formatted(char* buf, size_t size, const char* text, const char* fmt) {
-  tzset();
   return morva::detail::getdate_formatted_at(buf, size, text, fmt,
                                              static_cast<int64_t>(std::time(nullptr)));
 }
