@@ -126,6 +126,25 @@ void getdate_mixed(benchmark::State& state, Zone zone) {
   }
 }
 
+// Each call with a "now" one day, one hour, one minute and one second after the last one's, so
+// that no instant that a parse converts comes round again while the library still holds its
+// conversion: the cost of a parse whose local conversions all go to the platform.
+constexpr int64_t kFreshFirst = 946684800;  // 2000-01-01 00:00:00 UTC
+constexpr int64_t kFreshLast = 1893456000;  // 2030-01-01 00:00:00 UTC
+constexpr int64_t kFreshStep = 90061;
+
+void getdate_fresh_mixed(benchmark::State& state, Zone zone) {
+  apply_zone(zone);
+  AllocationScope scope(state);
+  std::size_t i = 0;
+  int64_t now = kFreshFirst;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(morva_getdate_at(kCorpus[i], static_cast<time_t>(now)));
+    i = i + 1 == kCorpusSize ? 0 : i + 1;
+    now = now + kFreshStep > kFreshLast ? kFreshFirst : now + kFreshStep;
+  }
+}
+
 void getdate_absolute_mixed(benchmark::State& state, Zone zone) {
   apply_zone(zone);
   AllocationScope scope(state);
@@ -234,6 +253,7 @@ void register_all() {
     benchmark::RegisterBenchmark((z + "/getdate/mixed").c_str(), getdate_mixed, zone);
     benchmark::RegisterBenchmark((z + "/getdate/absolute_mixed").c_str(), getdate_absolute_mixed,
                                  zone);
+    benchmark::RegisterBenchmark((z + "/getdate_fresh/mixed").c_str(), getdate_fresh_mixed, zone);
     benchmark::RegisterBenchmark((z + "/strptime_mktime/mixed").c_str(), strptime_mixed, zone,
                                  Peer::kMktime);
     benchmark::RegisterBenchmark((z + "/strptime_timegm/mixed").c_str(), strptime_mixed, zone,

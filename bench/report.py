@@ -111,9 +111,14 @@ def headline(times):
         corpus = [t for n, t in times.items() if n.startswith(f"{z}/getdate/")
                   and not n.endswith("mixed")]
         worst = max(corpus) / floor if corpus else 0
-        lines.append(f"- TZ {z}: mixed corpus {mixed:.0f} ns = **{mixed / floor:.2f}× the floor** "
-                     f"({floor:.0f} ns) and **{mixed / peer:.2f}× strptime+mktime** ({peer:.0f} ns); "
-                     f"slowest expression {worst:.2f}× the floor.")
+        line = (f"- TZ {z}: mixed corpus {mixed:.0f} ns = **{mixed / floor:.2f}× the floor** "
+                f"({floor:.0f} ns) and **{mixed / peer:.2f}× strptime+mktime** ({peer:.0f} ns); "
+                f"slowest expression {worst:.2f}× the floor")
+        fresh = times.get(f"{z}/getdate_fresh/mixed")
+        if fresh:
+            line += (f"; with a new now at every call, so that no conversion is reused, "
+                     f"{fresh:.0f} ns = {fresh / floor:.2f}× the floor")
+        lines.append(line + ".")
     return "\n".join(lines)
 
 

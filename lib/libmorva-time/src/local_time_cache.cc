@@ -20,46 +20,31 @@ namespace {
 void begin_call(LocalTimeCache& c) {
   const char* const tz = std::getenv("TZ");
   const int64_t second = static_cast<int64_t>(std::time(nullptr));
-  std::size_t length = 0;
-  if (tz != nullptr) {
-    length = strnlen(tz, LocalTimeCache::kZoneTextCapacity);
-    if (c.kept && length == c.zone_text_length && second == c.second &&
-        std::memcmp(tz, c.zone_text, length) == 0)
-      return;
+  if (tz != nullptr && c.kept && second == c.second) {
+    // The kept text ends in its NUL, so the walk stops at the first difference or at the end
+    // of both, within the copy.
+    for (std::size_t i = 0; tz[i] == c.zone_text[i]; ++i)
+      if (tz[i] == '\0') return;
   }
   ++c.generation;
   c.second = second;
+  const std::size_t length = tz != nullptr ? strnlen(tz, LocalTimeCache::kZoneTextCapacity) : 0;
   c.kept = tz != nullptr && length < LocalTimeCache::kZoneTextCapacity;
-  if (c.kept) {
-    std::memcpy(c.zone_text, tz, length);
-    c.zone_text_length = length;
-  }
-}
-
-// Spreads instants that differ by whole hours or days over the sets.
-std::size_t set_of(int64_t t) {
-  return static_cast<std::size_t>((static_cast<uint64_t>(t) * 0x9E3779B97F4A7C15u) >> 58) %
-         LocalTimeCache::kSets;
+  if (c.kept) std::memcpy(c.zone_text, tz, length + 1);
 }
 
 }  // namespace
 
-bool local_tm(LocalTimeCache& c, int64_t t, std::tm* out) {
+bool local_tm_uncached(LocalTimeCache& c, int64_t t, std::tm* out) {
   const std::time_t tt = static_cast<std::time_t>(t);
   if (!c.active) return localtime_r(&tt, out) != nullptr;
   if (!c.checked) {
     begin_call(c);
     c.checked = true;
+    if (cached_local_tm(c, t, out)) return true;
   }
-  const std::size_t set = set_of(t);
+  const std::size_t set = cache_set(t);
   LocalTimeCache::Entry* const ways = c.entries[set];
-  for (std::size_t way = 0; way < LocalTimeCache::kWays; ++way) {
-    if (ways[way].generation == c.generation && ways[way].instant == t) {
-      *out = ways[way].local;
-      c.last_way[set] = static_cast<uint8_t>(way);
-      return true;
-    }
-  }
   // The platform looks the zone up again (tzset) once per exported call, before the first
   // conversion that it makes, so that it converts in the zone that TZ names now even when some
   // other code changed TZ without a lookup.

@@ -41,8 +41,7 @@ struct LocalTimeCache {
   bool zone_loaded;     // the open scope has had the platform look the zone up (tzset)
   bool kept;            // this generation may serve later exported calls
   int64_t second;       // the clock second in which this generation began
-  std::size_t zone_text_length;
-  char zone_text[kZoneTextCapacity];  // TZ when this generation began, when kept
+  char zone_text[kZoneTextCapacity];  // TZ and its NUL when this generation began, when kept
   uint64_t platform_conversions;      // calls into the platform through the cache, for tests
   Entry entries[kSets][kWays];
   uint8_t last_way[kSets];  // the way that answered or was filled last in each set
@@ -76,8 +75,36 @@ class LocalTimeScope {
   bool outer_active_;
 };
 
-// local_tm through the given cache (this thread's local_time_cache).
-bool local_tm(LocalTimeCache& cache, int64_t t, std::tm* out);
+// The set that holds an instant; instants that differ by whole hours or days spread over all.
+inline std::size_t cache_set(int64_t t) {
+  return static_cast<std::size_t>((static_cast<uint64_t>(t) * 0x9E3779B97F4A7C15u) >> 58) %
+         LocalTimeCache::kSets;
+}
+
+// Copies the entry for t into *out; false when the scope holds none (yet).
+inline bool cached_local_tm(LocalTimeCache& c, int64_t t, std::tm* out) {
+  if (!c.active || !c.checked) return false;
+  const std::size_t set = cache_set(t);
+  const LocalTimeCache::Entry* const ways = c.entries[set];
+  for (std::size_t way = 0; way < LocalTimeCache::kWays; ++way) {
+    if (ways[way].generation == c.generation && ways[way].instant == t) {
+      *out = ways[way].local;
+      c.last_way[set] = static_cast<uint8_t>(way);
+      return true;
+    }
+  }
+  return false;
+}
+
+// What local_tm does when the cache has no entry for t: decides, once per scope, whether the
+// older entries hold, then converts with the platform and keeps the result.
+bool local_tm_uncached(LocalTimeCache& cache, int64_t t, std::tm* out);
+
+// local_tm through the given cache (this thread's local_time_cache). Inline, since nearly
+// every conversion is answered by the cache.
+inline bool local_tm(LocalTimeCache& cache, int64_t t, std::tm* out) {
+  return cached_local_tm(cache, t, out) || local_tm_uncached(cache, t, out);
+}
 
 }  // namespace morva::detail
 
