@@ -164,4 +164,33 @@ TEST(LocalTimeCache, ExportedCallsFollowTzWithoutATzsetOfTheirOwn) {
   EXPECT_EQ(local.tm_hour, 11);  // the call left the platform in India's zone
 }
 
+// "Now" is converted only for a parse that reads a field seeded from it: a relative expression
+// and a whole date with its zone convert nothing, and so never even look the zone up.
+TEST(LocalTimeCache, ParsesThatReadNothingFromNowConvertNothing) {
+  const int64_t now = 1741572000;
+  const struct {
+    const char* text;
+    bool converts;
+  } cases[] = {
+      {"+2 hours", false},
+      {"3 weeks ago", false},
+      {"1 day 3 hours ago", false},
+      {"feb 25 2021 07:45:12 utc", false},
+      {"2021-02-25.10:30:00+05:30", false},
+      {"10:30 -0500", true},  // the date is today's
+      {"2021-02-25", true},   // the zone is the local one
+      {"", true},             // the start of today
+  };
+  char zone[] = "MTA-1";
+  for (const auto& c : cases) {
+    // A zone text of its own for each case, which no other test uses, so that no entry made
+    // earlier can answer and every local conversion goes to the platform.
+    ++zone[2];
+    ScopedTz tz(zone);
+    const uint64_t before = local_time_cache.platform_conversions;
+    EXPECT_NE(getdate_at(c.text, now), -1) << c.text;
+    EXPECT_EQ(local_time_cache.platform_conversions != before, c.converts) << c.text;
+  }
+}
+
 }  // namespace
