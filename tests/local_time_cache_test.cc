@@ -95,29 +95,39 @@ TEST(LocalTimeCache, EntriesLastWhileTheZoneTextStays) {
   if (!settled) GTEST_SKIP() << "the clock moved on during every attempt";
 }
 
-// With TZ unset the platform may load another zone at any lookup without a sign, so each
-// exported call starts afresh; outside a scope nothing is cached at all.
-TEST(LocalTimeCache, NothingOutlivesACallWithTzUnset) {
+// With TZ unset the platform may load another zone at any lookup without a sign, and a TZ text
+// too long to keep a copy of cannot be compared, so then each exported call starts afresh;
+// outside a scope nothing is cached at all.
+TEST(LocalTimeCache, EntriesServeOnlyTheirCallWhenTheZoneTextCannotBeCompared) {
   const int64_t t = 1741572000;
+  std::string too_long = ":/usr/share/zoneinfo/";
+  while (too_long.size() < LocalTimeCache::kZoneTextCapacity + 40) too_long += "./";
+  too_long += "UTC";
+  const std::optional<std::string> settings[] = {std::nullopt, too_long};
   std::optional<std::string> saved;
   if (const char* old = std::getenv("TZ")) saved = old;
-  unsetenv("TZ");
-  tzset();
-  for (int call = 0; call < 2; ++call) {
-    const uint64_t before = local_time_cache.platform_conversions;
-    const LocalTimeScope scope;
-    std::tm got{};
-    ASSERT_TRUE(local_tm(t, &got));
-    ASSERT_TRUE(local_tm(t, &got));
-    EXPECT_TRUE(same_tm(got, platform_local(t)));
-    EXPECT_EQ(local_time_cache.platform_conversions - before, 1u) << "call " << call;
+  const auto apply = [](const std::optional<std::string>& tz) {
+    if (tz) {
+      setenv("TZ", tz->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  };
+  for (const auto& setting : settings) {
+    apply(setting);
+    for (int call = 0; call < 2; ++call) {
+      const uint64_t before = local_time_cache.platform_conversions;
+      const LocalTimeScope scope;
+      std::tm got{};
+      ASSERT_TRUE(local_tm(t, &got));
+      ASSERT_TRUE(local_tm(t, &got));
+      EXPECT_TRUE(same_tm(got, platform_local(t)));
+      EXPECT_EQ(local_time_cache.platform_conversions - before, 1u)
+          << (setting ? "long TZ" : "TZ unset") << ", call " << call;
+    }
   }
-  if (saved) {
-    setenv("TZ", saved->c_str(), 1);
-  } else {
-    unsetenv("TZ");
-  }
-  tzset();
+  apply(saved);
 
   ScopedTz tz(kKolkata);
   const uint64_t before = local_time_cache.platform_conversions;
