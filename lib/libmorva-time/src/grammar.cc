@@ -45,6 +45,18 @@ class Lookahead {
   bool have_ = false;
 };
 
+// The fields that the entry point would otherwise seed from "now" are written only through
+// these, so that each carries its mark in `given`.
+void set_zone_minutes(ParseState& ps, int32_t minutes_west) {
+  ps.zone_minutes = minutes_west;
+  ps.given |= kGivenZone;
+}
+
+void set_year(ParseState& ps, int32_t year) {
+  ps.year = year;
+  ps.given |= kGivenYear;
+}
+
 bool set_zone(ParseState& ps, int64_t minutes_west) {
   ps.dst_mode = DSTMODE_OFF;
   // An hour-and-minute offset with a huge hour does not fit in minutes.
@@ -53,8 +65,7 @@ bool set_zone(ParseState& ps, int64_t minutes_west) {
     parse_fail(ps, "Invalid number");
     return true;
   }
-  ps.zone_minutes = static_cast<int32_t>(minutes_west);
-  ps.given |= kGivenZone;
+  set_zone_minutes(ps, static_cast<int32_t>(minutes_west));
   return true;
 }
 
@@ -83,8 +94,7 @@ void set_date(ParseState& ps, int32_t month, int32_t day) {
 
 void set_date(ParseState& ps, int32_t month, int32_t day, int32_t year) {
   set_date(ps, month, day);
-  ps.year = year;
-  ps.given |= kGivenYear;
+  set_year(ps, year);
 }
 
 class Parser {
@@ -127,16 +137,14 @@ class Parser {
         return relative_tail();
       case TOK_ZONE: {
         // zone = zone_word | zone_word "dst"
-        ps.zone_minutes = la_.take();
-        ps.given |= kGivenZone;
+        set_zone_minutes(ps, la_.take());
         ps.dst_mode = la_.accept(TOK_DST) ? DSTMODE_ON : DSTMODE_OFF;
         ++ps.zone_items;
         return true;
       }
       case TOK_DST_ZONE:
         // zone = dst_zone_word
-        ps.zone_minutes = la_.take();
-        ps.given |= kGivenZone;
+        set_zone_minutes(ps, la_.take());
         ps.dst_mode = DSTMODE_ON;
         ++ps.zone_items;
         return true;
@@ -356,14 +364,12 @@ class Parser {
   void bare_number(int32_t n) {
     ParseState& ps = ps_;
     if (ps.time_items != 0 && ps.date_items != 0 && ps.relative_items == 0) {
-      ps.year = n;
-      ps.given |= kGivenYear;
+      set_year(ps, n);
     } else if (n > 10000) {
       set_date(ps, (n / 100) % 100, n % 100, n / 10000);
       ++ps.date_items;
     } else if (n > 60 && ps.date_items != 0) {
-      ps.year = n;
-      ps.given |= kGivenYear;
+      set_year(ps, n);
     } else {
       ++ps.time_items;
       if (n <= 99) {
