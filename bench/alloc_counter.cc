@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The executable's own malloc, calloc and realloc interpose on the C library's for every object
 // of the process, the shared library included, and hand each call on to glibc's allocator; free
 // needs no wrapper since the memory is glibc's.

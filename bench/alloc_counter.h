@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counts the heap allocations of the whole process, so that a benchmark can report how many
 // happened inside its timed loop.
 #ifndef MORVA_TIME_BENCH_ALLOC_COUNTER_H

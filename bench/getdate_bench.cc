@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parser side by side with the floor (what any parse that honours the zone at each call must
 // pay) and with glibc's strptime, under three zone settings, in one run so that ratios between
 // them are fair. Each benchmark sets its own zone before it starts timing.

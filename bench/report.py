@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Turns the benchmark's JSON output into the results table and bar chart of bench/README.md.
 
     bench/report.py results.json [--readme bench/README.md] [--chart bench/chart.png]

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The build identification record (src/build_record.cc) is filled from values gathered here, at
 # configure time, and written into build_record_values.h in the binary directory. Re-running the
 # configure step (cmake, or a build after a CMakeLists.txt changed) gathers them afresh; a build
@@ -21,9 +22,9 @@ set(MORVA_TIME_BUILD_FQDN "" CACHE STRING
   "Full name of the build host with its domain; empty: this host's full name")
 set(MORVA_TIME_BUILD_DIR "" CACHE STRING
   "Directory named as where the library was built (absolute, ending in /libmorva-time); empty: the real one")
-set(MORVA_TIME_BANNER_LINE3 "Copyright (c) The morva-time authors." CACHE STRING
+set(MORVA_TIME_BANNER_LINE3 "Copyright (c) 2026 The morva-time developers." CACHE STRING
   "Third line of the build record's banner: the notice of rights")
-set(MORVA_TIME_BANNER_LINE4 "All rights reserved." CACHE STRING
+set(MORVA_TIME_BANNER_LINE4 "Released under the MIT License; see the LICENSE file." CACHE STRING
   "Fourth line of the build record's banner: the notice of rights")
 
 # Stops the configure step when text is not printable ASCII or would not leave room for at

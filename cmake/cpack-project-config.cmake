@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Read by cpack before it builds each package.
 if(CPACK_GENERATOR STREQUAL "DEB" AND NOT CPACK_MORVA_TIME_CONFIGURED_PREFIX STREQUAL "/usr")
   message(FATAL_ERROR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages, `cpack -G DEB` in a build tree configured with CMAKE_INSTALL_PREFIX=/usr:
 #   libmorva-time1     the Runtime component: the library, morva-date, morva-date(1);
 #   libmorva-time-dev  the Development component, tied to exactly the same libmorva-time1.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation, in two components so that packages can split them:
 #   Runtime      what a program that uses the library needs to run: the library with its
 #                SONAME link, the morva-date tool and its manual page;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # MORVA_TIME_SANITIZE applies one set of sanitizers to every target of the build, so that the
 # library, the tests and the tool are all instrumented alike. Any report fails the run.
 if(MORVA_TIME_SANITIZE)

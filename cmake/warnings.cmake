@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings for every target of the project; MORVA_TIME_WERROR turns them into errors (CI sets it).
 set(MORVA_TIME_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion)
 if(MORVA_TIME_WERROR)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the parsing entry points. The input is
 //
 //   byte 0   bit 0 date_only, bit 1 time_only, bits 2-3 the local zone, bits 4-5 the pinned now

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target for the duration and timestamp text functions. The input gives a 32-bit
 // duration (bytes 0-3), a time_t instant of the platform's full width (bytes 4-11) and the
 // local zone (byte 12); missing bytes count as zero. Each function's text is compared with

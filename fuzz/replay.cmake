@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The fuzz targets as ordinary programs over their committed corpus (fuzz/corpus/<target>), so
 # that every seed and every past finding runs in the normal test suite, with any compiler.
 function(morva_time_fuzz_replay target)

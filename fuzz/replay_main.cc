@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a fuzz target over files, as an ordinary program: each argument is a file, or a
 // directory whose files are all run. The committed corpus runs this way in the normal test
 // suite, with any compiler and without libFuzzer; a failed check aborts, which fails the test.

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /* The public header compiled as plain C99 and the shared library linked as a C program links
  * it. Run with TZ=UTC0; exits non-zero on the first wrong result. */
 #include <stdint.h>

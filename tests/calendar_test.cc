@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calendar arithmetic: civil fields to seconds, the clock and its meridian, daylight saving at
 // both changes of a year, and the weekday and month shifts that keep the local hour.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner's character classes follow the caller's locale exactly as <cctype> does, for the
 // global locale (setlocale) and a thread's own one (uselocale), and a byte 0x80..0xFF read as a
 // negative char belongs to no class.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explaining parse: the verdict names the real cause and its column, the warnings catch
 // the surprising readings, the result is always that of the ordinary parse, and the report
 // is cut like snprintf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole expressions through the exported entry point, with "now" and the zone pinned; expected
 // instants come from the platform's timegm and hand-worked offsets.
 #include <gtest/gtest.h>

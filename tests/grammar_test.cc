@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar: what each text leaves in the parse state. Every case is parsed on a state seeded
 // by a real call at a pinned "now" in UTC, so the defaults are known: 2025-06-15, zone 0, no
 // zone named.

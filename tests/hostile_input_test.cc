@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts that no person types but any program may pass on: megabytes of one character, every
 // byte value, unbalanced and deeply nested comments, and hundreds of thousands of items.
 // Each must give its exact result, never a crash or an endless loop.

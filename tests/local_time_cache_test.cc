@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The cache of local conversions: a repeated instant comes back exactly as the platform
 // converted it, and an entry outlives its exported call only while the zone setting stays the
 // same, so a zone change between calls is always seen.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the morva-date tool as a user does: arguments, standard input, exit status, messages.
 # Usage: morva_date_tool_test.sh PATH-TO-morva-date
 set -u

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library allocates no memory on any call. This process replaces malloc and its family and
 // every operator new and delete, counts each call while counting is switched on, and runs
 // thousands of parses and formatting calls in between: the count must stay at zero.

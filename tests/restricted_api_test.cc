@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exported restricted and formatted entry points, as a program linked to the library calls
 // them: absolute texts only, since they read the clock, and the zone looked up at each call.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Restricted and formatted parsing at a pinned "now": which kinds of items each flag refuses,
 // and the formatted text and failure messages, cut as snprintf cuts them.
 #include "restricted.h"

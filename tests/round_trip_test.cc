@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Round trips: random instants written as text in the common forms must parse back to the
 // very same instant, in every zone the process may be in, and relative items must move a
 // zoned instant by exactly their length. The generator is seeded, so a failure reproduces.

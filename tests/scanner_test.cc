@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner and the word classifier: token numbers and values for the texts that decide how
 // words, numbers, signs, comments and stray bytes are cut, and every vocabulary entry against
 // the value that the expression language gives it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Eight threads parse and format the same mixed corpus thousands of times at once. Every
 // result must equal the one the same call gave on a single thread before: a field of the
 // parse state, the month-length table or a text buffer shared between threads would let one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Duration and timestamp text through the exported functions: the forms, negative spans, the
 // ends of the 32-bit range, the zones, and which buffer each function writes.
 #include <gtest/gtest.h>

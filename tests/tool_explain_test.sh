@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the built morva-date with --explain and --now as a user would: the report's verdict,
 # results at a pinned "now" with every kind of option, the verdict after "cannot parse", and
 # the usage errors. The zone and "now" are pinned, so every expected line is fixed.

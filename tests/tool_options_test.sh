@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Runs the built morva-date with its output options as a user would, and checks what it prints
 # on each stream and its exit status. Absolute expressions and a pinned zone keep every
 # expected line fixed; where a result depends on today, only its shape is checked.

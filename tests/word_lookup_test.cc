@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The compile-time word indexes must give exactly what walking each vocabulary table from its
 // first entry gives: checked here against a plain ordered search, table by table and through
 // the whole word classifier, over every name and a large set of words that are not names.

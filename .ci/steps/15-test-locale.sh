@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A Turkish locale for the character-class tests: its upper-case 'I' does not lower to 'i', so
 # they can show that a parse follows the caller's locale. Without it those checks are skipped.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The README's test command, with warnings as errors.
 set -euo pipefail
 cmake --workflow --preset ci

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole suite under AddressSanitizer with UndefinedBehaviorSanitizer, then under
 # ThreadSanitizer (threads_test runs eight threads at once); any report fails the step.
 set -euo pipefail

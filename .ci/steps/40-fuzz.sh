@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets (clang) and runs each for a bounded time from its committed
 # corpus, with the vocabulary's dictionary. A crash, a sanitizer report, a failed check, a
 # timeout or running out of memory fails the step; the input that caused it is kept under

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The benchmarks build with the release preset and run once, briefly, so that they cannot rot;
 # nothing is asserted about time (a CI machine is no place to judge speed).
 set -euo pipefail

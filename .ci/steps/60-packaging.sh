@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Packaging: a Release build installed into a staging prefix must serve a C program built with
 # pkg-config and a C++ program built with find_package(MorvaTime 1); the Debian packages must
 # hold every file where a Debian user looks for it, install, work from PATH and remove cleanly.

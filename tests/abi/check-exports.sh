@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Compares the dynamic symbol table of the built shared library with the committed list of
 # exports, and its SONAME with the expected one. Any symbol that is missing, extra, of another
 # type, size, binding or version, or not the default version of its name, fails the check: each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build identification record, read the way outside programs read it: the shared library
 // is loaded by path and the records found by name, and the file itself is searched the way
 // what(1)-style tools search it. The test does not link the library and does not use its

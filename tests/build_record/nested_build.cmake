@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Helpers for the scripts that configure and build the library on its own, in a directory of
 # their own, with given settings. They run in script mode (cmake -P) and expect SOURCE_DIR,
 # GENERATOR, MAKE_PROGRAM, C_COMPILER, CXX_COMPILER and DUMP (the record-dump program).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // record-dump LIBRARY RECORD-FILE: loads LIBRARY by path and writes the 1860 bytes of its
 // filled build record to RECORD-FILE, for the scripts that compare records of separate builds
 // and check the values that settings put into them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A configure with a value that does not fit the build record must stop, and say which setting
 # to change. SETTINGS holds the -D arguments separated by "|", EPOCH (optional) the
 # SOURCE_DATE_EPOCH to use, EXPECT a regular expression that the message must match.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Two builds of the same source in two directories, with the same SOURCE_DATE_EPOCH and the same
 # settings, must make byte-identical records, with the time taken from SOURCE_DATE_EPOCH.
 # build_dir would name each build's own directory, so both name the same one through

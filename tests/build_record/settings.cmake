@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every setting of the build record reaches its field exactly, at the longest length each field
 # takes, and quotes, backslashes and blanks come through as themselves.
 include("${CMAKE_CURRENT_LIST_DIR}/nested_build.cmake")

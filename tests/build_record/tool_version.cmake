@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # morva-date --version shows the tool's version and the build record of the library it loads:
 # the identification string without its "@(#)" marker, a blank line and the banner. The record
 # is read independently, from the built library by record-dump.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Expected instants for the tests, computed by the platform's own conversion rather than by the
 // code under test.
 #ifndef MORVA_TIME_TESTS_CIVIL_TIME_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Pins the process's time zone for the life of one object and restores the previous setting,
 // so that every test reads expressions in a known zone.
 #ifndef MORVA_TIME_TESTS_SCOPED_TZ_H

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # Every writable variable of the library is per thread: the objects may hold thread-local data
 # (.tdata, .tbss) but no process-wide writable data (.data, .bss), apart from the two build
 # identification records, which are exported for outside readers and never written by the

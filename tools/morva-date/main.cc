@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // morva-date: print the instant of each date expression given on the command line, or of each
 // line of standard input; or, with --duration, print spans of seconds as text.
 #include <getopt.h>

@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * morva-time: read dates typed by people, print times and durations.
  *

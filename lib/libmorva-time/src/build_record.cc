@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The build identification record. Its values come from build_record_values.h, which the
 // configure step writes (cmake/build_record.cmake) after checking that each text fits its
 // member; the initialisers below would not compile if one did not, because C++ refuses a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Calendar arithmetic: civil fields to seconds, and the weekday and month shifts that keep the
 // local wall-clock hour across a daylight-saving change. All local-time knowledge comes from
 // the platform; the library holds no zone rules.

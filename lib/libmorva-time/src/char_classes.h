@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The character classes that the scanner tests, in the caller's current locale (setlocale,
 // uselocale). The <cctype> functions are calls out of the library, several per character; on
 // glibc the locale's class and lower-case tables are read once per parse instead, the same

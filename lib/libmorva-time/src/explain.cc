@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explaining parse: runs the ordinary parse with a trace attached, collects what the
 // scanner, the grammar, the calendar arithmetic and the entry point report through the hooks,
 // and writes a report for people: a verdict with the real cause of a failure and its column,

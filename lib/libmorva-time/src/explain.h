@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The explaining parse: the same parse as getdate_at, with a report of what it read.
 #ifndef MORVA_TIME_EXPLAIN_H
 #define MORVA_TIME_EXPLAIN_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse state, the failure latch, the checked sums and the entry point morva_getdate:
 // seed the state from the clock and the local zone, run the grammar, then turn what it
 // collected into one time value.

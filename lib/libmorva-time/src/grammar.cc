@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The grammar of date expressions and its actions: a hand-written parser with one token of
 // look-ahead. Where the same tokens allow two readings it always reads on and takes the
 // longer item, and it runs each action once, when its rule is complete, in text order.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The per-thread cache of local conversions: when its entries still hold, and the lookup that
 // every local conversion of a parse goes through.
 #include "local_time_cache.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The local conversions that this thread made recently, handed out again instead of calling
 // into the platform once more. A parse converts the same instant more than once ("now", the
 // start of a shift and the instant that calendar_to_time just checked for daylight saving), and

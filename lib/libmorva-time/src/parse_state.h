@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The parse state that one parse fills, and the helpers that every file of the parser shares:
 // the failure latch, the checked sums, the local-time conversions and the token numbers.
 #ifndef MORVA_TIME_PARSE_STATE_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bounded text writers for the explain report: they fill fixed buffers and never allocate.
 #ifndef MORVA_TIME_REPORT_WRITER_H
 #define MORVA_TIME_REPORT_WRITER_H

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Restricted and formatted parsing: the parser's result, refused when the expression held the
 // wrong kinds of items, or handed back as text in the caller's strftime format.
 #include "restricted.h"

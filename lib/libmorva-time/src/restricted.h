@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Restricted and formatted parsing with the current time given, the seam through which tests
 // pin "now"; the exported morva_getdate_restricted and morva_getdate_formatted read the clock
 // and call these.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The scanner: cuts the text at parse_state.input into tokens for the grammar, skipping blanks
 // and comments, converting digit runs, and classifying each word against the vocabulary.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Duration and timestamp text: spans of seconds as weeks, days, hours and minutes, and
 // instants as local or UTC date and clock time, each written into a buffer of the library.
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hooks through which a parse reports what it reads and decides, for the explaining entry
 // points. A normal parse runs with no trace attached: each hook is then one test of a per-thread
 // pointer that is always null, and nothing else happens.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The words of the expression language: month and weekday names, zone names, units of
 // relative time, relative and ordinal words, and one-letter zone names. Each table is an
 // ordered list; a lookup walks it from the top and the first entry that matches wins.

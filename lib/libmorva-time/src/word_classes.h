@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The classification of every lower-case word that some vocabulary lookup matches, worked out
 // at compile time by the classifier's own sequence of lookups, so that a parse classifies a
 // word with one probe of one index instead of trying the tables in turn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Constant-time lookup in the vocabulary tables, with exactly the results of walking a table
 // from its first entry: each table gets an open-addressing index built at compile time, in
 // which a name is placed only if no earlier entry has taken it, so the first entry still wins.

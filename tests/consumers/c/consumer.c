@@ -1,3 +1,4 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * A C99 program built against an installed libmorva-time through pkg-config alone, as a
  * user's program is: if the installed header, the link name or the library are wrong or

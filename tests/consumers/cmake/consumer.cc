@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A C++ program linked with MorvaTime::morva-time from an installed CMake package: the header
 // must compile as C++ and the imported target must carry both the include directory and the
 // library.
