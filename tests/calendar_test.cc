@@ -6,8 +6,11 @@
 #include <cstdint>
 #include <ctime>
 
+#include "calendar.h"
 #include "civil_time.h"
-#include "parse_state.h"
+#include "local_time.h"
+#include "local_time_cache.h"
+#include "morva-time.h"
 #include "scoped_tz.h"
 
 namespace {
@@ -18,10 +21,19 @@ constexpr int64_t kHour = 3600;
 constexpr int64_t kDay = 86400;
 constexpr int64_t kWeek = 7 * kDay;
 
-// A clean latch and the zone in which fields are read, as a parse would leave them.
-void reset(int32_t zone_minutes) {
-  parse_state.failed = 0;
-  parse_state.zone_minutes = zone_minutes;
+// The local conversions of one call, as a parse has them.
+struct Local {
+  LocalTimeScope scope;
+  LocalTime local{local_time_cache};
+};
+
+// The instant of the fields read in `zone_minutes`, or -1 when the conversion refuses them.
+int64_t convert(int32_t month, int32_t day, int32_t year, int32_t hour, int32_t minutes,
+                int32_t seconds, int32_t meridian, int32_t dst_mode, int32_t zone_minutes) {
+  const Local l;
+  const Conversion c = calendar_to_time({month, day, year, hour, minutes, seconds, meridian},
+                                        dst_mode, zone_minutes, l.local);
+  return c.fault == FaultKind::kNone ? c.instant : -1;
 }
 
 TEST(ClockToSeconds, MeridianAndRanges) {
@@ -94,27 +106,8 @@ TEST(CalendarToTime, DatesAndYears) {
       {1, 1, -2147483647 - 1, -1},
   };
   for (const DateCase& c : cases) {
-    reset(0);
-    const int32_t got =
-        calendar_to_time(c.month, c.day, c.year, 0, 0, 0, MERIDIAN_24H, DSTMODE_MAYBE);
+    const int64_t got = convert(c.month, c.day, c.year, 0, 0, 0, MERIDIAN_24H, DSTMODE_MAYBE, 0);
     EXPECT_EQ(got, c.want) << c.year << "-" << c.month << "-" << c.day;
-    EXPECT_EQ(parse_state.failed, c.want == -1 ? 1 : 0) << c.year << "-" << c.month << "-" << c.day;
-  }
-}
-
-// The February slot holds the February of the last year converted, valid or not.
-TEST(CalendarToTime, FebruarySlotFollowsTheLastYear) {
-  const struct {
-    int32_t month, day, year;
-    int32_t february;
-  } cases[] = {
-      {2, 29, 2001, 28}, {13, 1, 2004, 29}, {1, 1, 2100, 28}, {2, 1, 2000, 29},
-      {7, 4, 1999, 28},  {1, 1, -2000, 29}, {1, 1, 1900, 28}, {1, 1, 136, 29},
-  };
-  for (const auto& c : cases) {
-    reset(0);
-    calendar_to_time(c.month, c.day, c.year, 0, 0, 0, MERIDIAN_24H, DSTMODE_OFF);
-    EXPECT_EQ(month_lengths[1], c.february) << c.year;
   }
 }
 
@@ -144,13 +137,15 @@ TEST(CalendarToTime, ClockZoneAndTheEndsOfTheRange) {
       {2, 25, 2021, 10, 30, 0, MERIDIAN_24H, -80000000, -1},
   };
   for (const auto& c : cases) {
-    reset(c.zone_minutes);
-    const int32_t got = calendar_to_time(c.month, c.day, c.year, c.hour, c.minutes, c.seconds,
-                                         c.meridian, DSTMODE_OFF);
-    EXPECT_EQ(got, c.want) << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":"
-                           << c.minutes << ":" << c.seconds << " zone " << c.zone_minutes;
-    // -3600 is a valid instant; only a refusal sets the latch.
-    EXPECT_EQ(parse_state.failed, c.want == -1 ? 1 : 0) << c.year << " zone " << c.zone_minutes;
+    const Local l;
+    const Conversion got =
+        calendar_to_time({c.month, c.day, c.year, c.hour, c.minutes, c.seconds, c.meridian},
+                         DSTMODE_OFF, c.zone_minutes, l.local);
+    // -3600 is a valid instant; only a refusal is a fault.
+    EXPECT_EQ(got.fault == FaultKind::kNone ? int64_t{got.instant} : -1, c.want)
+        << c.year << "-" << c.month << "-" << c.day << " " << c.hour << ":" << c.minutes << ":"
+        << c.seconds << " zone " << c.zone_minutes;
+    EXPECT_EQ(got.fault != FaultKind::kNone, c.want == -1) << c.year << " zone " << c.zone_minutes;
   }
 }
 
@@ -185,33 +180,10 @@ TEST(CalendarToTime, DaylightSavingModesAtBothChanges) {
       {11, 2, 3, 0, 0, DSTMODE_ON, utc(2025, 11, 2, 7)},
   };
   for (const auto& c : cases) {
-    reset(300);
-    const int32_t got = calendar_to_time(c.month, c.day, 2025, c.hour, c.minutes, c.seconds,
-                                         MERIDIAN_24H, c.dst_mode);
+    const int64_t got =
+        convert(c.month, c.day, 2025, c.hour, c.minutes, c.seconds, MERIDIAN_24H, c.dst_mode, 300);
     EXPECT_EQ(got, c.want) << c.month << "-" << c.day << " " << c.hour << ":" << c.minutes
                            << " mode " << c.dst_mode;
-    EXPECT_EQ(parse_state.failed, 0);
-  }
-}
-
-TEST(TmDifference, CountsLeapDaysByTheGregorianRule) {
-  const struct {
-    int64_t a, b;
-  } cases[] = {
-      {utc(2025, 6, 15, 12, 34, 56), utc(2025, 6, 15, 8, 34, 56)},
-      {utc(2001, 1, 1), utc(2000, 12, 31, 19)},
-      {utc(2000, 3, 1), utc(1999, 3, 1)},
-      {utc(2100, 3, 1), utc(2099, 3, 1)},
-      {utc(1970, 1, 1), utc(1969, 12, 31, 14, 30)},
-      {utc(2037, 12, 31, 23, 59, 59), utc(1970, 1, 1)},
-  };
-  for (const auto& c : cases) {
-    std::tm a{};
-    std::tm b{};
-    ASSERT_TRUE(utc_tm(c.a, &a));
-    ASSERT_TRUE(utc_tm(c.b, &b));
-    EXPECT_EQ(tm_difference(a, b), c.a - c.b) << c.a << " " << c.b;
-    EXPECT_EQ(tm_difference(b, a), c.b - c.a) << c.a << " " << c.b;
   }
 }
 
@@ -244,10 +216,11 @@ TEST(DstCorrect, RestoresTheLocalHour) {
   };
   for (const auto& c : cases) {
     ScopedTz tz(c.tz);
-    reset(0);
-    EXPECT_EQ(DSTcorrect(static_cast<int32_t>(c.start), static_cast<int32_t>(c.future)), c.want)
-        << c.tz << " " << c.start << " -> " << c.future;
-    EXPECT_EQ(parse_state.failed, 0);
+    const Local l;
+    const Offset got =
+        DSTcorrect(static_cast<int32_t>(c.start), static_cast<int32_t>(c.future), l.local);
+    EXPECT_TRUE(got.ok) << c.tz << " " << c.start << " -> " << c.future;
+    EXPECT_EQ(got.seconds, c.want) << c.tz << " " << c.start << " -> " << c.future;
   }
 }
 
@@ -272,32 +245,34 @@ TEST(RelativeWeekday, OrdinalsFromASunday) {
       {-1, 1, kDay - kWeek},
   };
   for (const auto& c : cases) {
-    reset(0);
-    EXPECT_EQ(relative_weekday(static_cast<int32_t>(sunday), c.ordinal, c.weekday), c.want)
-        << c.ordinal << " " << c.weekday;
-    EXPECT_EQ(parse_state.failed, 0);
+    const Local l;
+    const Offset got =
+        relative_weekday(static_cast<int32_t>(sunday), c.ordinal, c.weekday, l.local);
+    EXPECT_TRUE(got.ok) << c.ordinal << " " << c.weekday;
+    EXPECT_EQ(got.seconds, c.want) << c.ordinal << " " << c.weekday;
   }
 }
 
 TEST(RelativeWeekday, HugeOrdinalsFail) {
   ScopedTz tz(kUtc);
   for (const int32_t ordinal : {4000, -4000, 99999999, -99999999, 2147483646, -2147483646}) {
-    reset(0);
-    EXPECT_EQ(relative_weekday(static_cast<int32_t>(utc(2025, 6, 15)), ordinal, 5), -1) << ordinal;
-    EXPECT_EQ(parse_state.failed, 1) << ordinal;
+    const Local l;
+    EXPECT_FALSE(relative_weekday(static_cast<int32_t>(utc(2025, 6, 15)), ordinal, 5, l.local).ok)
+        << ordinal;
   }
 }
 
 TEST(RelativeWeekday, KeepsTheLocalHourAcrossAChange) {
   ScopedTz tz(kNewYork);
+  const Local l;
   // Friday 2025-03-07 10:00 EST to Monday 10:00 EDT.
-  reset(300);
   const int64_t start = utc(2025, 3, 7, 15);
-  EXPECT_EQ(relative_weekday(static_cast<int32_t>(start), 1, 1), utc(2025, 3, 10, 14) - start);
+  EXPECT_EQ(relative_weekday(static_cast<int32_t>(start), 1, 1, l.local).seconds,
+            utc(2025, 3, 10, 14) - start);
   // Friday 22:00 EST to Sunday 22:00 EDT, the evening that the clock moved forward.
-  reset(300);
   const int64_t evening = utc(2025, 3, 8, 3);
-  EXPECT_EQ(relative_weekday(static_cast<int32_t>(evening), 1, 0), utc(2025, 3, 10, 2) - evening);
+  EXPECT_EQ(relative_weekday(static_cast<int32_t>(evening), 1, 0, l.local).seconds,
+            utc(2025, 3, 10, 2) - evening);
 }
 
 TEST(MonthShift, WholeMonthsKeepDayAndLocalTime) {
@@ -331,23 +306,48 @@ TEST(MonthShift, WholeMonthsKeepDayAndLocalTime) {
       // New York: from standard time into daylight time, the local hour is kept.
       {kNewYork, 300, utc(2025, 2, 15, 15), 1, utc(2025, 3, 15, 14)},
       {kNewYork, 300, utc(2025, 10, 15, 14), 1, utc(2025, 11, 15, 15)},
-      // A zone named in the expression does not move the local wall clock of the target.
-      {kNewYork, -540, utc(2025, 6, 15, 1, 30), 1, utc(2025, 7, 15, 1, 30)},
-      {kNewYork, -330, utc(2025, 6, 15, 5), 1, utc(2025, 7, 15, 5)},
-      {kKolkata, 0, utc(2025, 6, 15, 10, 30), 1, utc(2025, 7, 15, 10, 30)},
-      {kStJohns, 0, utc(2025, 1, 15, 10, 30), 6, utc(2025, 7, 15, 9, 30)},
+      // The target is read in the local zone's standard time, whatever the season of the start.
+      {kKolkata, -330, utc(2025, 6, 15, 10, 30), 1, utc(2025, 7, 15, 10, 30)},
+      {kStJohns, 210, utc(2025, 1, 15, 10, 30), 6, utc(2025, 7, 15, 9, 30)},
+      // Daylight time that is not one hour ahead: the wall clock is kept to the minute.
+      {kLordHowe, -630, utc(2025, 1, 14, 23), 6, utc(2025, 7, 14, 23, 30)},
+      {kLordHowe, -630, utc(2025, 7, 14, 23, 30), 6, utc(2026, 1, 14, 23)},
+      {kDublin, -60, utc(2025, 1, 15, 10), 6, utc(2025, 7, 15, 9)},
+      {kTroll, 0, utc(2025, 1, 15, 10), 6, utc(2025, 7, 15, 8)},
   };
   for (const auto& c : cases) {
     ScopedTz tz(c.tz);
-    reset(c.zone_minutes);
-    const int32_t got = month_shift(static_cast<int32_t>(c.start), c.months);
+    const Local l;
+    const MonthShift got =
+        month_shift(static_cast<int32_t>(c.start), c.months, c.zone_minutes, l.local);
     if (c.want == -1) {
-      EXPECT_EQ(parse_state.failed, 1) << c.start << " " << c.months;
+      EXPECT_FALSE(got.ok) << c.start << " " << c.months;
     } else {
-      EXPECT_EQ(parse_state.failed, 0) << c.start << " " << c.months;
-      EXPECT_EQ(got, c.want - c.start) << c.tz << " " << c.start << " " << c.months;
+      EXPECT_TRUE(got.ok) << c.start << " " << c.months;
+      EXPECT_EQ(got.seconds, c.want - c.start) << c.tz << " " << c.start << " " << c.months;
     }
-    EXPECT_EQ(parse_state.zone_minutes, c.zone_minutes) << c.tz << " " << c.start;
+  }
+}
+
+// A zone named in the expression does not move the local wall clock of a month shift's target:
+// the target keeps the start's local wall clock, read in the local zone.
+TEST(MonthShift, ANamedZoneDoesNotMoveTheTarget) {
+  const struct {
+    const char* tz;
+    const char* text;
+    int64_t want;
+  } cases[] = {
+      // 01:30 UTC is 21:30 EDT the day before; a month later 21:30 EDT again.
+      {kNewYork, "2025-06-15 10:30 +0900 1 month", utc(2025, 7, 15, 1, 30)},
+      {kNewYork, "2025-06-15 10:30:00 +05:30 1 month", utc(2025, 7, 15, 5)},
+      {kKolkata, "2025-06-15 10:30 utc 1 month", utc(2025, 7, 15, 10, 30)},
+      {kStJohns, "2025-01-15 10:30 utc 6 months", utc(2025, 7, 15, 9, 30)},
+      {kLordHowe, "2025-01-14 23:00 utc 6 months", utc(2025, 7, 14, 23, 30)},
+  };
+  for (const auto& c : cases) {
+    ScopedTz tz(c.tz);
+    EXPECT_EQ(morva_getdate_at(c.text, static_cast<time_t>(utc(2025, 6, 1))), c.want)
+        << c.tz << " " << c.text;
   }
 }
 

@@ -13,7 +13,9 @@
 #include <locale.h>
 
 #include "char_classes.h"
-#include "parse_state.h"
+#include "morva-time.h"
+#include "parse.h"
+#include "test_parse.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ using namespace morva::detail;
 constexpr const char* kLocales[] = {
     "C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "tr_TR.ISO-8859-9", "tr_TR.UTF-8"};
 constexpr const char* kTurkish = "tr_TR.ISO-8859-9";
-constexpr int64_t kNow = 1614244512;  // 2021-02-25 09:15:12 UTC, a Thursday
+constexpr time_t kNow = 1614244512;  // 2021-02-25 09:15:12 UTC, a Thursday
 
 // Every value a signed char can hold against <cctype> in the locale now in force.
 void expect_same_as_cctype(const std::string& name) {
@@ -76,11 +78,9 @@ TEST(CharClasses, FollowTheGlobalLocale) {
 // (localedef -i tr_TR -f ISO-8859-9 tr_TR.ISO-8859-9).
 TEST(CharClasses, WordsAreLoweredByTheCallersLocale) {
   const auto classify = [](const char* text) {
-    char buffer[20];
-    std::strncpy(buffer, text, sizeof buffer - 1);
-    buffer[sizeof buffer - 1] = '\0';
+    TestParse scanned(text);
     int32_t value = 0;
-    return classify_word(&value, buffer);
+    return next_token(scanned.p, &value);
   };
   EXPECT_EQ(classify("FRIDAY"), TOK_WEEKDAY);
   const bool have_turkish = with_thread_locale(kTurkish, [&] {
@@ -89,10 +89,10 @@ TEST(CharClasses, WordsAreLoweredByTheCallersLocale) {
     EXPECT_EQ(classify("friday"), TOK_WEEKDAY);
     EXPECT_EQ(classify("MONDAY"), TOK_WEEKDAY);  // no I: the same as in C
     // The whole parse reads the locale too: an unknown word is a syntax error.
-    EXPECT_EQ(getdate_at("FRIDAY", kNow), -1);
-    EXPECT_NE(getdate_at("friday", kNow), -1);
+    EXPECT_EQ(morva_getdate_at("FRIDAY", kNow), -1);
+    EXPECT_NE(morva_getdate_at("friday", kNow), -1);
   });
-  EXPECT_NE(getdate_at("FRIDAY", kNow), -1);
+  EXPECT_NE(morva_getdate_at("FRIDAY", kNow), -1);
   EXPECT_EQ(classify("FRIDAY"), TOK_WEEKDAY);  // the thread's locale is C again
   if (!have_turkish) GTEST_SKIP() << kTurkish << " is not installed";
 }

@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 
-#include "parse_state.h"
+#include "getdate.h"
+#include "morva-time.h"
+#include "parse.h"
 #include "scoped_tz.h"
+#include "test_parse.h"
 
 namespace {
 
@@ -41,8 +45,7 @@ struct Fields {
   int32_t failed = 0;
 };
 
-void expect_fields(const Fields& want, const char* text) {
-  const ParseState& ps = parse_state;
+void expect_fields(const ParseState& ps, const Fields& want, const char* text) {
   EXPECT_EQ(ps.time_items, want.time_items) << text;
   EXPECT_EQ(ps.zone_items, want.zone_items) << text;
   EXPECT_EQ(ps.date_items, want.date_items) << text;
@@ -66,19 +69,25 @@ void expect_fields(const Fields& want, const char* text) {
 
 class Grammar : public ::testing::Test {
  protected:
-  // Seeds the state with a real call on an empty text, then runs the parse function alone on
-  // `text`, so that its own result is seen.
-  static int parse(const char* text) {
-    parse_state.weekday = kStale;
-    parse_state.weekday_ordinal = kStale;
-    EXPECT_NE(getdate_at("", kNow), -1);
-    parse_state.input = text;
-    const int result = parse_expression();
-    parse_state.input = nullptr;
-    return result;
+  // Seeds a parse as the entry point does at kNow (an empty text reads every seeded field),
+  // then runs the grammar alone on `text` in it, so that its own result is seen.
+  int parse(const char* text) {
+    parsed_.emplace("");
+    Parse& p = parsed_->p;
+    EXPECT_NE(getdate_parse(p, kNow), -1);
+    p.s.weekday = kStale;
+    p.s.weekday_ordinal = kStale;
+    p.text = text;
+    p.s.input = text;
+    return parse_expression(p);
+  }
+  const ParseState& state() const { return parsed_->p.s; }
+  void expect_fields(const Fields& want, const char* text) const {
+    ::expect_fields(state(), want, text);
   }
 
   ScopedTz tz_{kUtc};
+  std::optional<TestParse> parsed_;
 };
 
 struct Case {
@@ -406,14 +415,22 @@ TEST_F(Grammar, SyntaxErrors) {
   };
   for (const char* text : cases) {
     EXPECT_EQ(parse(text), 1) << text;
-    EXPECT_EQ(parse_state.failed, 1) << text;
+    EXPECT_EQ(state().failed, 1) << text;
+    // The rule that failed said what it would have taken.
+    EXPECT_TRUE(parsed_->p.fault.kind == FaultKind::kSyntax ||
+                parsed_->p.fault.kind == FaultKind::kUnknownWord ||
+                parsed_->p.fault.kind == FaultKind::kNumberTooLarge)
+        << text;
   }
 }
 
-// The parse function leaves its fields for the entry point, which reads them after the call.
-TEST_F(Grammar, EntryPointLeavesTheFieldsOfTheText) {
-  EXPECT_NE(getdate_at("feb 25 2021 07:45:12 utc", kNow), -1);
-  expect_fields({.time_items = 1,
+// The entry point's parse leaves the fields of the text, and no pointer into it.
+TEST(GrammarEntry, LeavesTheFieldsOfTheText) {
+  ScopedTz tz(kUtc);
+  TestParse whole("feb 25 2021 07:45:12 utc");
+  EXPECT_NE(getdate_parse(whole.p, kNow), -1);
+  expect_fields(whole.p.s,
+                {.time_items = 1,
                  .zone_items = 1,
                  .date_items = 1,
                  .hour = 7,
@@ -421,29 +438,29 @@ TEST_F(Grammar, EntryPointLeavesTheFieldsOfTheText) {
                  .seconds = 12,
                  .zone_minutes = 0,
                  .dst_mode = DSTMODE_OFF,
-                 .weekday_ordinal = parse_state.weekday_ordinal,
-                 .weekday = parse_state.weekday,
+                 .weekday_ordinal = whole.p.s.weekday_ordinal,
+                 .weekday = whole.p.s.weekday,
                  .month = 2,
                  .day = 25,
                  .year = 2021},
                 "feb 25 2021 07:45:12 utc");
-  EXPECT_EQ(parse_state.input, nullptr);
-  // A second call re-seeds everything that a parse reads.
-  EXPECT_NE(getdate_at("3 weeks ago", kNow), -1);
-  EXPECT_EQ(parse_state.date_items, 0);
-  EXPECT_EQ(parse_state.time_items, 0);
-  EXPECT_EQ(parse_state.zone_items, 0);
-  EXPECT_EQ(parse_state.relative_items, 1);
-  EXPECT_EQ(parse_state.rel_seconds, -1814400);
-  EXPECT_EQ(parse_state.dst_mode, DSTMODE_MAYBE);
-  // A clock time alone reads the date and zone seeded from now (2025-06-15 in UTC), not those
-  // that the first text wrote; the relative text before it read none of them.
-  EXPECT_EQ(getdate_at("10:30 +0530", kNow), 1749983400 - 19800);
-  EXPECT_EQ(getdate_at("10:30", kNow), 1749983400);
-  EXPECT_EQ(parse_state.year, 125);
-  EXPECT_EQ(parse_state.month, 6);
-  EXPECT_EQ(parse_state.day, 15);
-  EXPECT_EQ(parse_state.zone_minutes, 0);
+  EXPECT_EQ(whole.p.s.input, nullptr);
+  TestParse relative("3 weeks ago");
+  EXPECT_NE(getdate_parse(relative.p, kNow), -1);
+  EXPECT_EQ(relative.p.s.date_items, 0);
+  EXPECT_EQ(relative.p.s.time_items, 0);
+  EXPECT_EQ(relative.p.s.zone_items, 0);
+  EXPECT_EQ(relative.p.s.relative_items, 1);
+  EXPECT_EQ(relative.p.s.rel_seconds, -1814400);
+  EXPECT_EQ(relative.p.s.dst_mode, DSTMODE_MAYBE);
+  // A clock time alone reads the date and zone seeded from now (2025-06-15 in UTC).
+  EXPECT_EQ(morva_getdate_at("10:30 +0530", kNow), 1749983400 - 19800);
+  TestParse clock("10:30");
+  EXPECT_EQ(getdate_parse(clock.p, kNow), 1749983400);
+  EXPECT_EQ(clock.p.s.year, 125);
+  EXPECT_EQ(clock.p.s.month, 6);
+  EXPECT_EQ(clock.p.s.day, 15);
+  EXPECT_EQ(clock.p.s.zone_minutes, 0);
 }
 
 // Seeding in a zone with daylight saving: the standard-time offset, whatever the season.
@@ -455,13 +472,24 @@ TEST(GrammarSeed, ZoneMinutesIsTheStandardOffset) {
   } cases[] = {
       {kNewYork, 1749990896, 300},  // June: daylight saving in effect
       {kNewYork, 1736944496, 300},  // January
-      {kStJohns, 1749990896, 210},  {kStJohns, 1736944496, 210},
-      {kKolkata, 1749990896, -330}, {kUtc, 1749990896, 0},
+      {kStJohns, 1749990896, 210},
+      {kStJohns, 1736944496, 210},
+      {kKolkata, 1749990896, -330},
+      {kUtc, 1749990896, 0},
+      // Daylight time that is not one hour ahead: Irish winter saves minus one hour (standard
+      // time is +01:00 all year), Lord Howe saves half an hour, Troll two hours.
+      {kDublin, 1736944496, -60},
+      {kDublin, 1749990896, -60},
+      {kLordHowe, 1736944496, -630},
+      {kLordHowe, 1749990896, -630},
+      {kTroll, 1749990896, 0},
+      {kTroll, 1736944496, 0},
   };
   for (const auto& c : cases) {
     ScopedTz tz(c.tz);
-    getdate_at("", c.now);
-    EXPECT_EQ(parse_state.zone_minutes, c.zone_minutes) << c.tz << " " << c.now;
+    TestParse empty("");
+    getdate_parse(empty.p, c.now);
+    EXPECT_EQ(empty.p.s.zone_minutes, c.zone_minutes) << c.tz << " " << c.now;
   }
 }
 

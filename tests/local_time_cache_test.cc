@@ -43,7 +43,7 @@ TEST(LocalTimeCache, RepeatsMatchThePlatform) {
   for (int round = 0; round < 2; ++round) {
     for (const int64_t t : instants) {
       std::tm got{};
-      ASSERT_TRUE(local_tm(t, &got)) << t;
+      ASSERT_TRUE(local_tm(local_time_cache, t, &got)) << t;
       EXPECT_TRUE(same_tm(got, platform_local(t))) << t << " round " << round;
     }
   }
@@ -85,10 +85,10 @@ TEST(LocalTimeCache, EntriesLastWhileTheZoneTextStays) {
       const uint64_t before = local_time_cache.platform_conversions;
       const LocalTimeScope scope;
       std::tm got{};
-      ASSERT_TRUE(local_tm(t, &got));
+      ASSERT_TRUE(local_tm(local_time_cache, t, &got));
       EXPECT_TRUE(same_tm(got, platform_local(t))) << step.tz;
       std::tm again{};
-      ASSERT_TRUE(local_tm(t, &again));
+      ASSERT_TRUE(local_tm(local_time_cache, t, &again));
       EXPECT_TRUE(same_tm(again, got)) << step.tz;
       EXPECT_EQ(local_time_cache.platform_conversions - before, step.converts ? 1u : 0u) << step.tz;
     }
@@ -121,8 +121,8 @@ TEST(LocalTimeCache, EntriesServeOnlyTheirCallWhenTheZoneTextCannotBeCompared) {
       const uint64_t before = local_time_cache.platform_conversions;
       const LocalTimeScope scope;
       std::tm got{};
-      ASSERT_TRUE(local_tm(t, &got));
-      ASSERT_TRUE(local_tm(t, &got));
+      ASSERT_TRUE(local_tm(local_time_cache, t, &got));
+      ASSERT_TRUE(local_tm(local_time_cache, t, &got));
       EXPECT_TRUE(same_tm(got, platform_local(t)));
       EXPECT_EQ(local_time_cache.platform_conversions - before, 1u)
           << (setting ? "long TZ" : "TZ unset") << ", call " << call;
@@ -133,7 +133,7 @@ TEST(LocalTimeCache, EntriesServeOnlyTheirCallWhenTheZoneTextCannotBeCompared) {
   ScopedTz tz(kKolkata);
   const uint64_t before = local_time_cache.platform_conversions;
   std::tm outside{};
-  ASSERT_TRUE(local_tm(t, &outside));
+  ASSERT_TRUE(local_tm(local_time_cache, t, &outside));
   EXPECT_TRUE(same_tm(outside, platform_local(t)));
   EXPECT_EQ(local_time_cache.platform_conversions, before);
 }
@@ -145,10 +145,10 @@ TEST(LocalTimeCache, ParsesSeeAZoneChangeBetweenCalls) {
   int32_t first = 0;
   {
     ScopedTz tz("UTC0");
-    first = getdate_at("10:30", now);
+    first = morva_getdate_at("10:30", now);
   }
   ScopedTz tz("IST-5:30");
-  const int32_t second = getdate_at("10:30", now);
+  const int32_t second = morva_getdate_at("10:30", now);
   // 10:30 on 2025-03-10 in UTC, and the same wall clock in India, 5 h 30 min earlier.
   EXPECT_EQ(first, 1741602600);
   EXPECT_EQ(second, 1741602600 - 19800);
@@ -199,7 +199,7 @@ TEST(LocalTimeCache, ParsesThatReadNothingFromNowConvertNothing) {
     ++zone[2];
     ScopedTz tz(zone);
     const uint64_t before = local_time_cache.platform_conversions;
-    EXPECT_NE(getdate_at(c.text, now), -1) << c.text;
+    EXPECT_NE(morva_getdate_at(c.text, now), -1) << c.text;
     EXPECT_EQ(local_time_cache.platform_conversions != before, c.converts) << c.text;
   }
 }

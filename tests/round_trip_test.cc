@@ -112,6 +112,56 @@ TEST(RoundTrip, LocalWallClockTextParsesBack) {
   }
 }
 
+// The same in zones whose daylight time is not one hour ahead of standard time (Irish winter
+// saves minus an hour, Lord Howe half an hour, Troll two hours), with "now" in summer and in
+// winter: the offset that reads the wall time back comes from the zone's own offsets.
+TEST(RoundTrip, LocalWallClockTextParsesBackWhateverTheDaylightSaving) {
+  const std::time_t nows[] = {static_cast<std::time_t>(1736942400),   // 2025-01-15 12:00 UTC
+                              static_cast<std::time_t>(1752580800)};  // 2025-07-15 12:00 UTC
+  for (const char* zone : {kDublin, kLordHowe, kTroll, kNewYork, kStJohns, kKolkata}) {
+    ScopedTz tz(zone);
+    // A change of offset leaves at most two hours of wall times missing or doubled.
+    const auto near_change = [](std::time_t t) {
+      return local(t - 3 * 3600).tm_gmtoff != local(t + 3 * 3600).tm_gmtoff;
+    };
+    for (std::time_t t : random_instants(2025, 3000)) {
+      if (near_change(t)) t += t > kLargest - 43200 ? -43200 : 43200;
+      ASSERT_FALSE(near_change(t)) << t;
+      const std::tm tm = local(t);
+      const int32_t expected = tm.tm_year < 70 ? -1 : as_result(t);
+      const std::string text = format("%Y-%m-%d %H:%M:%S", tm);
+      for (const std::time_t now : nows)
+        ASSERT_EQ(morva_getdate_at(text.c_str(), now), expected)
+            << text << " in " << zone << " at " << now;
+    }
+  }
+}
+
+// Readings that once came out an hour or half an hour off, each read as the wall time it names.
+TEST(RoundTrip, WallTimesOfZonesWithUncommonDaylightSaving) {
+  constexpr std::time_t kWinter = 1736942400;  // 2025-01-15 12:00 UTC
+  constexpr std::time_t kSummer = 1752580800;  // 2025-07-15 12:00 UTC
+  const struct {
+    const char* zone;
+    const char* text;
+    std::time_t now;
+    int64_t want;
+  } cases[] = {
+      {kDublin, "2025-01-15 10:00", kSummer, 1736935200},  // 10:00 GMT
+      {kDublin, "2025-07-15 10:00", kWinter, 1752570000},  // 10:00 IST = 09:00 UTC
+      {kDublin, "2025-01-15 10:00 6 months", kWinter, 1752570000},
+      {kLordHowe, "2025-01-15 10:00", kSummer, 1736895600},  // 10:00 +11 = 23:00 UTC
+      {kLordHowe, "2025-07-15 10:00", kWinter, 1752535800},  // 10:00 +10:30
+      {kLordHowe, "2025-01-15 10:00 6 months", kSummer, 1752535800},
+      {kTroll, "2025-07-15 10:00", kWinter, 1752566400},  // 10:00 +02 = 08:00 UTC
+      {kTroll, "2025-01-15 10:00 1 week", kSummer, 1736935200 + 7 * 86400},
+  };
+  for (const auto& c : cases) {
+    ScopedTz tz(c.zone);
+    EXPECT_EQ(morva_getdate_at(c.text, c.now), c.want) << c.text << " in " << c.zone;
+  }
+}
+
 TEST(RoundTrip, RelativeItemsMoveAZonedInstantExactly) {
   struct Shift {
     const char* suffix;

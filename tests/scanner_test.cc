@@ -12,7 +12,8 @@
 #include <tuple>
 #include <vector>
 
-#include "parse_state.h"
+#include "parse.h"
+#include "test_parse.h"
 #include "vocabulary.h"
 
 namespace {
@@ -32,23 +33,34 @@ std::ostream& operator<<(std::ostream& os, const Tok& t) {
   return os << "{" << t.token << ", " << t.value << "}";
 }
 
-// Every token of `text` up to and including the first result of 0 or below. The value slot is
-// refilled with kUntouched before each call, so a token that must not write it shows it.
-std::vector<Tok> scan(const char* text) {
-  parse_state.failed = 0;
-  parse_state.input = text;
+// Every token of `text` up to and including the first that ends the input. The value slot is
+// refilled with kUntouched before each call, so a token that must not write it shows it. The
+// parse is left in `scanned` for the checks of the read position and the latch.
+std::vector<Tok> scan(TestParse& scanned) {
   std::vector<Tok> out;
   for (int i = 0; i < 64; ++i) {
     int32_t value = kUntouched;
-    const int token = next_token(&value);
+    const int token = next_token(scanned.p, &value);
     out.push_back({token, value});
-    if (token <= 0) break;
+    if (ends_input(token)) break;
   }
   return out;
 }
 
-constexpr Tok End{0, kUntouched};
-constexpr Tok Overflow{-1, kUntouched};
+std::vector<Tok> scan(const char* text) {
+  TestParse scanned(text);
+  return scan(scanned);
+}
+
+// The token that a word alone classifies to.
+Tok classify(const char* word) {
+  const std::vector<Tok> tokens = scan(word);
+  return tokens.front();
+}
+
+constexpr Tok End{TOK_END, kUntouched};
+constexpr Tok Overflow{TOK_NUMBER_OVERFLOW, kUntouched};
+constexpr Tok HighByte{TOK_HIGH_BYTE, kUntouched};
 constexpr Tok Word{TOK_WORD, kUntouched};
 constexpr Tok Dst{TOK_DST, kUntouched};
 constexpr Tok Num(int32_t v) { return {TOK_NUMBER, v}; }
@@ -158,9 +170,11 @@ TEST(Scanner, TokensOfTexts) {
       {"2/25,", {Num(2), Char('/'), Num(25), Char(','), End}},
       {"tomorrow@", {Minutes(1440), Char('@'), End}},
       // Bytes 0x80..0xFF end the expression, and end a word first.
-      {"5 \xC3\xA9 6", {Num(5), {static_cast<signed char>('\xC3'), kUntouched}}},
-      {"est\xE9z", {Zone(300), {static_cast<signed char>('\xE9'), kUntouched}}},
-      {"\xFF", {{-1, kUntouched}}},
+      {"5 \xC3\xA9 6", {Num(5), HighByte}},
+      {"est\xE9z", {Zone(300), HighByte}},
+      // 0xFF has a kind of its own: it is not the refused number that it once read as (-1).
+      {"\xFF", {HighByte}},
+      {"10:\xFF", {Num(10), Char(':'), HighByte}},
       {"(\xE9\xFF) 5", {Num(5), End}},
   };
   for (const ScanCase& c : cases) EXPECT_EQ(scan(c.text), c.tokens) << "text: " << c.text;
@@ -177,32 +191,44 @@ TEST(Scanner, OverflowLatchesAndStaysAtTheDigits) {
       {"+2147483647 x", 1},
   };
   for (const auto& c : cases) {
-    const std::vector<Tok> tokens = scan(c.text);
+    TestParse scanned(c.text);
+    const std::vector<Tok> tokens = scan(scanned);
     ASSERT_FALSE(tokens.empty());
     EXPECT_EQ(tokens.back(), Overflow) << c.text;
-    EXPECT_EQ(parse_state.failed, 1) << c.text;
-    EXPECT_EQ(parse_state.input, c.text + c.stop) << c.text;
+    EXPECT_EQ(scanned.p.s.failed, 1) << c.text;
+    EXPECT_EQ(scanned.p.s.input, c.text + c.stop) << c.text;
+    // The fault names the whole run, its sign included.
+    EXPECT_EQ(scanned.p.fault.kind, FaultKind::kNumberTooLarge) << c.text;
+    const size_t begin = c.stop > 0 && (c.text[c.stop - 1] == '-' || c.text[c.stop - 1] == '+')
+                             ? c.stop - 1
+                             : c.stop;
+    EXPECT_EQ(scanned.p.fault.at.begin, begin) << c.text;
+    EXPECT_EQ(scanned.p.fault.at.end, std::strcspn(c.text + c.stop, " ") + c.stop) << c.text;
   }
-  scan("2147483646");
-  EXPECT_EQ(parse_state.failed, 0);
+  TestParse fits("2147483646");
+  scan(fits);
+  EXPECT_EQ(fits.p.s.failed, 0);
+  EXPECT_EQ(fits.p.fault.kind, FaultKind::kNone);
 }
 
 TEST(Scanner, EndOfInputLeavesTheReadPositionOnTheNul) {
   for (const char* text : {"", "  ", "(open (comment)", "-", "x", "5"}) {
-    scan(text);
-    EXPECT_EQ(parse_state.input, text + std::strlen(text)) << text;
+    TestParse scanned(text);
+    scan(scanned);
+    EXPECT_EQ(scanned.p.s.input, text + std::strlen(text)) << text;
     // Asking again keeps answering end of input without moving.
     int32_t value = kUntouched;
-    EXPECT_EQ(next_token(&value), 0) << text;
-    EXPECT_EQ(parse_state.input, text + std::strlen(text)) << text;
+    EXPECT_EQ(next_token(scanned.p, &value), TOK_END) << text;
+    EXPECT_EQ(scanned.p.s.input, text + std::strlen(text)) << text;
   }
 }
 
 TEST(Scanner, HighByteIsNotConsumedPastItself) {
   const char text[] = "10 \xE9 11";
-  scan(text);
+  TestParse scanned(text);
+  scan(scanned);
   // The byte is returned as the end of the expression; nothing after it has been read.
-  EXPECT_LE(parse_state.input, text + 4);
+  EXPECT_LE(scanned.p.s.input, text + 4);
 }
 
 struct WordCase {
@@ -247,11 +273,9 @@ TEST(ClassifyWord, Words) {
       {"LAST", TOK_NUMBER, -1},
   };
   for (const WordCase& c : cases) {
-    char buffer[20] = {};
-    std::strncpy(buffer, c.word, sizeof buffer - 1);
-    int32_t value = kUntouched;
-    EXPECT_EQ(classify_word(&value, buffer), c.token) << c.word;
-    EXPECT_EQ(value, c.value) << c.word;
+    const Tok got = classify(c.word);
+    EXPECT_EQ(got.token, c.token) << c.word;
+    EXPECT_EQ(got.value, c.value) << c.word;
   }
 }
 
@@ -423,11 +447,9 @@ TEST(Vocabulary, EveryEntryClassifiesToItsValue) {
       std::string word = name;
       if (upper)
         for (char& ch : word) ch = static_cast<char>(ch - 'a' + 'A');
-      char buffer[20] = {};
-      std::strncpy(buffer, word.c_str(), sizeof buffer - 1);
-      int32_t slot = kUntouched;
-      EXPECT_EQ(classify_word(&slot, buffer), token) << word;
-      EXPECT_EQ(slot, value) << word;
+      const Tok got = classify(word.c_str());
+      EXPECT_EQ(got.token, token) << word;
+      EXPECT_EQ(got.value, value) << word;
     }
   }
 }

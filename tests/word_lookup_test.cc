@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "parse_state.h"
+#include "parse.h"
+#include "test_parse.h"
 #include "vocabulary.h"
 #include "word_lookup.h"
 
@@ -72,11 +73,12 @@ Result reference_classify(std::string w) {
   return {TOK_WORD, kUntouched};
 }
 
+// The token that the scanner gives a word alone (letters and dots); a longer word is cut to
+// the first 19 characters, as the scanner keeps them.
 Result classify(const std::string& word) {
-  char buffer[20];
-  std::snprintf(buffer, sizeof buffer, "%s", word.c_str());
+  TestParse scanned(word.c_str());
   int32_t value = kUntouched;
-  const int token = classify_word(&value, buffer);
+  const int token = next_token(scanned.p, &value);
   return {token, value};
 }
 

@@ -38,5 +38,12 @@ inline constexpr const char* kNewYork = "EST5EDT,M3.2.0,M11.1.0";
 inline constexpr const char* kStJohns = "NST3:30NDT,M3.2.0,M11.1.0";
 // India: five and a half hours east, no daylight saving.
 inline constexpr const char* kKolkata = "IST-5:30";
+// Zones whose daylight time is not one hour ahead of standard time. Ireland: standard time is
+// +01:00 (IST) and winter saves minus one hour (GMT, flagged as daylight saving).
+inline constexpr const char* kDublin = "IST-1GMT0,M10.5.0,M3.5.0/1";
+// Lord Howe Island: +10:30, and +11:00 in summer, half an hour ahead.
+inline constexpr const char* kLordHowe = "<+1030>-10:30<+11>-11,M10.1.0,M4.1.0";
+// Troll station: UTC, and +02:00 in summer, two hours ahead.
+inline constexpr const char* kTroll = "<+00>0<+02>-2,M3.5.0/1,M10.5.0/3";
 
 #endif  // MORVA_TIME_TESTS_SCOPED_TZ_H

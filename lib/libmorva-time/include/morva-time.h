@@ -171,6 +171,18 @@ MORVA_TIME_API const char* morva_time_isostr_nolocal(const time_t* instant);
 MORVA_TIME_API int32_t morva_getdate_at(const char* text, time_t now);
 
 /*
+ * morva_getdate_restricted_at, morva_getdate_formatted_at: morva_getdate_restricted and
+ * morva_getdate_formatted with the current time given by the caller, as for morva_getdate_at:
+ * each equals its clock-reading form called when the clock reads `now`. A now outside the
+ * 32-bit time range fails (-1; the formatted form then writes "invalid time value: TEXT").
+ * Since version 1.1 (symbol version MORVA_TIME_1.1).
+ */
+MORVA_TIME_API int32_t morva_getdate_restricted_at(const char* text, int date_only, int time_only,
+                                                   time_t now);
+MORVA_TIME_API int morva_getdate_formatted_at(char* buf, size_t size, const char* text,
+                                              const char* fmt, time_t now);
+
+/*
  * morva_getdate_explain: parse exactly as morva_getdate does, return the same result, and
  * write into buf a report in plain text of how the text was read:
  *

@@ -1,188 +1,288 @@
 // SPDX-License-Identifier: MIT
-// The parse state, the failure latch, the checked sums and the entry point morva_getdate:
-// seed the state from the clock and the local zone, run the grammar, then turn what it
-// collected into one time value.
+// The compatible reading of one expression: seed the parse from "now" and the local zone, run
+// the grammar, then turn what it collected into one time value, recording the first fault met
+// on the way.
+#include "getdate.h"
+
 #include <cstdint>
 #include <ctime>
-#include <limits>
 
-#include "local_time_cache.h"
-#include "morva-time.h"
-#include "parse_state.h"
-#include "trace.h"
+#include "calendar.h"
+#include "parse.h"
+#include "time_range.h"
 
 namespace morva::detail {
 
-constinit thread_local ParseState parse_state{};
-
-int parse_fail(const char* /*message*/) {
-  parse_state.failed = 1;
-  return 0;
-}
-
-int out_of_time_range(int64_t v) {
-  // One unsigned comparison covers both ends: v + 2147483647 must be 0 .. 4294967293.
-  return static_cast<uint64_t>(v) + uint64_t{2147483647} > uint64_t{4294967293} ? 1 : 0;
-}
-
-ParseContext current_parse_context() {
-  return {parse_state, active_trace, CharClasses::current(), local_time_cache};
-}
-
-int32_t time_sum_checked(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  return time_sum_checked(parse_state, a, b, c, d, e);
-}
-
-int32_t time_sum_checked(ParseState& ps, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
-  if (ps.failed) return -1;
-  // The parser passes small units and scales as d and e, so the product stays well inside
+int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
+                         bool* out_of_range) {
+  if (p.s.failed) return -1;
+  // The counts are 32-bit and the units at most weeks of seconds, so the sum stays far inside
   // 64 bits; it is checked all the same, so that no caller can reach an overflow.
-  const int64_t cd = int64_t{c} * d;
-  int64_t cde = 0;
-  if (__builtin_mul_overflow(cd, int64_t{e}, &cde)) {
-    parse_fail(ps, "Invalid number");
+  int64_t product = 0;
+  int64_t sum = 0;
+  if (__builtin_mul_overflow(count, unit, &product) ||
+      __builtin_add_overflow(base, product, &sum) || !in_time_range(sum)) {
+    *out_of_range = true;
     return -1;
   }
-  const int64_t s = int64_t{a} + b + cde;
-  if (out_of_time_range(s)) {
-    parse_fail(ps, "Invalid number");
-    return -1;
-  }
-  return static_cast<int32_t>(s);
-}
-
-bool local_tm(int64_t t, std::tm* out) { return local_tm(local_time_cache, t, out); }
-
-bool utc_tm(int64_t t, std::tm* out) {
-  const std::time_t tt = static_cast<std::time_t>(t);
-  return gmtime_r(&tt, out) != nullptr;
+  return static_cast<int32_t>(sum);
 }
 
 namespace {
 
-constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
-constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
-
 // The fields that a parse takes from "now" unless the text gives them: the local date, and the
 // local zone's standard offset. Only the fields that the grammar has not written are filled.
-void seed_from_now(ParseState& ps, const std::tm& local_now) {
-  if ((ps.given & kGivenYear) == 0) ps.year = local_now.tm_year;
-  if ((ps.given & kGivenMonth) == 0) ps.month = local_now.tm_mon + 1;
-  if ((ps.given & kGivenDay) == 0) ps.day = local_now.tm_mday;
-  if ((ps.given & kGivenZone) == 0) ps.zone_minutes = standard_zone_minutes(local_now);
+void seed_from_now(Parse& p, int64_t now, const std::tm& local_now) {
+  ParseState& s = p.s;
+  if ((s.given & kGivenYear) == 0) s.year = local_now.tm_year;
+  if ((s.given & kGivenMonth) == 0) s.month = local_now.tm_mon + 1;
+  if ((s.given & kGivenDay) == 0) s.day = local_now.tm_mday;
+  if ((s.given & kGivenZone) == 0) s.zone_minutes = p.local.standard_minutes_west(now, local_now);
 }
 
 // Clears the parse state for a new text, all but the fields seeded from "now".
-void seed(ParseState& ps, const char* text) {
-  ps.input = text;
-  ps.given = 0;
-  ps.dst_mode = DSTMODE_MAYBE;
-  ps.hour = 0;
-  ps.minutes = 0;
-  ps.seconds = 0;
-  ps.meridian = MERIDIAN_24H;
-  ps.rel_seconds = 0;
-  ps.rel_months = 0;
-  ps.failed = 0;
-  ps.date_items = 0;
-  ps.weekday_items = 0;
-  ps.relative_items = 0;
-  ps.time_items = 0;
-  ps.zone_items = 0;
+void seed(ParseState& s, const char* text) {
+  s.input = text;
+  s.given = 0;
+  s.dst_mode = DSTMODE_MAYBE;
+  s.hour = 0;
+  s.minutes = 0;
+  s.seconds = 0;
+  s.meridian = MERIDIAN_24H;
+  s.rel_seconds = 0;
+  s.rel_months = 0;
+  s.failed = 0;
+  s.date_items = 0;
+  s.weekday_items = 0;
+  s.relative_items = 0;
+  s.time_items = 0;
+  s.zone_items = 0;
 }
 
-// `local_now` is the local conversion of now when `have_now`; otherwise the conversion is made
-// here, and only when the parse reads a value seeded from it. A relative expression ("+2
-// hours", "3 weeks ago") or a whole date with its zone reads none, and costs no conversion.
-int32_t finish(ParseContext& ctx, int32_t now32, std::tm& local_now, bool have_now) {
-  ParseState& ps = ctx.ps;
-  Trace* const trace = ctx.trace;
-  if (parse_expression(ctx) != 0) return -1;
-  if (ps.time_items > 1 || ps.zone_items > 1 || ps.date_items > 1 || ps.weekday_items > 1)
-    return -1;
-  if (ps.failed) return -1;
+// A second item of a kind that may occur once; the kinds are judged in this order.
+bool refuse_too_many(Parse& p) {
+  const ParseState& s = p.s;
+  const struct {
+    int32_t count;
+    const ItemSpans& spans;
+    ItemKind kind;
+  } kinds[] = {{s.time_items, p.clocks, ItemKind::kClock},
+               {s.zone_items, p.zones, ItemKind::kZone},
+               {s.date_items, p.dates, ItemKind::kDate},
+               {s.weekday_items, p.weekdays, ItemKind::kWeekday}};
+  for (const auto& k : kinds) {
+    if (k.count <= 1) continue;
+    Fault f;
+    f.kind = FaultKind::kTooMany;
+    f.item_kind = k.kind;
+    f.count = k.count;
+    f.at = k.spans.first;
+    f.other = k.spans.second;
+    f.have_other = true;
+    fail(p, f);
+    return true;
+  }
+  return false;
+}
 
-  const bool has_fields = ps.date_items || ps.time_items || ps.weekday_items;
-  if (!have_now && (has_fields ? (ps.given & kGivenAll) != kGivenAll : !ps.relative_items)) {
-    if (!local_tm(ctx.cache, now32, &local_now)) return -1;
-    seed_from_now(ps, local_now);
+// The item that gave the fields of the start: the date, else the clock time or the weekday.
+void name_start_item(const Parse& p, Fault* f) {
+  const struct {
+    const ItemSpans& spans;
+    ItemKind kind;
+  } order[] = {
+      {p.dates, ItemKind::kDate}, {p.clocks, ItemKind::kClock}, {p.weekdays, ItemKind::kWeekday}};
+  for (const auto& o : order) {
+    if (!o.spans.first.valid()) continue;
+    f->other = o.spans.first;
+    f->item_kind = o.kind;
+    f->have_other = true;
+    return;
+  }
+}
+
+void emit_shift(Parse& p, ShiftKind kind, int32_t before, int32_t offset, int32_t after,
+                bool offset_ok) {
+  if (p.events == nullptr) [[likely]]
+    return;
+  ShiftEvent e{kind, before, offset, after, !offset_ok || (after == -1 && p.s.failed != 0)};
+  p.events->shift(p, e);
+}
+
+// Adds a shift through the failure latch: -1 once the parse has failed, and -1 with a fault
+// of the shift's own when the sum leaves the range of results.
+int32_t add_shift(Parse& p, int32_t before, int32_t offset, Fault* why) {
+  bool out_of_range = false;
+  const int32_t after = checked_time_sum(p, before, offset, 1, &out_of_range);
+  if (out_of_range) {
+    why->left_range = true;
+    why->before = before;
+    why->instant = int64_t{before} + offset;
+    fail(p, *why);
+  }
+  return after;
+}
+
+int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
+  ParseState& s = p.s;
+  const auto now = static_cast<int32_t>(now64);
+  if (parse_expression(p) != 0) return -1;
+  if (refuse_too_many(p)) return -1;
+  if (s.failed) return -1;
+
+  // Now is converted only when the parse reads a value seeded from it: the date and zone of a
+  // clock time or a date without them, the start of today, or the zone that a month shift reads
+  // its target in. "+2 hours", "3 weeks ago" or a whole date with its zone read none.
+  const bool has_fields = s.date_items || s.time_items || s.weekday_items;
+  const bool zone_given = (s.given & kGivenZone) != 0;
+  const bool reads_now = has_fields ? (s.given & kGivenAll) != kGivenAll
+                                    : !s.relative_items || (s.rel_months != 0 && !zone_given);
+  if (!have_now && reads_now) {
+    if (!p.local.to_local(now, &local_now)) {
+      Fault f;
+      f.kind = FaultKind::kNowLocal;
+      f.before = now;
+      fail(p, f);
+      return -1;
+    }
+    seed_from_now(p, now, local_now);
   }
 
   int32_t start = 0;
   if (has_fields) {
-    start = calendar_to_time(ctx, ps.month, ps.day, ps.year, ps.hour, ps.minutes, ps.seconds,
-                             ps.meridian, ps.dst_mode);
-    note_start(trace, start);
+    const Conversion c =
+        calendar_to_time({s.month, s.day, s.year, s.hour, s.minutes, s.seconds, s.meridian},
+                         s.dst_mode, s.zone_minutes, p.local);
+    start = c.fault == FaultKind::kNone ? c.instant : -1;
+    if (c.fault != FaultKind::kNone) {
+      Fault f;
+      f.kind = c.fault;
+      f.fields = c.fields;
+      f.instant = c.formed;
+      f.year_given = (s.given & kGivenYear) != 0;
+      if (c.fault == FaultKind::kClock) {
+        f.other = p.clocks.first;
+        f.item_kind = ItemKind::kClock;
+        f.have_other = true;
+      } else {
+        name_start_item(p, &f);
+      }
+      fail(p, f);
+    } else if (start < 0) {
+      Fault f;
+      f.kind = FaultKind::kBeforeEpoch;
+      f.fields = c.fields;
+      name_start_item(p, &f);
+      fail(p, f);
+    }
+    if (p.events != nullptr) [[unlikely]] {
+      StartEvent e{StartKind::kFields, c.fields, hour_24(s.hour, s.meridian),
+                   s.dst_mode,         start,    start >= 0};
+      p.events->start(p, e);
+    }
     if (start < 0) return -1;
-  } else if (ps.relative_items) {
-    start = now32;
+  } else if (s.relative_items) {
+    start = now;
   } else {
     // The start of the current local day by the wall clock.
-    const int64_t day_start = int64_t{now32} - local_now.tm_sec -
-                              (int64_t{local_now.tm_hour} * 60 + local_now.tm_min) * 60;
+    const int64_t day_start =
+        now64 - local_now.tm_sec - (int64_t{local_now.tm_hour} * 60 + local_now.tm_min) * 60;
     if (day_start < kInt32Min) {
-      parse_fail(ps, "Invalid number");
+      Fault f;
+      f.kind = FaultKind::kTodayRange;
+      fail(p, f);
       return -1;
     }
     start = static_cast<int32_t>(day_start);
   }
+  if (!has_fields && p.events != nullptr) [[unlikely]] {
+    StartEvent e{
+        s.relative_items ? StartKind::kNow : StartKind::kToday, {}, 0, s.dst_mode, start, true};
+    p.events->start(p, e);
+  }
 
   // Seconds first, then months counted from that instant, then the weekday counted from the
   // instant that includes both; once the latch is set every sum yields -1.
-  int32_t total = time_sum_checked(ps, start, ps.rel_seconds, 0, 0, 0);
-  note_shift(trace, Shift::kSeconds, start, ps.rel_seconds, total);
+  Fault seconds_fault;
+  seconds_fault.kind = FaultKind::kResultRange;
+  seconds_fault.shift_count = s.rel_seconds;
+  int32_t total = add_shift(p, start, s.rel_seconds, &seconds_fault);
+  emit_shift(p, ShiftKind::kSeconds, start, s.rel_seconds, total, true);
+
   const int32_t before_months = total;
-  const int32_t month_offset = month_shift(ctx, total, ps.rel_months);
-  total = time_sum_checked(ps, total, month_offset, 0, 0, 0);
-  note_shift(trace, Shift::kMonths, before_months, month_offset, total);
-  if (ps.weekday_items && !ps.date_items) {
-    const int32_t before_weekday = total;
-    const int32_t weekday_offset = relative_weekday(ctx, total, ps.weekday_ordinal, ps.weekday);
-    total = time_sum_checked(ps, total, weekday_offset, 0, 0, 0);
-    note_shift(trace, Shift::kWeekday, before_weekday, weekday_offset, total);
+  // The target of a month shift is read in the zone that the rest of the parse reads local
+  // wall times in; a zone that the text named does not apply to start's local wall clock.
+  std::tm start_tm{};
+  const int32_t target_zone = !zone_given ? s.zone_minutes
+                              : s.rel_months != 0 && p.local.to_local(before_months, &start_tm)
+                                  ? p.local.standard_minutes_west(before_months, start_tm)
+                                  : s.zone_minutes;
+  const MonthShift m = month_shift(before_months, s.rel_months, target_zone, p.local);
+  Fault months_fault;
+  months_fault.kind = FaultKind::kMonthShift;
+  months_fault.shift_count = s.rel_months;
+  months_fault.other = p.first_month_item;
+  months_fault.item_kind = ItemKind::kRelative;
+  months_fault.have_other = p.first_month_item.valid();
+  months_fault.before = before_months;
+  if (!m.ok) {
+    if (m.fault != FaultKind::kNone) {
+      months_fault.kind = m.fault;
+      months_fault.in_shift = true;
+      months_fault.fields = m.fields;
+      months_fault.instant = m.formed;
+      months_fault.year_given = true;
+    }
+    fail(p, months_fault);
   }
-  if (ps.failed) return -1;
+  total = add_shift(p, total, m.seconds, &months_fault);
+  emit_shift(p, ShiftKind::kMonths, before_months, m.seconds, total, m.ok);
+
+  if (s.weekday_items && !s.date_items) {
+    const int32_t before_weekday = total;
+    const Offset w = relative_weekday(total, s.weekday_ordinal, s.weekday, p.local);
+    Fault weekday_fault;
+    weekday_fault.kind = FaultKind::kWeekdayShift;
+    weekday_fault.ordinal = s.weekday_ordinal;
+    weekday_fault.weekday = s.weekday;
+    weekday_fault.other = p.weekdays.first;
+    weekday_fault.item_kind = ItemKind::kWeekday;
+    weekday_fault.have_other = true;
+    weekday_fault.before = before_weekday;
+    if (!w.ok) fail(p, weekday_fault);
+    total = add_shift(p, total, w.seconds, &weekday_fault);
+    emit_shift(p, ShiftKind::kWeekday, before_weekday, w.seconds, total, w.ok);
+  }
+  if (s.failed) return -1;
   return total == -1 ? 0 : total;
 }
 
 }  // namespace
 
-int32_t getdate_at(const char* text, int64_t now) {
-  if (text == nullptr || now < kInt32Min || now > kInt32Max) return -1;
-  const auto now32 = static_cast<int32_t>(now);
-  ParseContext ctx = current_parse_context();
-  const LocalTimeScope local_time_scope(ctx.cache);
-  ParseState& ps = ctx.ps;
+int32_t getdate_parse(Parse& p, int64_t now) {
+  if (p.text == nullptr || !fits_int32(now)) return -1;
+  ParseState& s = p.s;
 
   // An explaining parse shows the seeded fields as its items change them, so it seeds them
   // before the parse; an ordinary one only once it knows that it reads them.
-  std::tm local_now;
-  const bool seed_first = ctx.trace != nullptr;
+  std::tm local_now{};
+  const bool seed_first = p.events != nullptr;
+  seed(s, p.text);
   if (seed_first) {
-    ps.input = text;
-    if (!local_tm(ctx.cache, now32, &local_now)) {
-      ps.input = nullptr;
+    if (!p.local.to_local(now, &local_now)) {
+      Fault f;
+      f.kind = FaultKind::kNowLocal;
+      f.before = now;
+      fail(p, f);
+      s.input = nullptr;
       return -1;
     }
-    ps.given = 0;
-    seed_from_now(ps, local_now);
+    seed_from_now(p, now, local_now);
   }
-  seed(ps, text);
-  const int32_t result = finish(ctx, now32, local_now, seed_first);
+  const int32_t result = finish(p, now, local_now, seed_first);
   // The text belongs to the caller: keep no pointer into it once the call returns.
-  ps.input = nullptr;
+  s.input = nullptr;
   return result;
 }
 
 }  // namespace morva::detail
-
-// Each exported call looks at the zone setting once, so that a change of TZ between calls is
-// seen (the local-time cache has the platform look the zone up before the call's first
-// conversion); every conversion is a reentrant one.
-extern "C" int32_t morva_getdate(const char* text) {
-  return morva::detail::getdate_at(text, static_cast<int64_t>(std::time(nullptr)));
-}
-
-extern "C" int32_t morva_getdate_at(const char* text, time_t now) {
-  return morva::detail::getdate_at(text, static_cast<int64_t>(now));
-}

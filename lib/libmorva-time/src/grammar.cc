@@ -1,26 +1,121 @@
 // SPDX-License-Identifier: MIT
 // The grammar of date expressions and its actions: a hand-written parser with one token of
 // look-ahead. Where the same tokens allow two readings it always reads on and takes the
-// longer item, and it runs each action once, when its rule is complete, in text order.
+// longer item, and it runs each action once, when its rule is complete, in text order. Each
+// place where a rule can fail names what it would have taken there (an Expectation), and each
+// item it recognises is reported with its kind and what it set.
+#include <cstddef>
 #include <cstdint>
-#include <limits>
 
 #include "morva-time.h"
-#include "parse_state.h"
-#include "trace.h"
+#include "parse.h"
+#include "time_range.h"
 
 namespace morva::detail {
 
 namespace {
 
+constexpr uint32_t kItemStarts = kExpectNumber | kExpectSignedNumber | kExpectUnit | kExpectZone |
+                                 kExpectDaylightZone | kExpectWeekday | kExpectMonthName |
+                                 kExpectEnd;
+
+// What each failing rule would have taken. At the start of an item:
+constexpr Expectation kNoItem{kItemStarts, ExpectForm::kItemStart, nullptr, "", true, nullptr};
+constexpr Expectation kAgoAlone{
+    kItemStarts, ExpectForm::kItemStart, "'ago'", " does not follow a unit", false, nullptr};
+constexpr Expectation kDstAlone{kItemStarts, ExpectForm::kItemStart,
+                                "'dst'",     " does not follow a standard-time zone name",
+                                false,       nullptr};
+constexpr Expectation kDstAfterZone{
+    kItemStarts, ExpectForm::kItemStart,
+    "'dst'",     " follows the daylight-time zone {last}; only a standard-time zone takes 'dst'",
+    false,       nullptr};
+constexpr Expectation kMeridianAlone{kItemStarts, ExpectForm::kItemStart,
+                                     nullptr,     ": am or pm must follow a clock time",
+                                     false,       nullptr};
+constexpr Expectation kMeridianAfterClock{
+    kItemStarts, ExpectForm::kItemStart,
+    nullptr,     " after a clock time with a zone offset; am or pm excludes an offset",
+    false,       nullptr};
+constexpr Expectation kColonAfterYear{
+    kItemStarts, ExpectForm::kItemStart,
+    nullptr,     ": {last-token} before it was read as the year of {last}",
+    true,        nullptr};
+constexpr Expectation kCommaAlone{
+    kItemStarts, ExpectForm::kItemStart,
+    nullptr,     "; ',' stands only after a weekday, or before the year after a month name",
+    true,        nullptr};
+constexpr Expectation kDotAlone{
+    kItemStarts, ExpectForm::kItemStart,
+    nullptr,     "; '.' stands only between a date and a clock time, or before a fraction",
+    true,        nullptr};
+constexpr Expectation kParenAlone{
+    kItemStarts, ExpectForm::kItemStart, nullptr, "; it closes no comment", true, nullptr};
+// Inside an item:
+constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
+                                        nullptr,       "':' must be followed by a number",
+                                        false,         nullptr};
+constexpr Expectation kNumberAfterSlash{kExpectNumber, ExpectForm::kInsideItem,
+                                        nullptr,       "'/' must be followed by a number",
+                                        false,         nullptr};
+constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideItem,
+                                      nullptr,       "a year must follow the comma",
+                                      false,         nullptr};
+constexpr Expectation kDayAfterMonth{kExpectNumber, ExpectForm::kInsideItem,
+                                     nullptr,       "a month name must be followed by a day number",
+                                     false,         nullptr};
+constexpr Expectation kUnitAfterSigned{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "a signed number must be followed by a unit such as 'days' or 'hours'",
+    false,       nullptr};
+// After a clock time with am or pm, a signed number cannot be the clock's offset.
+constexpr Expectation kUnitAfterSignedAfterMeridian{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "a signed number must be followed by a unit such as 'days' or 'hours'",
+    false,       "; after a clock time with am or pm it is no zone offset"};
+constexpr Expectation kSecondSignedNumber{
+    kExpectSignedNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a number and a signed number begin a date such as 2021-02-25, which needs a second signed "
+    "number",
+    false,
+    nullptr};
+constexpr Expectation kClockAfterDateDot{kExpectNumber, ExpectForm::kInsideItem,
+                                         nullptr,       "a clock time must follow a date and '.'",
+                                         false,         nullptr};
+constexpr Expectation kColonOrMeridianAfterDateDot{
+    kExpectColon | kExpectMeridian,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a clock time after a date and '.' must contain ':' or am/pm",
+    false,
+    nullptr};
+constexpr Expectation kFractionAfterDot{kExpectNumber, ExpectForm::kInsideItem,
+                                        nullptr,       "a fraction of a second must follow the '.'",
+                                        false,         nullptr};
+constexpr Expectation kZoneAfterFraction{
+    kExpectZone | kExpectSignedNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a fraction of a second must be followed by a zone name or an offset such as +05:30",
+    false,
+    nullptr};
+constexpr Expectation kColonInOffset{
+    kExpectColon, ExpectForm::kInsideItem,
+    nullptr,      "an offset after a fraction of a second is written with ':', as in +05:30",
+    false,        nullptr};
+
 // The look-ahead token, read from the scanner only when first needed. Single characters
 // leave the value slot as it was, exactly as the scanner's contract says.
 class Lookahead {
  public:
-  explicit Lookahead(ParseContext& ctx) : ctx_(ctx) {}
+  explicit Lookahead(Parse& p) : p_(p) {}
   int peek() {
     if (!have_) {
-      token_ = next_token(ctx_, &value_);
+      token_ = next_token(p_, &value_);
+      start_ = p_.token_start;
+      end_ = p_.token_end;
       have_ = true;
     }
     return token_;
@@ -28,88 +123,46 @@ class Lookahead {
   // Consumes the look-ahead and returns its value.
   int32_t take() {
     have_ = false;
+    last_token_ = token_;
+    last_start_ = start_;
+    last_end_ = end_;
     return value_;
   }
-  // Whether the token after the last one taken has already been read.
-  bool pending() const { return have_; }
   // Consumes the look-ahead when it is `token`.
   bool accept(int token) {
     if (peek() != token) return false;
     take();
     return true;
   }
+  int32_t value() const { return value_; }
+  // The text of the look-ahead (valid after peek) and of the last token taken.
+  Span span() const { return {p_.offset(start_), p_.offset(end_)}; }
+  Span last_span() const { return {p_.offset(last_start_), p_.offset(last_end_)}; }
+  int last_token() const { return last_token_; }
+  std::size_t start_offset() const { return p_.offset(start_); }
+  std::size_t last_end_offset() const { return p_.offset(last_end_); }
 
  private:
-  ParseContext& ctx_;
+  Parse& p_;
   int token_ = 0;
   int32_t value_ = 0;
   bool have_ = false;
+  const char* start_ = nullptr;
+  const char* end_ = nullptr;
+  int last_token_ = 0;
+  const char* last_start_ = nullptr;
+  const char* last_end_ = nullptr;
 };
-
-// The fields that the entry point would otherwise seed from "now" are written only through
-// these, so that each carries its mark in `given`.
-void set_zone_minutes(ParseState& ps, int32_t minutes_west) {
-  ps.zone_minutes = minutes_west;
-  ps.given |= kGivenZone;
-}
-
-void set_year(ParseState& ps, int32_t year) {
-  ps.year = year;
-  ps.given |= kGivenYear;
-}
-
-bool set_zone(ParseState& ps, int64_t minutes_west) {
-  ps.dst_mode = DSTMODE_OFF;
-  // An hour-and-minute offset with a huge hour does not fit in minutes.
-  if (minutes_west < std::numeric_limits<int32_t>::min() ||
-      minutes_west > std::numeric_limits<int32_t>::max()) {
-    parse_fail(ps, "Invalid number");
-    return true;
-  }
-  set_zone_minutes(ps, static_cast<int32_t>(minutes_west));
-  return true;
-}
-
-// -0500 is five hours west, +0530 five and a half east, +05 five minutes east.
-bool set_four_digit_offset(ParseState& ps, int32_t s) {
-  return set_zone(ps, -(60 * int64_t{s / 100} + s % 100));
-}
-
-// +05:30 and -03:30: the minutes take the sign of the hours.
-bool set_hour_minute_offset(ParseState& ps, int32_t h, int32_t m) {
-  return set_zone(ps, h >= 0 ? -(60 * int64_t{h} + m) : -(60 * int64_t{h} - m));
-}
-
-void set_clock(ParseState& ps, int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian) {
-  ps.hour = hour;
-  ps.minutes = minutes;
-  ps.seconds = seconds;
-  ps.meridian = meridian;
-}
-
-void set_date(ParseState& ps, int32_t month, int32_t day) {
-  ps.month = month;
-  ps.day = day;
-  ps.given |= kGivenMonth | kGivenDay;
-}
-
-void set_date(ParseState& ps, int32_t month, int32_t day, int32_t year) {
-  set_date(ps, month, day);
-  set_year(ps, year);
-}
 
 class Parser {
  public:
-  explicit Parser(ParseContext& ctx) : ps_(ctx.ps), trace_(ctx.trace), la_(ctx) {}
+  explicit Parser(Parse& p) : p_(p), s_(p.s), la_(p) {}
 
   int run() {
-    while (la_.peek() > 0) {
-      if (!item()) {
-        note_syntax_error(trace_);
-        parse_fail(ps_, "syntax error");
-        return 1;
-      }
-      note_item(trace_, la_.pending());
+    while (!ends_input(la_.peek())) {
+      begin_item();
+      if (!item()) return 1;
+      end_item();
     }
     return 0;
   }
@@ -117,7 +170,7 @@ class Parser {
  private:
   // item = clock | zone | date | weekday | relative | date '.' clock | bare_number
   bool item() {
-    ParseState& ps = ps_;
+    ParseState& s = s_;
     switch (la_.peek()) {
       case TOK_NUMBER:
         return number_item(la_.take());
@@ -125,106 +178,141 @@ class Parser {
         return signed_relative(la_.take());
       case TOK_MINUTE_UNIT:
         // relative_unit = minute_unit
-        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 0, la_.take(), 60, 1);
+        event_.lone_unit = true;
+        add_seconds(1, int64_t{la_.take()} * 60);
         return relative_tail();
       case TOK_SECOND_UNIT:
         // relative_unit = second_unit
+        event_.lone_unit = true;
         la_.take();
-        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 1, 0, 0, 0);
+        add_seconds(1, 1);
         return relative_tail();
       case TOK_MONTH_UNIT:
         // relative_unit = month_unit
-        ps.rel_months = time_sum_checked(ps, ps.rel_months, la_.take(), 0, 0, 0);
+        event_.lone_unit = true;
+        add_months(1, la_.take());
         return relative_tail();
       case TOK_ZONE: {
         // zone = zone_word | zone_word "dst"
-        set_zone_minutes(ps, la_.take());
-        ps.dst_mode = la_.accept(TOK_DST) ? DSTMODE_ON : DSTMODE_OFF;
-        ++ps.zone_items;
+        set_zone_minutes(la_.take());
+        s.dst_mode = la_.accept(TOK_DST) ? DSTMODE_ON : DSTMODE_OFF;
+        ++s.zone_items;
+        kind_ = ItemKind::kZone;
         return true;
       }
       case TOK_DST_ZONE:
         // zone = dst_zone_word
-        set_zone_minutes(ps, la_.take());
-        ps.dst_mode = DSTMODE_ON;
-        ++ps.zone_items;
+        set_zone_minutes(la_.take());
+        s.dst_mode = DSTMODE_ON;
+        ++s.zone_items;
+        kind_ = ItemKind::kZone;
         return true;
       case TOK_WEEKDAY: {
         // weekday = weekday_name | weekday_name ','
         const int32_t w = la_.take();
         la_.accept(',');
-        ps.weekday_ordinal = 1;
-        ps.weekday = w;
-        ++ps.weekday_items;
+        s.weekday_ordinal = 1;
+        s.weekday = w;
+        ++s.weekday_items;
+        kind_ = ItemKind::kWeekday;
         return true;
       }
       case TOK_MONTH_NAME:
         return month_first_date(la_.take());
       default:
-        return false;
+        return refuse(no_item_begins());
+    }
+  }
+
+  // Why no item begins with the look-ahead, in the terms of what came before it.
+  const Expectation& no_item_begins() {
+    switch (la_.peek()) {
+      case TOK_AGO:
+        return kAgoAlone;
+      case TOK_DST:
+        return have_last_ && last_kind_ == ItemKind::kZone ? kDstAfterZone : kDstAlone;
+      case TOK_MERIDIAN:
+        return have_last_ && last_kind_ == ItemKind::kClock ? kMeridianAfterClock : kMeridianAlone;
+      case ':':
+        // "25 feb 10:30": the 10 went to the date as its year, so the ':' begins nothing.
+        if (have_last_ && last_kind_ == ItemKind::kDate && last_item_token_ == TOK_NUMBER &&
+            last_item_token_span_.end == la_.start_offset())
+          return kColonAfterYear;
+        return kNoItem;
+      case ',':
+        return kCommaAlone;
+      case '.':
+        return kDotAlone;
+      case ')':
+        return kParenAlone;
+      default:
+        return kNoItem;
     }
   }
 
   // Everything that an unsigned number can begin. A number followed by a token that can
   // continue an item always joins it; only otherwise is it a bare number.
   bool number_item(int32_t n) {
-    ParseState& ps = ps_;
+    ParseState& s = s_;
     switch (la_.peek()) {
       case ':':
       case TOK_MERIDIAN:
         if (!clock(n)) return false;
-        ++ps.time_items;
+        ++s.time_items;
+        kind_ = ItemKind::kClock;
         return true;
       case '/': {
         // date = number '/' number | number '/' number '/' number
         la_.take();
-        if (la_.peek() != TOK_NUMBER) return false;
+        if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterSlash);
         const int32_t d = la_.take();
         if (la_.accept('/')) {
-          if (la_.peek() != TOK_NUMBER) return false;
-          set_date(ps_, n, d, la_.take());
+          if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterSlash);
+          set_date(n, d);
+          set_year(la_.take());
         } else {
-          set_date(ps_, n, d);
+          set_date(n, d);
         }
         return date_tail();
       }
       case TOK_SIGNED_NUMBER: {
         // date = number signed_number signed_number (2021-02-25)
         const int32_t m = la_.take();
-        if (la_.peek() != TOK_SIGNED_NUMBER) return false;
-        set_date(ps_, -m, -la_.take(), n);
+        if (la_.peek() != TOK_SIGNED_NUMBER) return refuse(kSecondSignedNumber);
+        set_date(-m, -la_.take());
+        set_year(n);
         return date_tail();
       }
       case TOK_MONTH_NAME: {
         // date = number month_name | number month_name number | number month_name signed_number
         const int32_t m = la_.take();
+        set_date(m, n);
         if (la_.peek() == TOK_NUMBER) {
-          set_date(ps_, m, n, la_.take());
+          set_year(la_.take());
         } else if (la_.peek() == TOK_SIGNED_NUMBER) {
-          set_date(ps_, m, n, -la_.take());
-        } else {
-          set_date(ps_, m, n);
+          set_year(-la_.take());
         }
         return date_tail();
       }
       case TOK_WEEKDAY:
         // weekday = number weekday_name
-        ps.weekday_ordinal = n;
-        ps.weekday = la_.take();
-        ++ps.weekday_items;
+        s.weekday_ordinal = n;
+        s.weekday = la_.take();
+        ++s.weekday_items;
+        kind_ = ItemKind::kWeekday;
         return true;
       case TOK_MINUTE_UNIT:
         // relative_unit = number minute_unit
-        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 0, n, la_.take(), 60);
+        add_seconds(n, int64_t{la_.take()} * 60);
         return relative_tail();
       case TOK_SECOND_UNIT:
         // relative_unit = number second_unit
         la_.take();
-        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, n, 0, 0, 0);
+        add_seconds(n, 1);
         return relative_tail();
       case TOK_MONTH_UNIT:
         // relative_unit = number month_unit
-        ps.rel_months = time_sum_checked(ps, ps.rel_months, 0, n, la_.take(), 1);
+        add_months(n, la_.take());
         return relative_tail();
       default:
         bare_number(n);
@@ -234,21 +322,21 @@ class Parser {
 
   // relative_unit = signed_number minute_unit | signed_number second_unit
   //               | signed_number month_unit
-  bool signed_relative(int32_t s) {
-    ParseState& ps = ps_;
+  bool signed_relative(int32_t n) {
     switch (la_.peek()) {
       case TOK_MINUTE_UNIT:
-        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, 0, s, la_.take(), 60);
+        add_seconds(n, int64_t{la_.take()} * 60);
         break;
       case TOK_SECOND_UNIT:
         la_.take();
-        ps.rel_seconds = time_sum_checked(ps, ps.rel_seconds, s, 0, 0, 0);
+        add_seconds(n, 1);
         break;
       case TOK_MONTH_UNIT:
-        ps.rel_months = time_sum_checked(ps, ps.rel_months, 0, s, la_.take(), 1);
+        add_months(n, la_.take());
         break;
       default:
-        return false;
+        return refuse(have_last_ && last_kind_ == ItemKind::kClock ? kUnitAfterSignedAfterMeridian
+                                                                   : kUnitAfterSigned);
     }
     return relative_tail();
   }
@@ -256,39 +344,43 @@ class Parser {
   // relative = relative_unit "ago" | relative_unit. "ago" negates both sums as they stand,
   // earlier relative items included.
   bool relative_tail() {
-    ParseState& ps = ps_;
-    if (la_.accept(TOK_AGO)) {
-      ps.rel_seconds = -ps.rel_seconds;
-      ps.rel_months = -ps.rel_months;
+    ParseState& s = s_;
+    if (la_.peek() == TOK_AGO) {
+      event_.ago_token = la_.span();
+      la_.take();
+      s.rel_seconds = -s.rel_seconds;
+      s.rel_months = -s.rel_months;
+      event_.negated = true;
     }
-    ++ps.relative_items;
+    ++s.relative_items;
+    kind_ = ItemKind::kRelative;
     return true;
   }
 
   // date = month_name number | month_name number ',' number
   bool month_first_date(int32_t m) {
-    if (la_.peek() != TOK_NUMBER) return false;
-    const int32_t d = la_.take();
+    if (la_.peek() != TOK_NUMBER) return refuse(kDayAfterMonth);
+    set_date(m, la_.take());
     if (la_.accept(',')) {
-      if (la_.peek() != TOK_NUMBER) return false;
-      set_date(ps_, m, d, la_.take());
-    } else {
-      set_date(ps_, m, d);
+      if (la_.peek() != TOK_NUMBER) return refuse(kYearAfterComma);
+      set_year(la_.take());
     }
     return date_tail();
   }
 
   // A complete date, alone or joined by '.' to a clock time (2021-02-25.10:30).
   bool date_tail() {
-    ParseState& ps = ps_;
+    ParseState& s = s_;
     if (la_.accept('.')) {
-      if (la_.peek() != TOK_NUMBER) return false;
+      if (la_.peek() != TOK_NUMBER) return refuse(kClockAfterDateDot);
       if (!clock(la_.take())) return false;
-      ++ps.date_items;
-      ++ps.time_items;
+      ++s.date_items;
+      ++s.time_items;
+      kind_ = ItemKind::kDateClock;
       return true;
     }
-    ++ps.date_items;
+    ++s.date_items;
+    kind_ = ItemKind::kDate;
     return true;
   }
 
@@ -296,27 +388,29 @@ class Parser {
   bool clock(int32_t hour) {
     // clock = number meridian
     if (la_.peek() == TOK_MERIDIAN) {
-      set_clock(ps_, hour, 0, 0, la_.take());
+      set_clock(hour, 0, 0, la_.take());
       return true;
     }
-    if (!la_.accept(':') || la_.peek() != TOK_NUMBER) return false;
+    // Reached without a ':' only after a date and '.'.
+    if (!la_.accept(':')) return refuse(kColonOrMeridianAfterDateDot);
+    if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
     const int32_t minutes = la_.take();
     switch (la_.peek()) {
       case TOK_MERIDIAN:
         // clock = number ':' number meridian
-        set_clock(ps_, hour, minutes, 0, la_.take());
+        set_clock(hour, minutes, 0, la_.take());
         return true;
       case TOK_SIGNED_NUMBER:
         // clock = number ':' number signed_number
-        set_clock(ps_, hour, minutes, 0, MERIDIAN_24H);
-        return set_four_digit_offset(ps_, la_.take());
+        set_clock(hour, minutes, 0, MERIDIAN_24H);
+        return set_four_digit_offset(take_offset());
       case ':':
         la_.take();
-        if (la_.peek() != TOK_NUMBER) return false;
+        if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
         return clock_with_seconds(hour, minutes, la_.take());
       default:
         // clock = number ':' number
-        set_clock(ps_, hour, minutes, 0, MERIDIAN_24H);
+        set_clock(hour, minutes, 0, MERIDIAN_24H);
         return true;
     }
   }
@@ -325,37 +419,39 @@ class Parser {
     switch (la_.peek()) {
       case TOK_MERIDIAN:
         // clock = number ':' number ':' number meridian
-        set_clock(ps_, hour, minutes, seconds, la_.take());
+        set_clock(hour, minutes, seconds, la_.take());
         return true;
       case TOK_SIGNED_NUMBER: {
         // clock = number ':' number ':' number signed_number
         //       | number ':' number ':' number signed_number ':' number
-        const int32_t offset = la_.take();
-        set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
-        if (!la_.accept(':')) return set_four_digit_offset(ps_, offset);
-        if (la_.peek() != TOK_NUMBER) return false;
-        return set_hour_minute_offset(ps_, offset, la_.take());
+        const int32_t offset = take_offset();
+        set_clock(hour, minutes, seconds, MERIDIAN_24H);
+        if (!la_.accept(':')) return set_four_digit_offset(offset);
+        if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
+        return set_hour_minute_offset(offset, la_.take());
       }
       case '.': {
         // clock = number ':' number ':' number '.' number signed_number ':' number
         //       | number ':' number ':' number '.' number zone_word
         // The fraction of a second is read and dropped.
         la_.take();
-        if (la_.peek() != TOK_NUMBER) return false;
+        if (la_.peek() != TOK_NUMBER) return refuse(kFractionAfterDot);
         la_.take();
         if (la_.peek() == TOK_ZONE) {
-          set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
-          return set_zone(ps_, la_.take());
+          set_clock(hour, minutes, seconds, MERIDIAN_24H);
+          event_.zone_in_clock = true;
+          return set_zone(la_.take());
         }
-        if (la_.peek() != TOK_SIGNED_NUMBER) return false;
-        const int32_t h = la_.take();
-        if (!la_.accept(':') || la_.peek() != TOK_NUMBER) return false;
-        set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
-        return set_hour_minute_offset(ps_, h, la_.take());
+        if (la_.peek() != TOK_SIGNED_NUMBER) return refuse(kZoneAfterFraction);
+        const int32_t h = take_offset();
+        if (!la_.accept(':')) return refuse(kColonInOffset);
+        if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
+        set_clock(hour, minutes, seconds, MERIDIAN_24H);
+        return set_hour_minute_offset(h, la_.take());
       }
       default:
         // clock = number ':' number ':' number
-        set_clock(ps_, hour, minutes, seconds, MERIDIAN_24H);
+        set_clock(hour, minutes, seconds, MERIDIAN_24H);
         return true;
     }
   }
@@ -363,42 +459,212 @@ class Parser {
   // bare_number = number: a year after a date and a clock time, a run of digits as a date
   // (yyyymmdd), a year after a date, or else a clock time (hh or hhmm).
   void bare_number(int32_t n) {
-    ParseState& ps = ps_;
-    if (ps.time_items != 0 && ps.date_items != 0 && ps.relative_items == 0) {
-      set_year(ps, n);
+    ParseState& s = s_;
+    event_.bare = true;
+    if (s.time_items != 0 && s.date_items != 0 && s.relative_items == 0) {
+      set_year(n);
+      kind_ = ItemKind::kYear;
     } else if (n > 10000) {
-      set_date(ps, (n / 100) % 100, n % 100, n / 10000);
-      ++ps.date_items;
-    } else if (n > 60 && ps.date_items != 0) {
-      set_year(ps, n);
+      set_date((n / 100) % 100, n % 100);
+      set_year(n / 10000);
+      ++s.date_items;
+      kind_ = ItemKind::kDate;
+    } else if (n > 60 && s.date_items != 0) {
+      set_year(n);
+      kind_ = ItemKind::kYear;
     } else {
-      ++ps.time_items;
-      if (n <= 99) {
-        ps.hour = n;
-        ps.minutes = 0;
-      } else {
-        ps.hour = n / 100;
-        ps.minutes = n % 100;
-      }
-      ps.seconds = 0;
-      ps.meridian = MERIDIAN_24H;
+      ++s.time_items;
+      if (n <= 99)
+        set_clock(n, 0, 0, MERIDIAN_24H);
+      else
+        set_clock(n / 100, n % 100, 0, MERIDIAN_24H);
+      kind_ = ItemKind::kClock;
     }
   }
 
-  ParseState& ps_;
-  Trace* const trace_;
+  // ---- Actions --------------------------------------------------------------------------
+
+  // The fields that the entry point would otherwise seed from "now" are written only through
+  // these, so that each carries its mark in `given`.
+  void set_zone_minutes(int32_t minutes_west) {
+    s_.zone_minutes = minutes_west;
+    s_.given |= kGivenZone;
+  }
+
+  void set_year(int32_t year) {
+    s_.year = year;
+    s_.given |= kGivenYear;
+    event_.gave_year = true;
+  }
+
+  void set_date(int32_t month, int32_t day) {
+    s_.month = month;
+    s_.day = day;
+    s_.given |= kGivenMonth | kGivenDay;
+  }
+
+  void set_clock(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian) {
+    s_.hour = hour;
+    s_.minutes = minutes;
+    s_.seconds = seconds;
+    s_.meridian = meridian;
+  }
+
+  // A signed number that a clock time takes as its zone offset.
+  int32_t take_offset() {
+    event_.offset_token = la_.span();
+    event_.zone_in_clock = true;
+    return la_.take();
+  }
+
+  bool set_zone(int64_t minutes_west) {
+    s_.dst_mode = DSTMODE_OFF;
+    // An hour-and-minute offset with a huge hour does not fit in minutes.
+    if (!fits_int32(minutes_west)) {
+      item_fault(FaultKind::kZoneOffsetRange, false);
+      return true;
+    }
+    set_zone_minutes(static_cast<int32_t>(minutes_west));
+    return true;
+  }
+
+  // -0500 is five hours west, +0530 five and a half east, +05 five minutes east.
+  bool set_four_digit_offset(int32_t s) { return set_zone(-(60 * int64_t{s / 100} + s % 100)); }
+
+  // +05:30 and -03:30: the minutes take the sign of the hours.
+  bool set_hour_minute_offset(int32_t h, int32_t m) {
+    return set_zone(h >= 0 ? -(60 * int64_t{h} + m) : -(60 * int64_t{h} - m));
+  }
+
+  // rel_seconds += count × seconds_per_unit, through the failure latch.
+  void add_seconds(int64_t count, int64_t seconds_per_unit) {
+    bool out_of_range = false;
+    s_.rel_seconds = checked_time_sum(p_, s_.rel_seconds, count, seconds_per_unit, &out_of_range);
+    if (out_of_range) item_fault(FaultKind::kRelativeRange, false);
+  }
+
+  // rel_months += count × months_per_unit, through the failure latch.
+  void add_months(int64_t count, int64_t months_per_unit) {
+    bool out_of_range = false;
+    s_.rel_months = checked_time_sum(p_, s_.rel_months, count, months_per_unit, &out_of_range);
+    if (out_of_range) item_fault(FaultKind::kRelativeRange, true);
+  }
+
+  // ---- Items, faults and events -----------------------------------------------------------
+
+  void begin_item() {
+    item_begin_ = la_.start_offset();
+    event_ = ItemEvent{};
+    event_.head_token = la_.peek();
+    event_.head_value = la_.value();
+    event_.head_from_word = event_.head_token == TOK_NUMBER && is_word(p_.text[item_begin_]);
+    event_.seconds_before = s_.rel_seconds;
+    event_.months_before = s_.rel_months;
+    fault_open_ = false;
+  }
+
+  static bool is_word(char c) { return !(c >= '0' && c <= '9'); }
+
+  void end_item() {
+    const Span span{item_begin_, la_.last_end_offset()};
+    if (fault_open_) p_.fault.at.end = span.end;
+    switch (kind_) {
+      case ItemKind::kClock:
+        p_.clocks.add(span, s_.time_items - 1);
+        break;
+      case ItemKind::kDate:
+        p_.dates.add(span, s_.date_items - 1);
+        break;
+      case ItemKind::kDateClock:
+        p_.dates.add(span, s_.date_items - 1);
+        p_.clocks.add(span, s_.time_items - 1);
+        break;
+      case ItemKind::kZone:
+        p_.zones.add(span, s_.zone_items - 1);
+        break;
+      case ItemKind::kWeekday:
+        p_.weekdays.add(span, s_.weekday_items - 1);
+        break;
+      case ItemKind::kRelative:
+        if (s_.rel_months != event_.months_before && !p_.first_month_item.valid())
+          p_.first_month_item = span;
+        break;
+      case ItemKind::kYear:
+        break;
+    }
+    if (p_.events != nullptr) [[unlikely]] {
+      event_.kind = kind_;
+      event_.span = span;
+      event_.fault_here = fault_open_;
+      p_.events->item(p_, event_);
+    }
+    have_last_ = true;
+    last_kind_ = kind_;
+    last_item_span_ = span;
+    last_item_token_ = la_.last_token();
+    last_item_token_span_ = la_.last_span();
+  }
+
+  // A sum or an offset of the item being read leaves its range; the fault names the whole
+  // item, whose end is known only when it is complete.
+  void item_fault(FaultKind kind, bool months) {
+    if (p_.fault.kind == FaultKind::kNone) {
+      Fault f;
+      f.kind = kind;
+      f.months = months;
+      f.at = {item_begin_, la_.last_end_offset()};
+      fail(p_, f);
+      fault_open_ = true;
+    } else {
+      p_.s.failed = 1;
+    }
+  }
+
+  // The look-ahead fits no rule: a syntax fault (an unknown word, if it is one) at the rule
+  // that failed, with what that rule would have taken.
+  bool refuse(const Expectation& expected) {
+    Fault f;
+    const int token = la_.peek();
+    f.kind = token == TOK_WORD ? FaultKind::kUnknownWord : FaultKind::kSyntax;
+    f.token = token;
+    f.at = la_.span();
+    f.in_comment = token == TOK_END && la_.span().begin < la_.span().end;
+    f.expected = &expected;
+    if (expected.form == ExpectForm::kInsideItem) {
+      f.other = {item_begin_, la_.last_end_offset()};
+      f.have_other = true;
+      // The clause of an unfinished item after a clock time with am or pm.
+      f.item_kind = last_kind_;
+    } else {
+      f.have_other = have_last_;
+      f.other = last_item_span_;
+      f.other_token = last_item_token_span_;
+      f.item_kind = last_kind_;
+    }
+    fail(p_, f);
+    return false;
+  }
+
+  Parse& p_;
+  ParseState& s_;
   Lookahead la_;
+
+  // The item being read.
+  std::size_t item_begin_ = 0;
+  ItemKind kind_ = ItemKind::kYear;
+  ItemEvent event_{};
+  bool fault_open_ = false;  // the parse's fault arose in this item
+
+  // The item read before it.
+  bool have_last_ = false;
+  ItemKind last_kind_ = ItemKind::kYear;
+  Span last_item_span_;
+  int last_item_token_ = 0;
+  Span last_item_token_span_;
 };
 
 }  // namespace
 
-int parse_expression() {
-  ParseContext ctx = current_parse_context();
-  return parse_expression(ctx);
-}
-
-int parse_expression(ParseContext& ctx) { return Parser{ctx}.run(); }
+int parse_expression(Parse& p) { return Parser{p}.run(); }
 
 }  // namespace morva::detail
-
-extern "C" int morva_getdate_yyparse(void) { return morva::detail::parse_expression(); }

@@ -11,15 +11,20 @@
 namespace morva::detail {
 
 // Whole lines into a fixed buffer: a line that does not fit is left out entirely and counted,
-// so that a report is never cut in the middle of a line.
+// so that a report is never cut in the middle of a line. Once a line has been left out the
+// writer is full: every later line is only counted, without being formatted, so that a text of
+// any length costs the report no more than its first lines.
 class LineWriter {
  public:
   LineWriter(char* storage, size_t capacity) : buf_(storage), cap_(capacity) { buf_[0] = '\0'; }
 
   void begin() {
     mark_ = len_;
-    overflow_ = false;
+    overflow_ = full();
   }
+
+  // Whether lines are only counted from now on; a caller may skip preparing a line's values.
+  bool full() const { return dropped_ > 0; }
 
   __attribute__((format(printf, 2, 3))) void add(const char* fmt, ...) {
     if (overflow_) return;
@@ -93,6 +98,8 @@ class CutWriter {
     buf_[len_] = '\0';
   }
   void append(const char* s) { append(s, std::strlen(s)); }
+  // Whether nothing more fits.
+  bool full() const { return size_ == 0 || len_ + 1 >= size_; }
 
  private:
   char* buf_;

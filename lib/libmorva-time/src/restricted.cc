@@ -8,23 +8,23 @@
 #include <cstdio>
 #include <ctime>
 
-#include "local_time_cache.h"
+#include "getdate.h"
 #include "morva-time.h"
-#include "parse_state.h"
+#include "parse.h"
 
 namespace morva::detail {
 
 namespace {
 
-// Judged by the counts that the parse just run left behind. The flags are independent, so
-// with both set no expression passes: time_items cannot be zero and non-zero at once.
-bool demands_met(const ParseState& ps, int date_only, int time_only) {
-  if (date_only != 0 && (ps.weekday_items != 0 || ps.relative_items != 0 || ps.time_items != 0 ||
-                         ps.zone_items != 0 || ps.date_items == 0))
+// Judged by the counts of the parse just run. The flags are independent, so with both set no
+// expression passes: time_items cannot be zero and non-zero at once.
+bool demands_met(const ParseState& s, int date_only, int time_only) {
+  if (date_only != 0 && (s.weekday_items != 0 || s.relative_items != 0 || s.time_items != 0 ||
+                         s.zone_items != 0 || s.date_items == 0))
     return false;
   // A time of day may still be read in a named zone or moved by relative items ("10:30pm
   // tomorrow"), so zone and relative counts are not looked at.
-  if (time_only != 0 && (ps.date_items != 0 || ps.weekday_items != 0 || ps.time_items == 0))
+  if (time_only != 0 && (s.date_items != 0 || s.weekday_items != 0 || s.time_items == 0))
     return false;
   return true;
 }
@@ -43,11 +43,13 @@ void formatting_failed_message(char* buf, std::size_t size, const char* text) {
 }  // namespace
 
 int32_t getdate_restricted_at(const char* text, int date_only, int time_only, int64_t now) {
-  // The parse runs whatever the flags, since it is the parse that sets the counts. A failed
-  // parse returns its own -1, so counts left over from an earlier call never matter.
-  const int32_t result = getdate_at(text, now);
+  // The parse runs whatever the flags, since it is the parse that sets the counts.
+  const LocalTimeScope local_time_scope;
+  Parse p = thread_parse(text);
+  const int32_t result = getdate_parse(p, now);
+  keep_for_yyparse(p.s);
   if (result == -1) return -1;
-  return demands_met(parse_state, date_only, time_only) ? result : -1;
+  return demands_met(p.s, date_only, time_only) ? result : -1;
 }
 
 int getdate_formatted_at(char* buf, std::size_t size, const char* text, const char* fmt,
@@ -55,9 +57,10 @@ int getdate_formatted_at(char* buf, std::size_t size, const char* text, const ch
   if (text == nullptr || fmt == nullptr || (buf == nullptr && size != 0)) return -1;
   // One scope for the parse and the conversion of its result, which may be the same instant.
   const LocalTimeScope local_time_scope;
-
+  Parse p = thread_parse(text);
   // A successful parse never yields -1 (an instant of -1 comes back as 0), so this is exact.
-  const int32_t t = getdate_at(text, now);
+  const int32_t t = getdate_parse(p, now);
+  keep_for_yyparse(p.s);
   if (t == -1) {
     invalid_time_message(buf, size, text);
     return -1;
@@ -66,7 +69,7 @@ int getdate_formatted_at(char* buf, std::size_t size, const char* text, const ch
   // room even for the NUL, and strftime returns 0 both for output that does not fit and for an
   // empty result; a conversion that fails is reported the same way.
   std::tm local{};
-  if (size == 0 || !local_tm(t, &local) || std::strftime(buf, size, fmt, &local) == 0) {
+  if (size == 0 || !p.local.to_local(t, &local) || std::strftime(buf, size, fmt, &local) == 0) {
     formatting_failed_message(buf, size, text);
     return -1;
   }
@@ -83,4 +86,15 @@ extern "C" int32_t morva_getdate_restricted(const char* text, int date_only, int
 extern "C" int morva_getdate_formatted(char* buf, size_t size, const char* text, const char* fmt) {
   return morva::detail::getdate_formatted_at(buf, size, text, fmt,
                                              static_cast<int64_t>(std::time(nullptr)));
+}
+
+extern "C" int32_t morva_getdate_restricted_at(const char* text, int date_only, int time_only,
+                                               time_t now) {
+  return morva::detail::getdate_restricted_at(text, date_only, time_only,
+                                              static_cast<int64_t>(now));
+}
+
+extern "C" int morva_getdate_formatted_at(char* buf, size_t size, const char* text, const char* fmt,
+                                          time_t now) {
+  return morva::detail::getdate_formatted_at(buf, size, text, fmt, static_cast<int64_t>(now));
 }

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The scanner: cuts the text at parse_state.input into tokens for the grammar, skipping blanks
-// and comments, converting digit runs, and classifying each word against the vocabulary.
+// The scanner: cuts the text at the parse's read position into tokens for the grammar, skipping
+// blanks and comments, converting digit runs, and classifying each word against the vocabulary.
+#include <cstddef>
 #include <cstdint>
 
 #include "char_classes.h"
-#include "parse_state.h"
-#include "trace.h"
+#include "parse.h"
 #include "vocabulary.h"
 #include "word_classes.h"
 #include "word_lookup.h"
@@ -20,7 +20,7 @@ int char_at(const char* p) { return static_cast<signed char>(*p); }
 // Digits are '0'..'9' in every locale.
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
-constexpr int32_t kNumberOverflow = 2147483647;
+constexpr int64_t kNumberOverflow = 2147483647;
 
 // Stores a matched entry's value and token; every table lookup is one probe of a compile-time
 // index, with the same result as walking the table from the top.
@@ -31,21 +31,27 @@ bool found(const WordEntry* e, int32_t* value, int* token) {
   return true;
 }
 
-// Digits without their sign; "Number overflowed" for a value of 2147483647 or more. The run
-// is converted here rather than by strtol, whose saturation point depends on the width of
-// long: "4294967296" must fail, not wrap or pass.
-int scan_number(ParseState& ps, int32_t* value, int sign) {
-  const char* p = ps.input;
+// Digits without their sign, starting at `digits`; `start` is where the token began (at its
+// sign, if any). A value of 2147483647 or more is refused: the read position stays at the
+// first digit and the fault names the whole run. The run is converted here rather than by
+// strtol, whose saturation point depends on the width of long: "4294967296" must fail, not
+// wrap or pass.
+int scan_number(Parse& p, const char* start, int32_t* value, int sign, const char** end) {
+  const char* q = p.s.input;
   int64_t n = 0;
-  while (is_digit(char_at(p))) {
-    if (n < kNumberOverflow) n = n * 10 + (*p - '0');
-    ++p;
+  while (is_digit(char_at(q))) {
+    if (n < kNumberOverflow) n = n * 10 + (*q - '0');
+    ++q;
   }
+  *end = q;
   if (n >= kNumberOverflow) {
-    parse_fail(ps, "Number overflowed");
-    return -1;
+    Fault f;
+    f.kind = FaultKind::kNumberTooLarge;
+    f.at = {p.offset(start), p.offset(q)};
+    fail(p, f);
+    return TOK_NUMBER_OVERFLOW;
   }
-  ps.input = p;
+  p.s.input = q;
   *value = static_cast<int32_t>(sign < 0 ? -n : n);
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
 }
@@ -69,107 +75,108 @@ int classify_lower_word(int32_t* value, char* word, size_t length) {
 }
 
 // Inlined into the scanner loop: a call per word costs more than the copy and the probe.
-[[gnu::always_inline]] inline int scan_word(ParseContext& ctx, int32_t* value) {
-  ParseState& ps = ctx.ps;
-  // A local copy: the stores into the buffer could alias the context's, which would make the
-  // compiler reload the class table for every character.
-  const CharClasses chars = ctx.chars;
+[[gnu::always_inline]] inline int scan_word(Parse& p, const CharClasses chars, int32_t* value) {
   char buffer[kWordChars];
   size_t length = 0;
-  const char* p = ps.input;
+  const char* q = p.s.input;
   // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
-  for (int c = char_at(p); chars.is_alpha(c) || c == '.'; c = char_at(++p)) {
+  for (int c = char_at(q); chars.is_alpha(c) || c == '.'; c = char_at(++q)) {
     if (length < kWordChars)
       buffer[length++] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
-  ps.input = p;
+  p.s.input = q;
   return classify_lower_word(value, buffer, length);
 }
 
 // Skips a comment, nested parentheses included; false when the text ends inside it.
-bool skip_comment(ParseState& ps) {
-  const char* p = ps.input + 1;
+bool skip_comment(ParseState& s) {
+  const char* q = s.input + 1;
   // Wide enough for a text of any length: every '(' of it may be an opening.
-  for (size_t depth = 1; depth > 0; ++p) {
-    if (*p == '\0') {
-      ps.input = p;
+  for (size_t depth = 1; depth > 0; ++q) {
+    if (*q == '\0') {
+      s.input = q;
       return false;
     }
-    if (*p == '(') ++depth;
-    if (*p == ')') --depth;
+    if (*q == '(') ++depth;
+    if (*q == ')') --depth;
   }
-  ps.input = p;
+  s.input = q;
   return true;
 }
 
-}  // namespace
-
-int next_token(int32_t* value) {
-  ParseContext ctx = current_parse_context();
-  return next_token(ctx, value);
-}
-
-namespace {
-
-// Reports a token to the trace in the explaining instantiation; in the ordinary one it is the
-// token alone, so that the hook leaves no trace in the scanner's code.
+// Notes where the token stands, for the grammar's faults, and tells an attached listener about
+// it in the explaining instantiation only, so that the hook leaves no trace in the ordinary
+// scanner's code.
 template <bool kTraced>
-int emit([[maybe_unused]] Trace* trace, int token, [[maybe_unused]] const int32_t* value,
-         [[maybe_unused]] const char* start) {
-  if constexpr (kTraced) return note_token(trace, token, value, start);
+int emit(Parse& p, int token, const int32_t* value, const char* start, const char* end,
+         bool in_comment = false) {
+  p.token_start = start;
+  p.token_end = end;
+  if constexpr (kTraced) {
+    const bool has_value = token >= TOK_AGO && token <= TOK_ZONE && token != TOK_WORD;
+    TokenEvent e{};
+    e.token = token;
+    e.value = has_value ? *value : 0;
+    e.span = {p.offset(start), p.offset(end)};
+    e.from_word = token == TOK_NUMBER && !is_digit(char_at(start));
+    e.in_comment = in_comment;
+    p.events->token(p, e);
+  } else {
+    (void)value, (void)in_comment;
+  }
   return token;
 }
 
 template <bool kTraced>
-int scan_token(ParseContext& ctx, int32_t* value) {
-  ParseState& ps = ctx.ps;
-  Trace* const trace = ctx.trace;
-  const CharClasses chars = ctx.chars;
+int scan_token(Parse& p, int32_t* value) {
+  ParseState& s = p.s;
+  const CharClasses chars = p.chars;
   // Only a direct call of the exported parse function, outside any parse, finds no text.
-  if (ps.input == nullptr) return 0;
+  if (s.input == nullptr) return TOK_END;
   for (;;) {
     // Blanks are skipped with a local pointer, stored once: a store to the parse state at each
     // blank would make the compiler reload the state and the class table after it.
-    const char* blank = ps.input;
+    const char* blank = s.input;
     while (chars.is_space(char_at(blank))) ++blank;
-    ps.input = blank;
+    s.input = blank;
     const char* const start = blank;
     const int c = char_at(start);
-    if (is_digit(c)) return emit<kTraced>(trace, scan_number(ps, value, 0), value, start);
+    const char* end = nullptr;
+    if (is_digit(c)) {
+      const int token = scan_number(p, start, value, 0, &end);
+      return emit<kTraced>(p, token, value, start, end);
+    }
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
-      ++ps.input;
-      if (is_digit(char_at(ps.input)))
-        return emit<kTraced>(trace, scan_number(ps, value, c == '-' ? -1 : 1), value, start);
+      ++s.input;
+      if (is_digit(char_at(s.input))) {
+        const int token = scan_number(p, start, value, c == '-' ? -1 : 1, &end);
+        return emit<kTraced>(p, token, value, start, end);
+      }
       continue;
     }
-    if (chars.is_alpha(c)) return emit<kTraced>(trace, scan_word(ctx, value), value, start);
+    if (chars.is_alpha(c)) {
+      const int token = scan_word(p, chars, value);
+      return emit<kTraced>(p, token, value, start, s.input);
+    }
     if (c == '(') {
-      if (!skip_comment(ps)) return emit<kTraced>(trace, 0, value, start);
+      if (!skip_comment(s)) return emit<kTraced>(p, TOK_END, value, start, start + 1, true);
       continue;
     }
-    // Any other character is its own token; a high byte is negative and so ends the input.
-    if (c != '\0') ++ps.input;
-    return emit<kTraced>(trace, c, value, start);
+    // Any other character is its own token and is consumed; the NUL is the end of the text,
+    // and a high byte ends the input too, with a kind of its own.
+    if (c == '\0') return emit<kTraced>(p, TOK_END, value, start, start);
+    ++s.input;
+    return emit<kTraced>(p, c < 0 ? TOK_HIGH_BYTE : c, value, start, s.input);
   }
 }
 
 }  // namespace
 
-int next_token(ParseContext& ctx, int32_t* value) {
-  // Only the explaining entry points attach a trace; choosing once per token keeps every hook
-  // out of the ordinary scanner's loop and lets the scans return straight to the grammar.
-  return ctx.trace != nullptr ? scan_token<true>(ctx, value) : scan_token<false>(ctx, value);
-}
-
-int classify_word(int32_t* value, char* word) {
-  const CharClasses chars = CharClasses::current();
-  size_t length = 0;
-  for (; word[length] != '\0'; ++length) {
-    const int c = char_at(word + length);
-    if (chars.is_upper(c)) word[length] = static_cast<char>(chars.to_lower(c));
-  }
-  return classify_lower_word(value, word, length);
+int next_token(Parse& p, int32_t* value) {
+  // Only the explaining entry points attach a listener; choosing once per token keeps every
+  // hook out of the ordinary scanner's loop and lets the scans return straight to the grammar.
+  return p.events != nullptr ? scan_token<true>(p, value) : scan_token<false>(p, value);
 }
 
 }  // namespace morva::detail

@@ -1,0 +1,140 @@
+// SPDX-License-Identifier: MIT
+// What failed in a parse, where in the text, and the values that explain it. The code that sees
+// a fault records it on the spot; the first fault of a parse is the one that counts, as with
+// the failure latch. The explaining report and the messages are written from this record alone.
+#ifndef MORVA_TIME_FAULT_H
+#define MORVA_TIME_FAULT_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace morva::detail {
+
+// A byte range of the caller's text, as offsets from its start.
+struct Span {
+  static constexpr std::size_t kNone = ~std::size_t{0};
+  std::size_t begin = kNone;
+  std::size_t end = kNone;
+  constexpr bool valid() const { return begin != kNone; }
+};
+
+// The kinds of item that the grammar recognises.
+enum class ItemKind : uint8_t {
+  kClock,
+  kDate,
+  kDateClock,  // a date joined to a clock time by '.'
+  kZone,
+  kWeekday,
+  kRelative,
+  kYear,  // a bare number read as the year
+};
+
+// How a syntax fault is told: at the start of an item the offending token is named on its own,
+// inside an item together with the part of the item read so far.
+enum class ExpectForm : uint8_t { kItemStart, kInsideItem };
+
+// What the rule that failed would have taken. The grammar defines one for each place where a
+// rule can fail, next to the rule, so that the cause of a syntax fault always comes from the
+// rule itself.
+struct Expectation {
+  uint32_t tokens;  // the token classes that would have fitted (expected_bit)
+  ExpectForm form;
+  // kItemStart: how the offending token is named ("'ago'"); null names it "unexpected 'TEXT'".
+  const char* subject;
+  // kItemStart: what follows "at column N" (and, with names_last_item, " after a KIND");
+  // kInsideItem: what was needed, after the part read so far. "{last}" stands for the previous
+  // item quoted, "{last-token}" for its last token quoted.
+  const char* need;
+  bool names_last_item;
+  // kInsideItem: a further clause when the text ended there, or null.
+  const char* at_end;
+};
+
+// Token classes for Expectation::tokens.
+enum ExpectedToken : uint32_t {
+  kExpectNumber = 1u << 0,
+  kExpectSignedNumber = 1u << 1,
+  kExpectColon = 1u << 2,
+  kExpectSlash = 1u << 3,
+  kExpectComma = 1u << 4,
+  kExpectDot = 1u << 5,
+  kExpectMeridian = 1u << 6,
+  kExpectUnit = 1u << 7,
+  kExpectMonthName = 1u << 8,
+  kExpectWeekday = 1u << 9,
+  kExpectZone = 1u << 10,
+  kExpectDaylightZone = 1u << 11,
+  kExpectDst = 1u << 12,
+  kExpectAgo = 1u << 13,
+  kExpectEnd = 1u << 14,
+};
+
+enum class FaultKind : uint8_t {
+  kNone,
+  kSyntax,          // a token that no rule takes there
+  kUnknownWord,     // a word outside the vocabulary
+  kNumberTooLarge,  // digits that give 2147483647 or more
+  kRelativeRange,   // a relative item takes its sum out of the range
+  kZoneOffsetRange,
+  kTooMany,      // a second clock time, zone, date or weekday
+  kNowLocal,     // "now" has no local time
+  kTodayRange,   // the start of today lies before the range
+  kYear,         // a calendar conversion refused its fields: the year,
+  kMonth,        // the month,
+  kDay,          // the day of that month,
+  kClock,        // the clock time,
+  kLocalTime,    // or the platform could not convert the instant;
+  kInstant,      // the instant formed does not fit 32 bits
+  kShiftYear,    // a month shift reaches a year outside 1970..2037
+  kBeforeEpoch,  // an absolute date and time before 1970-01-01 00:00:00 UTC
+  kResultRange,  // adding the relative seconds leaves the range
+  kMonthShift,   // the month shift leaves the calendar or the range
+  kWeekdayShift,
+};
+
+// The fields of a calendar conversion, as the conversion saw them: the year folded to a full
+// year, the hour as written with its meridian.
+struct CalendarFields {
+  int32_t month = 0;
+  int32_t day = 0;
+  int64_t year = 0;
+  int32_t hour = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+  int32_t meridian = 0;
+  int32_t zone_minutes = 0;  // the zone in which they were read, minutes west of UTC
+};
+
+struct Fault {
+  FaultKind kind = FaultKind::kNone;
+  Span at;  // the token or the item that the fault concerns
+  // kTooMany: the second item; kSyntax: the item read before; calendar and shift faults: the
+  // item that gave the fields or asked for the shift.
+  Span other;
+  Span other_token;    // kSyntax: the last token of the item read before
+  ItemKind item_kind;  // kTooMany: the kind; kSyntax: the kind of the item read before;
+                       // calendar faults: the kind of `other`
+  bool have_other = false;
+  int token = 0;                          // kSyntax: the offending token
+  bool in_comment = false;                // kSyntax at the end: the text ended inside a comment
+  const Expectation* expected = nullptr;  // kSyntax, kUnknownWord
+  int32_t count = 0;                      // kTooMany: how many items of the kind
+  bool months = false;                    // kRelativeRange: the months sum, else the seconds
+  CalendarFields fields;                  // calendar faults, kBeforeEpoch
+  bool year_given = false;                // kYear: the text gave the year
+  bool in_shift = false;                  // calendar faults met by the month shift
+  int32_t shift_count = 0;  // months (month shift) or the relative seconds (kResultRange)
+  int32_t ordinal = 0;      // kWeekdayShift
+  int32_t weekday = 0;      // kWeekdayShift
+  int64_t instant = 0;      // kInstant: the instant formed; shifts: the result formed
+  int64_t before = 0;       // shifts: the instant shifted; kNowLocal: now
+  bool left_range = false;  // shifts: the result was formed but lies outside the range
+};
+
+// The messages of the compatible reading's failure latch ("Invalid Date", "Number overflowed",
+// ...), which the parse has always raised and never shown.
+const char* compat_message(FaultKind kind);
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_FAULT_H

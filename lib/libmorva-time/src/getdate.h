@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: MIT
+// The compatible reading of one expression, on a parse that the exported call made on its own
+// stack, and what the compatible surface keeps of it afterwards.
+#ifndef MORVA_TIME_GETDATE_H
+#define MORVA_TIME_GETDATE_H
+
+#include <cstdint>
+
+#include "char_classes.h"
+#include "local_time.h"
+#include "local_time_cache.h"
+#include "parse.h"
+
+namespace morva::detail {
+
+// The parse of `text` at `now`: the instant, or -1 with the first fault in p.fault. A null text
+// or a now outside the 32-bit range returns -1 at once.
+int32_t getdate_parse(Parse& p, int64_t now);
+
+// A parse for an exported call on this thread: the caller's locale, this thread's local
+// conversions, and the listener of an explaining call (or none). The call keeps a
+// LocalTimeScope open while it converts.
+inline Parse thread_parse(const char* text, ParseEvents* events = nullptr) {
+  return Parse(text, CharClasses::current(), LocalTime(local_time_cache), events);
+}
+
+// The compatible surface keeps the fields of this thread's last parse for
+// morva_getdate_yyparse, as the manual page describes it.
+void keep_for_yyparse(const ParseState& s);
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_GETDATE_H

@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: MIT
+// One parse, on the stack of the exported call that runs it: the fields it collects, the text
+// and its read position, the character classes and local conversions it uses, its fault, and
+// the listener of its events. Nothing of a parse lives anywhere else, so parses on different
+// threads, or one interrupted by another on the same thread, never touch each other.
+#ifndef MORVA_TIME_PARSE_H
+#define MORVA_TIME_PARSE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "char_classes.h"
+#include "fault.h"
+#include "local_time.h"
+#include "parse_events.h"
+#include "parse_state.h"
+
+namespace morva::detail {
+
+// The first two items of a kind that may occur once, to name both when there are two.
+struct ItemSpans {
+  Span first;
+  Span second;
+  void add(Span s, int32_t count_before) {
+    if (count_before == 0) first = s;
+    if (count_before == 1) second = s;
+  }
+};
+
+struct Parse {
+  Parse(const char* text_in, CharClasses chars_in, LocalTime local_in, ParseEvents* events_in)
+      : text(text_in), chars(chars_in), local(local_in), events(events_in) {}
+
+  ParseState s{};
+  const char* text;  // the caller's text; spans count from it
+  CharClasses chars;
+  LocalTime local;
+  ParseEvents* events;  // null unless the parse is being explained
+  Fault fault;
+  // The text of the token that the scanner returned last (a refused number: its digit run).
+  const char* token_start = nullptr;
+  const char* token_end = nullptr;
+
+  // Where the items of each kind stand, for the faults that name them.
+  ItemSpans clocks, dates, zones, weekdays;
+  Span first_month_item;  // the first relative item that changed the months
+
+  std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - text); }
+};
+
+// Records a fault unless the parse already has one, and sets the failure latch.
+inline void fail(Parse& p, const Fault& f) {
+  if (p.fault.kind == FaultKind::kNone) p.fault = f;
+  p.s.failed = 1;
+}
+
+// base + count × unit formed in 64 bits, as the failure latch has it: -1 at once when the parse
+// has already failed, and -1 with *out_of_range set when the sum leaves the range of results.
+int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
+                         bool* out_of_range);
+
+// Scanner: the next token of the text at p.s.input, its value stored through `value` (left as
+// it was for tokens without one).
+int next_token(Parse& p, int32_t* value);
+
+// The grammar on a seeded parse: 0 when the whole text is an expression, 1 after a syntax
+// error (recorded as the parse's fault).
+int parse_expression(Parse& p);
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_PARSE_H
