@@ -36,6 +36,17 @@ int main(void) {
     ++failures;
   }
 
+  {
+    char buf[128];
+    expect("restricted_at 2021-02-25", morva_getdate_restricted_at("2021-02-25", 1, 0, now),
+           1614211200);
+    expect("formatted_at status",
+           morva_getdate_formatted_at(buf, sizeof buf, "3 weeks ago", "%Y-%m-%d", now), 0);
+    expect("formatted_at text", buf[0] == '2' && buf[5] == '0' && buf[6] == '5', 1);
+    expect("cause_at feb 30", morva_getdate_cause_at(buf, sizeof buf, "feb 30", now), -1);
+    expect("cause_at text", buf[0] == 'n' && buf[1] == 'o', 1);
+  }
+
   /* After a call the state no longer refers to the text: the parse function reads nothing. */
   expect("yyparse after a call", morva_getdate_yyparse(), 0);
 

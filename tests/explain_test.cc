@@ -143,6 +143,10 @@ const ErrorCase kErrorCases[] = {
     {"10:\xc3\xa9",
      "error: unfinished item at the end: '10:' at column 1: ':' must be followed by a number; "
      "the byte 0xC3 at column 4 ends the expression"},
+    // 0xFF is a byte like any other, not the refused number that it once read as.
+    {"10:\xff",
+     "error: unfinished item at the end: '10:' at column 1: ':' must be followed by a number; "
+     "the byte 0xFF at column 4 ends the expression"},
     // Numbers and sums out of range, latched during the parse.
     {"99999999999",
      "error: number too large at column 1: '99999999999' (numbers go up to 2147483646)"},

@@ -71,4 +71,62 @@ TEST(ExportedEntryPoints, FormattedFailuresAndNullArguments) {
   for (const char byte : buf) ASSERT_EQ('#', byte);
 }
 
+// The forms with "now" given: the same demands and messages, judged at that instant, so that
+// relative texts and dates without a year are reproducible.
+TEST(ExportedEntryPoints, FormsAtAGivenNow) {
+  ScopedTz tz(kNewYork);
+  constexpr time_t kLeapDay = 1582977600;   // 2020-02-29 12:00 UTC
+  constexpr time_t kThursday = 1614272400;  // 2021-02-25 17:00 UTC, 12:00 EST
+  const struct {
+    const char* text;
+    int date_only, time_only;
+    time_t now;
+    int32_t want;
+  } cases[] = {
+      {"feb 29", 1, 0, kLeapDay, 1582952400},
+      {"feb 29", 1, 0, kThursday, -1},  // 2021 has no February 29
+      {"10:30pm tomorrow", 0, 1, kThursday, 1614396600},
+      {"tomorrow", 0, 1, kThursday, -1},
+      {"3 days ago", 0, 0, kThursday, 1614013200},
+      {"2021-02-25", 1, 1, kThursday, -1},
+      {nullptr, 0, 0, kThursday, -1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(morva_getdate_restricted_at(c.text, c.date_only, c.time_only, c.now), c.want)
+        << (c.text ? c.text : "(null)");
+
+  char buf[64];
+  ASSERT_EQ(0, morva_getdate_formatted_at(buf, sizeof buf, "next friday", "%A %d %B", kThursday));
+  EXPECT_STREQ("Friday 05 March", buf);
+  EXPECT_EQ(-1, morva_getdate_formatted_at(buf, sizeof buf, "feb 29", "%F", kThursday));
+  EXPECT_STREQ("invalid time value: feb 29", buf);
+  ASSERT_EQ(0, morva_getdate_formatted_at(buf, sizeof buf, "feb 29", "%F", kLeapDay));
+  EXPECT_STREQ("2020-02-29", buf);
+
+  // With the clock's own reading as now, each equals its clock-reading form.
+  const time_t now = time(nullptr);
+  EXPECT_EQ(morva_getdate_restricted_at("2021-02-25", 1, 0, now),
+            morva_getdate_restricted("2021-02-25", 1, 0));
+}
+
+// The cause of a failure, as the explaining verdict gives it, and nothing on success.
+TEST(ExportedEntryPoints, CauseOfAFailure) {
+  ScopedTz tz(kNewYork);
+  constexpr time_t kThursday = 1614272400;
+  char buf[256];
+  EXPECT_EQ(-1, morva_getdate_cause_at(buf, sizeof buf, "feb 30", kThursday));
+  EXPECT_STREQ("no February 30 in 2021 (the date 'feb 30' at column 1)", buf);
+  EXPECT_EQ(-1, morva_getdate_cause_at(buf, sizeof buf, "10am tomorow", kThursday));
+  EXPECT_STREQ("unknown word 'tomorow' at column 6", buf);
+  EXPECT_EQ(morva_getdate_at("tomorrow 10am", kThursday),
+            morva_getdate_cause_at(buf, sizeof buf, "tomorrow 10am", kThursday));
+  EXPECT_STREQ("", buf);
+  EXPECT_EQ(-1, morva_getdate_cause_at(buf, sizeof buf, nullptr, kThursday));
+  EXPECT_STREQ("no text (a null pointer)", buf);
+  // Cut like snprintf, and nothing written with size 0.
+  EXPECT_EQ(-1, morva_getdate_cause_at(buf, 8, "feb 30", kThursday));
+  EXPECT_STREQ("no Febr", buf);
+  EXPECT_EQ(-1, morva_getdate_cause_at(nullptr, 0, "feb 30", kThursday));
+}
+
 }  // namespace

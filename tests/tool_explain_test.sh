@@ -91,6 +91,14 @@ grep -qx "warning: 'next' at column 1 counts two: 'next week' moves by two of it
 [ "$(grep -c '^ok: \|^error: ' "$scratch/out")" = 2 ] ||
   fail "--explain 'feb 30' 'next week'" "not one report per expression"
 
+# A byte 0xFF is named as the byte it is, never as a number too large.
+"$tool" --explain --now=$now "$(printf '10:\377')" >"$scratch/out" 2>"$scratch/err"
+grep -qx "error: unfinished item at the end: '10:' at column 1: ':' must be followed by a number; the byte 0xFF at column 4 ends the expression" \
+  "$scratch/out" || fail "--explain '10:\\xff'" "verdict: $(head -n 1 "$scratch/out")"
+grep -qx "  column 4: byte 0xFF, which ends the expression" "$scratch/out" ||
+  fail "--explain '10:\\xff'" "no token line for the byte in: $(cat "$scratch/out")"
+! grep -q "too large" "$scratch/out" || fail "--explain '10:\\xff'" "reads the byte as a number"
+
 # Usage errors.
 check 2 '' "morva-date: invalid --now value (seconds since the epoch, perhaps after '@') 'soon'
 Try 'morva-date --help'." --now=soon now

@@ -240,80 +240,38 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts) {
   return check_combinations(opts);
 }
 
-// The report of one parse, at --now or at the clock; returns the parse's result.
-int32_t explain_into(const Options& opts, const char* text, char* report, size_t size) {
-  return opts.have_now ? morva_getdate_explain_at(report, size, text, opts.now)
-                       : morva_getdate_explain(report, size, text);
-}
+// The "now" of one expression: --now, or the clock as the expression is read.
+time_t now_for(const Options& opts) { return opts.have_now ? opts.now : std::time(nullptr); }
 
-// The verdict of a failed parse without its "error: " prefix, as the reason of a message.
-void print_reason(const Options& opts, const char* text) {
-  char report[4096];
-  if (explain_into(opts, text, report, sizeof report) != -1) {
+// ": CAUSE" and the end of the line, with the cause that the library gives for a failed parse
+// of the text at `now` (just the line's end should the parse succeed after all).
+void print_reason(const char* text, time_t now) {
+  char cause[1024];
+  if (morva_getdate_cause_at(cause, sizeof cause, text, now) != -1) {
     std::fputc('\n', stderr);
     return;
   }
-  const char* reason = report;
-  if (std::strncmp(reason, "error: ", 7) == 0) reason += 7;
-  std::fprintf(stderr, ": %.*s\n", static_cast<int>(std::strcspn(reason, "\n")), reason);
+  std::fprintf(stderr, ": %s\n", cause);
 }
 
-void cannot_parse(const Options& opts, const char* text) {
+void cannot_parse(const char* text, time_t now) {
   std::fprintf(stderr, "morva-date: cannot parse '%s'", text);
-  print_reason(opts, text);
-}
-
-// The item counts of the parse at --now, from the fixed-form line of its report; false when
-// the text does not parse there.
-bool counts_at_now(const Options& opts, const char* text, int32_t* result, int counts[5]) {
-  static char report[65536];
-  *result = morva_getdate_explain_at(report, sizeof report, text, opts.now);
-  const char* line = std::strstr(report, "\ncounts: ");
-  return *result != -1 && line != nullptr &&
-         std::sscanf(line + 1,
-                     "counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d",
-                     &counts[0], &counts[1], &counts[2], &counts[3], &counts[4]) == 5;
-}
-
-// The library's restricted parse reads the clock; at --now the same demands are judged on
-// the counts that the explaining parse at that instant reports.
-int32_t restricted_at_now(const Options& opts, const char* text, bool* refused) {
-  int32_t t = -1;
-  int c[5] = {0, 0, 0, 0, 0};  // clock times, dates, weekdays, zones, relative items
-  *refused = false;
-  if (!counts_at_now(opts, text, &t, c)) return -1;
-  const bool date_ok = c[1] != 0 && c[0] == 0 && c[2] == 0 && c[3] == 0 && c[4] == 0;
-  const bool time_ok = c[0] != 0 && c[1] == 0 && c[2] == 0;
-  if ((opts.date_only && !date_ok) || (opts.time_only && !time_ok)) {
-    *refused = true;
-    return -1;
-  }
-  return t;
+  print_reason(text, now);
 }
 
 // The instant of one expression under the chosen restriction, or -1 after saying why not.
-int32_t parse_expression(const Options& opts, const char* text) {
+int32_t parse_expression(const Options& opts, const char* text, time_t now) {
   if (!opts.date_only && !opts.time_only) {
-    const int32_t t = opts.have_now ? morva_getdate_at(text, opts.now) : morva_getdate(text);
-    if (t == -1) cannot_parse(opts, text);
+    const int32_t t = morva_getdate_at(text, now);
+    if (t == -1) cannot_parse(text, now);
     return t;
   }
-  if (opts.have_now) {
-    bool refused = false;
-    const int32_t t = restricted_at_now(opts, text, &refused);
-    if (t != -1) return t;
-    if (refused)
-      std::fprintf(stderr, "morva-date: '%s' is not %s\n", text,
-                   opts.date_only ? "a date alone" : "a time of day");
-    else
-      cannot_parse(opts, text);
-    return -1;
-  }
-  const int32_t t = morva_getdate_restricted(text, opts.date_only ? 1 : 0, opts.time_only ? 1 : 0);
+  const int32_t t =
+      morva_getdate_restricted_at(text, opts.date_only ? 1 : 0, opts.time_only ? 1 : 0, now);
   if (t != -1) return t;
   // The library does not tell a refusal from a failed parse; an unrestricted parse does.
-  if (morva_getdate(text) == -1) {
-    cannot_parse(opts, text);
+  if (morva_getdate_at(text, now) == -1) {
+    cannot_parse(text, now);
   } else {
     std::fprintf(stderr, "morva-date: '%s' is not %s\n", text,
                  opts.date_only ? "a date alone" : "a time of day");
@@ -321,31 +279,11 @@ int32_t parse_expression(const Options& opts, const char* text) {
   return -1;
 }
 
-// The library's formatted parse reads the clock; at --now the tool formats the instant the
-// same way, in local time with strftime, with the same two messages.
-int formatted_at_now(const Options& opts, char* out, size_t size, const char* text) {
-  const int32_t t = morva_getdate_at(text, opts.now);
-  if (t == -1) {
-    std::snprintf(out, size, "invalid time value: %s", text);
-    return -1;
-  }
-  const std::time_t instant = t;
-  std::tm local{};
-  if (localtime_r(&instant, &local) == nullptr ||
-      std::strftime(out, size, opts.format, &local) == 0) {
-    std::snprintf(out, size, "time formatting failed for '%s'", text);
-    return -1;
-  }
-  return 0;
-}
-
-bool print_formatted(const Options& opts, const char* text) {
+bool print_formatted(const Options& opts, const char* text, time_t now) {
   char out[4096];
-  const int status = opts.have_now ? formatted_at_now(opts, out, sizeof out, text)
-                                   : morva_getdate_formatted(out, sizeof out, text, opts.format);
-  if (status != 0) {
+  if (morva_getdate_formatted_at(out, sizeof out, text, opts.format, now) != 0) {
     std::fprintf(stderr, "morva-date: %s", out);
-    print_reason(opts, text);
+    print_reason(text, now);
     return false;
   }
   std::printf("%s\n", out);
@@ -355,20 +293,21 @@ bool print_formatted(const Options& opts, const char* text) {
 // The whole report on standard output; false when the expression does not parse.
 bool print_explained(const Options& opts, const char* text) {
   static char report[65536];
-  const int32_t t = explain_into(opts, text, report, sizeof report);
+  const int32_t t = morva_getdate_explain_at(report, sizeof report, text, now_for(opts));
   std::fputs(report, stdout);
   return t != -1;
 }
 
 // Prints one result line; false when the expression is not accepted.
 bool print_expression(const Options& opts, const char* text) {
+  const time_t now = now_for(opts);
   // With a format and no restriction the formatted call parses by itself and reports its own
   // failures; with a restriction it runs once the restriction has accepted the text.
   if (opts.format != nullptr && !opts.date_only && !opts.time_only)
-    return print_formatted(opts, text);
-  const int32_t t = parse_expression(opts, text);
+    return print_formatted(opts, text, now);
+  const int32_t t = parse_expression(opts, text, now);
   if (t == -1) return false;
-  if (opts.format != nullptr) return print_formatted(opts, text);
+  if (opts.format != nullptr) return print_formatted(opts, text, now);
   const std::time_t instant = t;
   const char* when = opts.utc ? morva_time_isostr_utc(&instant) : morva_time_isostr(&instant);
   std::printf("%s %ld\n", when != nullptr ? when : "?", static_cast<long>(t));

@@ -218,6 +218,22 @@ MORVA_TIME_API int32_t morva_getdate_explain(char* buf, size_t size, const char*
 MORVA_TIME_API int32_t morva_getdate_explain_at(char* buf, size_t size, const char* text,
                                                 time_t now);
 
+/*
+ * morva_getdate_cause_at: parse exactly as morva_getdate_at does and return the same result.
+ * When the result is -1, buf receives the cause of the failure as one line of text without a
+ * line end, the same text that follows "error: " in the verdict of morva_getdate_explain_at:
+ *
+ *   char why[256];
+ *   if (morva_getdate_cause_at(why, sizeof why, "feb 30", now) == -1)
+ *     fprintf(stderr, "%s\n", why);   "no February 30 in 2021 (the date 'feb 30' at column 1)"
+ *
+ * On success buf receives an empty string. buf is filled as snprintf fills it (cut to
+ * size - 1 bytes; nothing written when size is 0, and buf may then be null). Unlike the
+ * explaining call it writes no report, so it costs what the parse costs. A null text or a now
+ * outside the 32-bit time range returns -1 and says so. Since version 1.1.
+ */
+MORVA_TIME_API int32_t morva_getdate_cause_at(char* buf, size_t size, const char* text, time_t now);
+
 /* ---- Build identification record ----------------------------------------------------
  *
  * sw_version_record: which release a build of the library belongs to, what kind of image

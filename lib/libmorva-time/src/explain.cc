@@ -578,21 +578,28 @@ void Trace::report(const Parse& p, int32_t result, char* buf, size_t size) {
   }
 }
 
+// Why a parse cannot even begin: no text, or a now outside the 32-bit range.
+void write_refused_call(LineWriter& w, const char* text, int64_t now) {
+  if (text == nullptr)
+    w.add("no text (a null pointer)");
+  else
+    w.add("now (%lld) lies outside the 32-bit time range -2147483648..2147483647",
+          static_cast<long long>(now));
+}
+
 }  // namespace
 
 int32_t explain_at(char* buf, size_t size, const char* text, int64_t now) {
   if (buf == nullptr) size = 0;
   if (text == nullptr || !fits_int32(now)) {
     char line[160];
-    if (text == nullptr)
-      std::snprintf(line, sizeof line, "error: no text (a null pointer)\n");
-    else
-      std::snprintf(line, sizeof line,
-                    "error: now (%lld) lies outside the 32-bit time range "
-                    "-2147483648..2147483647\n",
-                    static_cast<long long>(now));
+    LineWriter w(line, sizeof line);
+    w.begin();
+    w.add("error: ");
+    write_refused_call(w, text, now);
+    w.end();
     CutWriter out(buf, size);
-    out.append(line);
+    out.append(w.data(), w.size());
     return -1;
   }
   // One scope for the parse and the report, which shows its instants in local time.
@@ -605,6 +612,27 @@ int32_t explain_at(char* buf, size_t size, const char* text, int64_t now) {
   return result;
 }
 
+int32_t getdate_cause_at(char* buf, size_t size, const char* text, int64_t now) {
+  if (buf == nullptr) size = 0;
+  char line[1024];
+  LineWriter w(line, sizeof line);
+  w.begin();
+  int32_t result = -1;
+  if (text == nullptr || !fits_int32(now)) {
+    write_refused_call(w, text, now);
+  } else {
+    const LocalTimeScope local_time_scope;
+    Parse p = thread_parse(text);
+    result = getdate_parse(p, now);
+    keep_for_yyparse(p.s);
+    if (result == -1) write_fault(w, text, p.fault, p.local);
+  }
+  // The cause alone, without the line's end.
+  CutWriter out(buf, size);
+  out.append(w.data(), w.size());
+  return result;
+}
+
 }  // namespace morva::detail
 
 extern "C" int32_t morva_getdate_explain(char* buf, size_t size, const char* text) {
@@ -613,4 +641,8 @@ extern "C" int32_t morva_getdate_explain(char* buf, size_t size, const char* tex
 
 extern "C" int32_t morva_getdate_explain_at(char* buf, size_t size, const char* text, time_t now) {
   return morva::detail::explain_at(buf, size, text, static_cast<int64_t>(now));
+}
+
+extern "C" int32_t morva_getdate_cause_at(char* buf, size_t size, const char* text, time_t now) {
+  return morva::detail::getdate_cause_at(buf, size, text, static_cast<int64_t>(now));
 }
