@@ -62,6 +62,7 @@ Conversion calendar_to_time(const DateTimeFields& f, int32_t dst_mode, int32_t z
   Conversion out{FaultKind::kNone,
                  0,
                  {f.month, f.day, y, f.hour, f.minutes, f.seconds, f.meridian, zone_minutes},
+                 0,
                  0};
   const auto refuse = [&out](FaultKind why, int64_t formed) {
     out.fault = why;
@@ -98,6 +99,7 @@ Conversion calendar_to_time(const DateTimeFields& f, int32_t dst_mode, int32_t z
     std::tm tm{};
     if (!local.to_local(t, &tm)) return refuse(FaultKind::kLocalTime, t);
     t = wall - tm.tm_gmtoff;
+    out.wall_offset = tm.tm_gmtoff;
   }
   if (!fits_int32(t)) return refuse(FaultKind::kInstant, t);
   out.instant = static_cast<int32_t>(t);
@@ -160,9 +162,21 @@ MonthShift month_shift(int32_t start, int32_t months, int32_t zone_minutes,
     out.formed = target.formed;
     return out;
   }
-  const Offset corrected = DSTcorrect(start, target.instant, local);
-  out.ok = corrected.ok;
-  out.seconds = corrected.seconds;
+  // The target reads back as start's wall clock, unless that wall time does not exist in the
+  // target month (a change of the clock skipped it); then it moves forward by the length of
+  // the gap, the later of the two instants that the offsets on either side of the gap give.
+  int64_t t = target.instant;
+  std::tm tt{};
+  if (!local.to_local(t, &tt)) return out;
+  if (tt.tm_year != year || tt.tm_mon != month - 1 || tt.tm_mday != tm.tm_mday ||
+      tt.tm_hour != tm.tm_hour || tt.tm_min != tm.tm_min || tt.tm_sec != tm.tm_sec) {
+    const int64_t other = t + (int64_t{target.wall_offset} - tt.tm_gmtoff);
+    if (other > t) t = other;
+  }
+  const int64_t offset = t - start;
+  if (!fits_int32(t) || !fits_int32(offset)) return out;
+  out.ok = true;
+  out.seconds = static_cast<int32_t>(offset);
   return out;
 }
 

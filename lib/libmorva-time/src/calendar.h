@@ -57,6 +57,7 @@ struct Conversion {
   int32_t instant;
   CalendarFields fields;
   int64_t formed;
+  int64_t wall_offset;  // DSTMODE_MAYBE: the offset, seconds east, that read the fields
 };
 
 // The fields read in the zone `zone_minutes` (minutes west of UTC): as standard time
@@ -81,7 +82,8 @@ Offset DSTcorrect(int32_t start, int32_t future, const LocalTime& local);
 Offset relative_weekday(int32_t start, int32_t ordinal, int32_t weekday, const LocalTime& local);
 
 // The offset from start by whole months, at start's local day and wall-clock time, with the
-// target read in `zone_minutes`; or the fault that prevents it. `fault` kNone with !ok means
+// target read in `zone_minutes` (a wall time that the target month skips moves forward by the
+// length of the gap); or the fault that prevents it. `fault` kNone with !ok means
 // that the month count leaves the calendar.
 struct MonthShift {
   bool ok;
