@@ -59,11 +59,7 @@ int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t
 Conversion calendar_to_time(const DateTimeFields& f, int32_t dst_mode, int32_t zone_minutes,
                             const LocalTime& local) {
   const int64_t y = fold_year(f.year);
-  Conversion out{FaultKind::kNone,
-                 0,
-                 {f.month, f.day, y, f.hour, f.minutes, f.seconds, f.meridian, zone_minutes},
-                 0,
-                 0};
+  Conversion out{FaultKind::kNone, 0, 0, 0};
   const auto refuse = [&out](FaultKind why, int64_t formed) {
     out.fault = why;
     out.formed = formed;
@@ -158,7 +154,8 @@ MonthShift month_shift(int32_t start, int32_t months, int32_t zone_minutes,
                        DSTMODE_MAYBE, zone_minutes, local);
   if (target.fault != FaultKind::kNone) {
     out.fault = target.fault;
-    out.fields = target.fields;
+    out.fields = seen_fields(
+        {month, tm.tm_mday, year, tm.tm_hour, tm.tm_min, tm.tm_sec, MERIDIAN_24H}, zone_minutes);
     out.formed = target.formed;
     return out;
   }

@@ -50,15 +50,20 @@ static_assert(civil_weekday(2021, 2, 26) == 5 && civil_weekday(2000, 1, 1) == 6)
 // Seconds since midnight of a clock time, or -1 when no such time exists.
 int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian);
 
-// The instant of the fields, or why there is none. `fields` holds what the conversion saw
-// (the year folded), `formed` the instant that was formed when it does not fit 32 bits.
+// The instant of the fields, or why there is none; `formed` is the instant that was formed
+// when it does not fit 32 bits (kInstant) or has no local time (kLocalTime).
 struct Conversion {
   FaultKind fault;  // kNone: `instant` holds the result
   int32_t instant;
-  CalendarFields fields;
   int64_t formed;
   int64_t wall_offset;  // DSTMODE_MAYBE: the offset, seconds east, that read the fields
 };
+
+// The fields of a conversion as it sees them, for the fault that names them: the year folded.
+constexpr CalendarFields seen_fields(const DateTimeFields& f, int32_t zone_minutes) {
+  return {f.month,   f.day,     fold_year(f.year), f.hour,
+          f.minutes, f.seconds, f.meridian,        zone_minutes};
+}
 
 // The fields read in the zone `zone_minutes` (minutes west of UTC): as standard time
 // (DSTMODE_OFF), as that zone's daylight time one hour ahead (DSTMODE_ON), or by the local

@@ -10,12 +10,13 @@
 
 namespace morva::detail {
 
-// A byte range of the caller's text, as offsets from its start.
+// A byte range of the caller's text, as offsets from its start. Every item and every token
+// that a span is asked about holds at least one byte, so an empty span stands for none (and
+// all-zero storage is a valid, empty record).
 struct Span {
-  static constexpr std::size_t kNone = ~std::size_t{0};
-  std::size_t begin = kNone;
-  std::size_t end = kNone;
-  constexpr bool valid() const { return begin != kNone; }
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  constexpr bool valid() const { return end > begin; }
 };
 
 // The kinds of item that the grammar recognises.
@@ -111,9 +112,9 @@ struct Fault {
   // kTooMany: the second item; kSyntax: the item read before; calendar and shift faults: the
   // item that gave the fields or asked for the shift.
   Span other;
-  Span other_token;    // kSyntax: the last token of the item read before
-  ItemKind item_kind;  // kTooMany: the kind; kSyntax: the kind of the item read before;
-                       // calendar faults: the kind of `other`
+  Span other_token;                       // kSyntax: the last token of the item read before
+  ItemKind item_kind = ItemKind::kClock;  // kTooMany: the kind; kSyntax: the kind of the item
+                                          // read before; calendar faults: the kind of `other`
   bool have_other = false;
   int token = 0;                          // kSyntax: the offending token
   bool in_comment = false;                // kSyntax at the end: the text ended inside a comment

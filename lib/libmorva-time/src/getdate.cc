@@ -62,6 +62,9 @@ void seed(ParseState& s, const char* text) {
 // A second item of a kind that may occur once; the kinds are judged in this order.
 bool refuse_too_many(Parse& p) {
   const ParseState& s = p.s;
+  if (s.time_items <= 1 && s.zone_items <= 1 && s.date_items <= 1 && s.weekday_items <= 1)
+      [[likely]]
+    return false;
   const struct {
     int32_t count;
     const ItemSpans& spans;
@@ -110,16 +113,52 @@ void emit_shift(Parse& p, ShiftKind kind, int32_t before, int32_t offset, int32_
 }
 
 // Adds a shift through the failure latch: -1 once the parse has failed, and -1 with a fault
-// of the shift's own when the sum leaves the range of results.
-int32_t add_shift(Parse& p, int32_t before, int32_t offset, Fault* why) {
+// of the shift's own (made by `why`) when the sum leaves the range of results.
+template <typename MakeFault>
+int32_t add_shift(Parse& p, int32_t before, int32_t offset, const MakeFault& why) {
   bool out_of_range = false;
   const int32_t after = checked_time_sum(p, before, offset, 1, &out_of_range);
-  if (out_of_range) {
-    why->left_range = true;
-    why->before = before;
-    why->instant = int64_t{before} + offset;
-    fail(p, *why);
+  if (out_of_range) [[unlikely]] {
+    Fault f = why();
+    f.left_range = true;
+    f.before = before;
+    f.instant = int64_t{before} + offset;
+    fail(p, f);
   }
+  return after;
+}
+
+// The month shift of the relative items, from `before`.
+int32_t shift_by_months(Parse& p, int32_t before, bool zone_given) {
+  const ParseState& s = p.s;
+  // The target of a month shift is read in the zone that the rest of the parse reads local
+  // wall times in; a zone that the text named does not apply to start's local wall clock.
+  std::tm start_tm{};
+  const int32_t target_zone = !zone_given ? s.zone_minutes
+                              : p.local.to_local(before, &start_tm)
+                                  ? p.local.standard_minutes_west(before, start_tm)
+                                  : s.zone_minutes;
+  const MonthShift m = month_shift(before, s.rel_months, target_zone, p.local);
+  const auto months_fault = [&] {
+    Fault f;
+    f.kind = FaultKind::kMonthShift;
+    f.shift_count = s.rel_months;
+    f.other = p.first_month_item;
+    f.item_kind = ItemKind::kRelative;
+    f.have_other = p.first_month_item.valid();
+    f.before = before;
+    if (m.fault != FaultKind::kNone) {
+      f.kind = m.fault;
+      f.in_shift = true;
+      f.fields = m.fields;
+      f.instant = m.formed;
+      f.year_given = true;
+    }
+    return f;
+  };
+  if (!m.ok) fail(p, months_fault());
+  const int32_t after = add_shift(p, before, m.seconds, months_fault);
+  emit_shift(p, ShiftKind::kMonths, before, m.seconds, after, m.ok);
   return after;
 }
 
@@ -150,14 +189,13 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
 
   int32_t start = 0;
   if (has_fields) {
-    const Conversion c =
-        calendar_to_time({s.month, s.day, s.year, s.hour, s.minutes, s.seconds, s.meridian},
-                         s.dst_mode, s.zone_minutes, p.local);
+    const DateTimeFields fields{s.month, s.day, s.year, s.hour, s.minutes, s.seconds, s.meridian};
+    const Conversion c = calendar_to_time(fields, s.dst_mode, s.zone_minutes, p.local);
     start = c.fault == FaultKind::kNone ? c.instant : -1;
     if (c.fault != FaultKind::kNone) {
       Fault f;
       f.kind = c.fault;
-      f.fields = c.fields;
+      f.fields = seen_fields(fields, s.zone_minutes);
       f.instant = c.formed;
       f.year_given = (s.given & kGivenYear) != 0;
       if (c.fault == FaultKind::kClock) {
@@ -171,13 +209,17 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
     } else if (start < 0) {
       Fault f;
       f.kind = FaultKind::kBeforeEpoch;
-      f.fields = c.fields;
+      f.fields = seen_fields(fields, s.zone_minutes);
       name_start_item(p, &f);
       fail(p, f);
     }
     if (p.events != nullptr) [[unlikely]] {
-      StartEvent e{StartKind::kFields, c.fields, hour_24(s.hour, s.meridian),
-                   s.dst_mode,         start,    start >= 0};
+      StartEvent e{StartKind::kFields,
+                   seen_fields(fields, s.zone_minutes),
+                   hour_24(s.hour, s.meridian),
+                   s.dst_mode,
+                   start,
+                   start >= 0};
       p.events->start(p, e);
     }
     if (start < 0) return -1;
@@ -202,55 +244,35 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
   }
 
   // Seconds first, then months counted from that instant, then the weekday counted from the
-  // instant that includes both; once the latch is set every sum yields -1.
-  Fault seconds_fault;
-  seconds_fault.kind = FaultKind::kResultRange;
-  seconds_fault.shift_count = s.rel_seconds;
-  int32_t total = add_shift(p, start, s.rel_seconds, &seconds_fault);
+  // instant that includes both; once the latch is set every sum yields -1. The faults of the
+  // shifts are made only when one fails.
+  const auto seconds_fault = [&] {
+    Fault f;
+    f.kind = FaultKind::kResultRange;
+    f.shift_count = s.rel_seconds;
+    return f;
+  };
+  int32_t total = add_shift(p, start, s.rel_seconds, seconds_fault);
   emit_shift(p, ShiftKind::kSeconds, start, s.rel_seconds, total, true);
 
-  const int32_t before_months = total;
-  // The target of a month shift is read in the zone that the rest of the parse reads local
-  // wall times in; a zone that the text named does not apply to start's local wall clock.
-  std::tm start_tm{};
-  const int32_t target_zone = !zone_given ? s.zone_minutes
-                              : s.rel_months != 0 && p.local.to_local(before_months, &start_tm)
-                                  ? p.local.standard_minutes_west(before_months, start_tm)
-                                  : s.zone_minutes;
-  const MonthShift m = month_shift(before_months, s.rel_months, target_zone, p.local);
-  Fault months_fault;
-  months_fault.kind = FaultKind::kMonthShift;
-  months_fault.shift_count = s.rel_months;
-  months_fault.other = p.first_month_item;
-  months_fault.item_kind = ItemKind::kRelative;
-  months_fault.have_other = p.first_month_item.valid();
-  months_fault.before = before_months;
-  if (!m.ok) {
-    if (m.fault != FaultKind::kNone) {
-      months_fault.kind = m.fault;
-      months_fault.in_shift = true;
-      months_fault.fields = m.fields;
-      months_fault.instant = m.formed;
-      months_fault.year_given = true;
-    }
-    fail(p, months_fault);
-  }
-  total = add_shift(p, total, m.seconds, &months_fault);
-  emit_shift(p, ShiftKind::kMonths, before_months, m.seconds, total, m.ok);
+  if (s.rel_months != 0) total = shift_by_months(p, total, zone_given);
 
   if (s.weekday_items && !s.date_items) {
     const int32_t before_weekday = total;
     const Offset w = relative_weekday(total, s.weekday_ordinal, s.weekday, p.local);
-    Fault weekday_fault;
-    weekday_fault.kind = FaultKind::kWeekdayShift;
-    weekday_fault.ordinal = s.weekday_ordinal;
-    weekday_fault.weekday = s.weekday;
-    weekday_fault.other = p.weekdays.first;
-    weekday_fault.item_kind = ItemKind::kWeekday;
-    weekday_fault.have_other = true;
-    weekday_fault.before = before_weekday;
-    if (!w.ok) fail(p, weekday_fault);
-    total = add_shift(p, total, w.seconds, &weekday_fault);
+    const auto weekday_fault = [&] {
+      Fault f;
+      f.kind = FaultKind::kWeekdayShift;
+      f.ordinal = s.weekday_ordinal;
+      f.weekday = s.weekday;
+      f.other = p.weekdays.first;
+      f.item_kind = ItemKind::kWeekday;
+      f.have_other = true;
+      f.before = before_weekday;
+      return f;
+    };
+    if (!w.ok) fail(p, weekday_fault());
+    total = add_shift(p, total, w.seconds, weekday_fault);
     emit_shift(p, ShiftKind::kWeekday, before_weekday, w.seconds, total, w.ok);
   }
   if (s.failed) return -1;

@@ -235,8 +235,9 @@ class Parser {
         return have_last_ && last_kind_ == ItemKind::kClock ? kMeridianAfterClock : kMeridianAlone;
       case ':':
         // "25 feb 10:30": the 10 went to the date as its year, so the ':' begins nothing.
-        if (have_last_ && last_kind_ == ItemKind::kDate && last_item_token_ == TOK_NUMBER &&
-            last_item_token_span_.end == la_.start_offset())
+        // (No token has been taken since that item ended: the last one taken is its last.)
+        if (have_last_ && last_kind_ == ItemKind::kDate && la_.last_token() == TOK_NUMBER &&
+            la_.last_end_offset() == la_.start_offset())
           return kColonAfterYear;
         return kNoItem;
       case ',':
@@ -554,13 +555,18 @@ class Parser {
 
   void begin_item() {
     item_begin_ = la_.start_offset();
-    event_ = ItemEvent{};
-    event_.head_token = la_.peek();
-    event_.head_value = la_.value();
-    event_.head_from_word = event_.head_token == TOK_NUMBER && is_word(p_.text[item_begin_]);
-    event_.seconds_before = s_.rel_seconds;
-    event_.months_before = s_.rel_months;
+    months_before_ = s_.rel_months;
     fault_open_ = false;
+    // The event's other fields are written as the item is read, and read only when a listener
+    // is attached.
+    if (p_.events != nullptr) [[unlikely]] {
+      event_ = ItemEvent{};
+      event_.head_token = la_.peek();
+      event_.head_value = la_.value();
+      event_.head_from_word = event_.head_token == TOK_NUMBER && is_word(p_.text[item_begin_]);
+      event_.seconds_before = s_.rel_seconds;
+      event_.months_before = s_.rel_months;
+    }
   }
 
   static bool is_word(char c) { return !(c >= '0' && c <= '9'); }
@@ -586,7 +592,7 @@ class Parser {
         p_.weekdays.add(span, s_.weekday_items - 1);
         break;
       case ItemKind::kRelative:
-        if (s_.rel_months != event_.months_before && !p_.first_month_item.valid())
+        if (s_.rel_months != months_before_ && !p_.first_month_item.valid())
           p_.first_month_item = span;
         break;
       case ItemKind::kYear:
@@ -601,8 +607,6 @@ class Parser {
     have_last_ = true;
     last_kind_ = kind_;
     last_item_span_ = span;
-    last_item_token_ = la_.last_token();
-    last_item_token_span_ = la_.last_span();
   }
 
   // A sum or an offset of the item being read leaves its range; the fault names the whole
@@ -638,7 +642,8 @@ class Parser {
     } else {
       f.have_other = have_last_;
       f.other = last_item_span_;
-      f.other_token = last_item_token_span_;
+      // No token has been taken since the item before ended, so the last one taken is its last.
+      f.other_token = la_.last_span();
       f.item_kind = last_kind_;
     }
     fail(p_, f);
@@ -652,15 +657,14 @@ class Parser {
   // The item being read.
   std::size_t item_begin_ = 0;
   ItemKind kind_ = ItemKind::kYear;
-  ItemEvent event_{};
+  int32_t months_before_ = 0;
+  ItemEvent event_;
   bool fault_open_ = false;  // the parse's fault arose in this item
 
   // The item read before it.
   bool have_last_ = false;
   ItemKind last_kind_ = ItemKind::kYear;
   Span last_item_span_;
-  int last_item_token_ = 0;
-  Span last_item_token_span_;
 };
 
 }  // namespace

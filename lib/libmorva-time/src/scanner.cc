@@ -36,7 +36,8 @@ bool found(const WordEntry* e, int32_t* value, int* token) {
 // first digit and the fault names the whole run. The run is converted here rather than by
 // strtol, whose saturation point depends on the width of long: "4294967296" must fail, not
 // wrap or pass.
-int scan_number(Parse& p, const char* start, int32_t* value, int sign, const char** end) {
+[[gnu::always_inline]] inline int scan_number(Parse& p, const char* start, int32_t* value, int sign,
+                                              const char** end) {
   const char* q = p.s.input;
   int64_t n = 0;
   while (is_digit(char_at(q))) {
