@@ -418,23 +418,23 @@ std::set<Triple> as_set(const Table& table) {
   return {list.begin(), list.end()};
 }
 
-// The ordered tables must hold exactly the documented entries in the documented order: the
+// The ordered tables must hold exactly the entries written out above, in that order: the
 // first match wins, so the order is part of the meaning.
-TEST(Vocabulary, OrderedTablesHoldTheDocumentedEntries) {
+TEST(Vocabulary, OrderedTablesHoldTheLanguagesEntries) {
   EXPECT_EQ(as_list(kMonthDayWords), as_list(kExpectedMonthDay));
   EXPECT_EQ(as_list(kUnitWords), as_list(kExpectedUnits));
   EXPECT_EQ(as_list(kOtherWords), as_list(kExpectedOther));
 }
 
-TEST(Vocabulary, ZoneTablesHoldTheDocumentedEntries) {
+TEST(Vocabulary, ZoneTablesHoldTheLanguagesEntries) {
   EXPECT_EQ(as_set(kZoneWords), expected_zones());
   EXPECT_EQ(as_set(kMilitaryZoneWords), expected_military());
   // No name may stand twice: a duplicate would make the set smaller than the list.
   EXPECT_EQ(as_set(kZoneWords).size(), as_list(kZoneWords).size());
 }
 
-// Every documented word, written as a user writes it, classifies to its documented token and
-// value (the tables above are the expectation, the classifier the code under test).
+// Every word written out above, as a user writes it, classifies to the token and value given
+// there (those tables are the expectation, the classifier the code under test).
 TEST(Vocabulary, EveryEntryClassifiesToItsValue) {
   std::vector<Triple> all;
   for (const auto& list :

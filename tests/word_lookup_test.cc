@@ -43,7 +43,8 @@ std::ostream& operator<<(std::ostream& os, const Result& r) {
   return os << "{" << r.token << ", " << r.value << "}";
 }
 
-// The classification steps in their documented order, each table walked from the top.
+// The classification steps in the order that morva-time(3) gives them, each table walked from
+// the top.
 Result reference_classify(std::string w) {
   for (char& ch : w)
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
