@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "grammar_base.h"
 #include "morva-time.h"
 #include "parse.h"
 #include "time_range.h"
@@ -106,57 +107,9 @@ constexpr Expectation kColonInOffset{
     nullptr,      "an offset after a fraction of a second is written with ':', as in +05:30",
     false,        nullptr};
 
-// The look-ahead token, read from the scanner only when first needed. Single characters
-// leave the value slot as it was, exactly as the scanner's contract says.
-class Lookahead {
+class Parser : GrammarBase {
  public:
-  explicit Lookahead(Parse& p) : p_(p) {}
-  int peek() {
-    if (!have_) {
-      token_ = next_token(p_, &value_);
-      start_ = p_.token_start;
-      end_ = p_.token_end;
-      have_ = true;
-    }
-    return token_;
-  }
-  // Consumes the look-ahead and returns its value.
-  int32_t take() {
-    have_ = false;
-    last_token_ = token_;
-    last_start_ = start_;
-    last_end_ = end_;
-    return value_;
-  }
-  // Consumes the look-ahead when it is `token`.
-  bool accept(int token) {
-    if (peek() != token) return false;
-    take();
-    return true;
-  }
-  int32_t value() const { return value_; }
-  // The text of the look-ahead (valid after peek) and of the last token taken.
-  Span span() const { return {p_.offset(start_), p_.offset(end_)}; }
-  Span last_span() const { return {p_.offset(last_start_), p_.offset(last_end_)}; }
-  int last_token() const { return last_token_; }
-  std::size_t start_offset() const { return p_.offset(start_); }
-  std::size_t last_end_offset() const { return p_.offset(last_end_); }
-
- private:
-  Parse& p_;
-  int token_ = 0;
-  int32_t value_ = 0;
-  bool have_ = false;
-  const char* start_ = nullptr;
-  const char* end_ = nullptr;
-  int last_token_ = 0;
-  const char* last_start_ = nullptr;
-  const char* last_end_ = nullptr;
-};
-
-class Parser {
- public:
-  explicit Parser(Parse& p) : p_(p), s_(p.s), la_(p) {}
+  explicit Parser(Parse& p) : GrammarBase(p), s_(p.s) {}
 
   int run() {
     while (!ends_input(la_.peek())) {
@@ -554,26 +507,16 @@ class Parser {
   // ---- Items, faults and events -----------------------------------------------------------
 
   void begin_item() {
-    item_begin_ = la_.start_offset();
+    GrammarBase::begin_item();
     months_before_ = s_.rel_months;
-    fault_open_ = false;
-    // The event's other fields are written as the item is read, and read only when a listener
-    // is attached.
     if (p_.events != nullptr) [[unlikely]] {
-      event_ = ItemEvent{};
-      event_.head_token = la_.peek();
-      event_.head_value = la_.value();
-      event_.head_from_word = event_.head_token == TOK_NUMBER && is_word(p_.text[item_begin_]);
       event_.seconds_before = s_.rel_seconds;
       event_.months_before = s_.rel_months;
     }
   }
 
-  static bool is_word(char c) { return !(c >= '0' && c <= '9'); }
-
   void end_item() {
-    const Span span{item_begin_, la_.last_end_offset()};
-    if (fault_open_) p_.fault.at.end = span.end;
+    const Span span = item_span();
     switch (kind_) {
       case ItemKind::kClock:
         p_.clocks.add(span, s_.time_items - 1);
@@ -595,76 +538,14 @@ class Parser {
         if (s_.rel_months != months_before_ && !p_.first_month_item.valid())
           p_.first_month_item = span;
         break;
-      case ItemKind::kYear:
+      default:
         break;
     }
-    if (p_.events != nullptr) [[unlikely]] {
-      event_.kind = kind_;
-      event_.span = span;
-      event_.fault_here = fault_open_;
-      p_.events->item(p_, event_);
-    }
-    have_last_ = true;
-    last_kind_ = kind_;
-    last_item_span_ = span;
+    end_item_events(span);
   }
 
-  // A sum or an offset of the item being read leaves its range; the fault names the whole
-  // item, whose end is known only when it is complete.
-  void item_fault(FaultKind kind, bool months) {
-    if (p_.fault.kind == FaultKind::kNone) {
-      Fault f;
-      f.kind = kind;
-      f.months = months;
-      f.at = {item_begin_, la_.last_end_offset()};
-      fail(p_, f);
-      fault_open_ = true;
-    } else {
-      p_.s.failed = 1;
-    }
-  }
-
-  // The look-ahead fits no rule: a syntax fault (an unknown word, if it is one) at the rule
-  // that failed, with what that rule would have taken.
-  bool refuse(const Expectation& expected) {
-    Fault f;
-    const int token = la_.peek();
-    f.kind = token == TOK_WORD ? FaultKind::kUnknownWord : FaultKind::kSyntax;
-    f.token = token;
-    f.at = la_.span();
-    f.in_comment = token == TOK_END && la_.span().begin < la_.span().end;
-    f.expected = &expected;
-    if (expected.form == ExpectForm::kInsideItem) {
-      f.other = {item_begin_, la_.last_end_offset()};
-      f.have_other = true;
-      // The clause of an unfinished item after a clock time with am or pm.
-      f.item_kind = last_kind_;
-    } else {
-      f.have_other = have_last_;
-      f.other = last_item_span_;
-      // No token has been taken since the item before ended, so the last one taken is its last.
-      f.other_token = la_.last_span();
-      f.item_kind = last_kind_;
-    }
-    fail(p_, f);
-    return false;
-  }
-
-  Parse& p_;
   ParseState& s_;
-  Lookahead la_;
-
-  // The item being read.
-  std::size_t item_begin_ = 0;
-  ItemKind kind_ = ItemKind::kYear;
-  int32_t months_before_ = 0;
-  ItemEvent event_;
-  bool fault_open_ = false;  // the parse's fault arose in this item
-
-  // The item read before it.
-  bool have_last_ = false;
-  ItemKind last_kind_ = ItemKind::kYear;
-  Span last_item_span_;
+  int32_t months_before_ = 0;  // the months of the relative sums as the item began
 };
 
 }  // namespace

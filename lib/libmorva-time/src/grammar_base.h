@@ -1,0 +1,189 @@
+// SPDX-License-Identifier: MIT
+// The machinery that both grammars share: the look-ahead over the scanner's tokens (one token,
+// or two where a rule must see past the next), the bookkeeping of the item being read and the
+// one before it, the events of items, and the faults recorded at the rule that failed.
+#ifndef MORVA_TIME_GRAMMAR_BASE_H
+#define MORVA_TIME_GRAMMAR_BASE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fault.h"
+#include "parse.h"
+#include "parse_events.h"
+
+namespace morva::detail {
+
+// The look-ahead tokens, read from the scanner only when first needed. A token without a value
+// (a single character, an unknown word) leaves its slot as it was, as the scanner's contract
+// says; nothing reads it.
+class Lookahead {
+ public:
+  explicit Lookahead(Parse& p) : p_(p) {}
+
+  int peek() {
+    if (!have_) {
+      if (have_next_) {
+        cur_ = next_;
+        have_next_ = false;
+      } else {
+        fetch(&cur_);
+      }
+      have_ = true;
+    }
+    return cur_.token;
+  }
+  // The token after the look-ahead.
+  int peek2() {
+    peek();
+    if (!have_next_) {
+      fetch(&next_);
+      have_next_ = true;
+    }
+    return next_.token;
+  }
+  // Consumes the look-ahead and returns its value.
+  int32_t take() {
+    have_ = false;
+    last_ = cur_;
+    return cur_.value;
+  }
+  // Consumes the look-ahead when it is `token`.
+  bool accept(int token) {
+    if (peek() != token) return false;
+    take();
+    return true;
+  }
+
+  int32_t value() const { return cur_.value; }
+  int32_t value2() const { return next_.value; }
+  // The text of the look-ahead (valid after peek), of the token after it (after peek2), and of
+  // the last token taken.
+  Span span() const { return {p_.offset(cur_.start), p_.offset(cur_.end)}; }
+  Span span2() const { return {p_.offset(next_.start), p_.offset(next_.end)}; }
+  Span last_span() const { return {p_.offset(last_.start), p_.offset(last_.end)}; }
+  int last_token() const { return last_.token; }
+  std::size_t start_offset() const { return p_.offset(cur_.start); }
+  std::size_t last_end_offset() const { return p_.offset(last_.end); }
+  // Whether the look-ahead begins right where the last token taken ended, with no blank.
+  bool attached() const { return cur_.start == last_.end; }
+  // Whether the token after the look-ahead begins right where the look-ahead ends.
+  bool next_attached() const { return next_.start == cur_.end; }
+
+ private:
+  struct Token {
+    int token = 0;
+    int32_t value = 0;
+    const char* start = nullptr;
+    const char* end = nullptr;
+  };
+
+  void fetch(Token* t) {
+    t->token = next_token(p_, &t->value);
+    t->start = p_.token_start;
+    t->end = p_.token_end;
+  }
+
+  Parse& p_;
+  Token cur_;
+  Token next_;
+  Token last_;
+  bool have_ = false;
+  bool have_next_ = false;
+};
+
+// What a grammar keeps of its items: the one being read, the one before it, and their events.
+class GrammarBase {
+ protected:
+  explicit GrammarBase(Parse& p) : p_(p), la_(p) {}
+
+  void begin_item() {
+    item_begin_ = la_.start_offset();
+    fault_open_ = false;
+    // The event's other fields are written as the item is read, and read only when a
+    // listener is attached.
+    if (p_.events != nullptr) [[unlikely]] {
+      event_ = ItemEvent{};
+      event_.head_token = la_.peek();
+      event_.head_value = la_.value();
+      event_.head_from_word = event_.head_token == TOK_NUMBER && !is_digit(p_.text[item_begin_]);
+    }
+  }
+
+  Span item_span() const { return {item_begin_, la_.last_end_offset()}; }
+
+  // Closes the item of kind kind_: a fault that arose in it names it whole, and a listener
+  // hears of it.
+  void end_item_events(Span span) {
+    if (fault_open_) p_.fault.at.end = span.end;
+    if (p_.events != nullptr) [[unlikely]] {
+      event_.kind = kind_;
+      event_.span = span;
+      event_.fault_here = fault_open_;
+      p_.events->item(p_, event_);
+    }
+    have_last_ = true;
+    last_kind_ = kind_;
+    last_item_span_ = span;
+  }
+
+  // A sum or an offset of the item being read leaves its range; the fault names the whole
+  // item, whose end is known only when it is complete.
+  void item_fault(FaultKind kind, bool months) {
+    if (p_.fault.kind == FaultKind::kNone) {
+      Fault f;
+      f.kind = kind;
+      f.months = months;
+      f.at = item_span();
+      fail(p_, f);
+      fault_open_ = true;
+    } else {
+      p_.s.failed = 1;
+    }
+  }
+
+  // The look-ahead fits no rule: a syntax fault (an unknown word, if it is one) at the rule
+  // that failed, with what that rule would have taken.
+  bool refuse(const Expectation& expected) {
+    Fault f;
+    const int token = la_.peek();
+    f.kind = token == TOK_WORD ? FaultKind::kUnknownWord : FaultKind::kSyntax;
+    f.token = token;
+    f.at = la_.span();
+    f.in_comment = token == TOK_END && la_.span().begin < la_.span().end;
+    f.expected = &expected;
+    if (expected.form == ExpectForm::kInsideItem) {
+      f.other = item_span();
+      f.have_other = true;
+      f.item_kind = last_kind_;
+    } else {
+      f.have_other = have_last_;
+      f.other = last_item_span_;
+      // No token has been taken since the item before ended, so the last one taken is its last.
+      f.other_token = la_.last_span();
+      f.item_kind = last_kind_;
+    }
+    fail(p_, f);
+    return false;
+  }
+
+  static bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+  Parse& p_;
+  Lookahead la_;
+
+  // The item being read.
+  std::size_t item_begin_ = 0;
+  ItemKind kind_ = ItemKind::kYear;
+  ItemEvent event_;
+  bool fault_open_ = false;  // the parse's fault arose in this item
+
+  // The item read before it.
+  bool have_last_ = false;
+  ItemKind last_kind_ = ItemKind::kYear;
+  Span last_item_span_;
+};
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_GRAMMAR_BASE_H
