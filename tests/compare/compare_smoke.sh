@@ -1,0 +1,74 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# The harness on a few thousand texts: a build compared with itself shows no difference, and a
+# build with one deliberate fault (one zone, one call) is caught in that zone and that call
+# alone, shown with its text, and forgiven only when that zone is allowed to differ.
+# Usage: compare_smoke.sh MORVA-COMPARE LIBRARY ALTERED-LIBRARY
+set -eu
+harness=$1
+lib=$2
+altered=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+zones='UTC0;America/New_York;Europe/Dublin;EST5EDT,M3.2.0,M11.1.0;unset'
+nows=1610712000,1749990896,0
+fail() {
+  echo "compare_smoke: $*" >&2
+  exit 1
+}
+run() {
+  set +e
+  "$harness" --texts 3000 --seed 7 --zones "$zones" --nows "$nows" --jobs 4 "$@" >"$work/out" 2>"$work/err"
+  status=$?
+  set -e
+}
+# The counts of one zone's row, without the records and parsed columns.
+row() {
+  awk -v z="$1" '$1 == z { $1 = ""; $2 = ""; $3 = ""; print }' "$work/out" | tr -d '|,'
+}
+
+run --lib-a "$lib" --lib-b "$lib"
+[ "$status" -eq 0 ] || { cat "$work/out" "$work/err"; fail "the build against itself: exit $status"; }
+grep -qx 'result: no differences' "$work/out" || fail "no verdict line for the build against itself"
+for z in UTC0 America/New_York Europe/Dublin EST5EDT,M3.2.0,M11.1.0 unset; do
+  counts=$(row "$z")
+  [ -n "$counts" ] || fail "no row for $z"
+  for n in $counts; do [ "$n" -eq 0 ] || fail "$z differs from itself: $counts"; done
+done
+
+run --lib-a "$lib" --lib-b "$altered" --show 2
+[ "$status" -eq 1 ] || { cat "$work/out" "$work/err"; fail "the altered build: exit $status, not 1"; }
+# Dublin's first column (morva_getdate_at) counts the fault; every other count stays 0.
+set -- $(row Europe/Dublin)
+[ "$1" -gt 0 ] || fail "the fault in Europe/Dublin was not counted: $*"
+shift
+for n in "$@"; do [ "$n" -eq 0 ] || fail "a call the fault does not touch differs in Europe/Dublin: $*"; done
+for z in UTC0 America/New_York EST5EDT,M3.2.0,M11.1.0 unset; do
+  for n in $(row "$z"); do [ "$n" -eq 0 ] || fail "$z differs, but only Europe/Dublin is altered"; done
+done
+grep -q '^Europe/Dublin: the first 2 differences' "$work/out" || fail "no examples for Europe/Dublin"
+example=$(grep -m1 '^  #[0-9]* .*tomorrow' "$work/out") || fail "no example text with 'tomorrow'"
+# The example, run again alone, gives results an hour apart.
+a=$(grep -A3 -F "$example" "$work/out" | sed -n 's/^      A: \([0-9]*\).*/\1/p')
+b=$(grep -A3 -F "$example" "$work/out" | sed -n 's/^      B: \([0-9]*\).*/\1/p')
+[ -n "$a" ] && [ "$b" = "$((a + 3600))" ] || fail "the example does not show both values: $example"
+
+# Re-running that one index marks morva_getdate_at, in Dublin only.
+index=$(printf '%s\n' "$example" | sed 's/^  #\([0-9]*\) .*/\1/')
+set +e
+"$harness" --lib-a "$lib" --lib-b "$altered" --seed 7 --index "$index" --zones 'UTC0;Europe/Dublin' \
+  --nows "$nows" >"$work/index" 2>&1
+status=$?
+set -e
+[ "$status" -eq 1 ] || fail "--index $index: exit $status, not 1"
+awk '/^zone /{ zone = $2; sub(/,$/, "", zone) }
+     /^  \* /{ sub(/^  \* /, ""); print zone ": " $0 }' "$work/index" >"$work/marked"
+grep -q '^Europe/Dublin: morva_getdate_at:' "$work/marked" || fail "--index does not mark the call"
+if grep -qv '^Europe/Dublin: morva_getdate_at:' "$work/marked"; then
+  fail "--index marks more than the altered call: $(cat "$work/marked")"
+fi
+
+run --lib-a "$lib" --lib-b "$altered" --only-zone-differences-allowed Europe/Dublin
+[ "$status" -eq 0 ] || fail "differences in the allowed zone alone still fail: exit $status"
+grep -q 'differences in the zones allowed to differ' "$work/out" || fail "allowed differences not reported"
+echo "compare_smoke: the build matches itself and the altered build is caught"
