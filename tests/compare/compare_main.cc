@@ -20,6 +20,7 @@
 #include "c_escape.h"
 #include "child_runs.h"
 #include "difference_kinds.h"
+#include "library_copies.h"
 #include "measurement.h"
 #include "pinned_clock.h"
 #include "run_plan.h"
@@ -300,7 +301,9 @@ void stop_children(std::vector<Running>& running) {
       }
 }
 
-int compare_builds(const Plan& plan) {
+// `given` names the builds as the command line did; `plan` is the same with the paths of their
+// private copies, which the children load.
+int compare_builds(const Plan& given, const Plan& plan) {
   const int64_t started = morva_compare_monotonic_ns();
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
   const unsigned jobs = plan.jobs != 0 ? plan.jobs : static_cast<unsigned>(cores > 0 ? cores : 1);
@@ -311,7 +314,7 @@ int compare_builds(const Plan& plan) {
       static_cast<unsigned long long>(plan.first),
       static_cast<unsigned long long>(plan.first + plan.texts - 1),
       static_cast<unsigned long long>(plan.seed), plan.zones.size(), plan.nows.size(), jobs,
-      static_cast<unsigned long long>(slice), plan.lib_a.c_str(), plan.lib_b.c_str());
+      static_cast<unsigned long long>(slice), given.lib_a.c_str(), given.lib_b.c_str());
 
   // Slices of all zones interleaved, so that the dearer zones (TZ unset) spread over the run.
   std::vector<Job> queue;
@@ -460,10 +463,20 @@ int main(int argc, char** argv) {
     return kExitSame;
   }
   if (plan.dump) return dump_texts(plan);
-  if (plan.has_index) return rerun_index(plan);
-  if (plan.texts == 0) {
+  if (!plan.has_index && plan.texts == 0) {
     std::fprintf(stderr, "morva-compare: --texts 0 compares nothing\n");
     return kExitCannotRun;
   }
-  return compare_builds(plan);
+  // Every child loads the bytes that the builds held when the run began.
+  LibraryCopies copies;
+  Plan run = plan;
+  for (std::string* lib : {&run.lib_a, &run.lib_b}) {
+    if (lib->empty()) continue;
+    *lib = copies.add(*lib, &error);
+    if (lib->empty()) {
+      std::fprintf(stderr, "morva-compare: %s\n", error.c_str());
+      return kExitCannotRun;
+    }
+  }
+  return plan.has_index ? rerun_index(run) : compare_builds(plan, run);
 }

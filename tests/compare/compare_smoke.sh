@@ -27,6 +27,16 @@ row() {
   awk -v z="$1" '$1 == z { $1 = ""; $2 = ""; $3 = ""; print }' "$work/out" | tr -d '|,'
 }
 
+# One text per index: a text made alone is the text made in the run, and a second run makes
+# the same texts.
+"$harness" --dump --seed 7 --texts 3000 >"$work/dump1"
+"$harness" --dump --seed 7 --texts 3000 >"$work/dump2"
+cmp -s "$work/dump1" "$work/dump2" || fail "two dumps of the same texts differ"
+[ "$(wc -l <"$work/dump1")" -eq 3000 ] || fail "the dump does not hold one line a text"
+"$harness" --dump --seed 7 --first 1234 --texts 1 >"$work/one"
+sed -n 1235p "$work/dump1" | cmp -s - "$work/one" || fail "text #1234 made alone differs"
+[ "$(sort -u -t "$(printf '\t')" -k2 "$work/dump1" | wc -l)" -gt 2500 ] || fail "too few distinct texts"
+
 run --lib-a "$lib" --lib-b "$lib"
 [ "$status" -eq 0 ] || { cat "$work/out" "$work/err"; fail "the build against itself: exit $status"; }
 grep -qx 'result: no differences' "$work/out" || fail "no verdict line for the build against itself"
