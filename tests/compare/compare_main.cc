@@ -74,12 +74,11 @@ int rerun_index(const Plan& plan) {
         if (two) std::printf(" | B %s", describe_value(kind, *b).c_str());
         std::printf("\n");
       }
-      // Each build's *_at calls against its own clock-based calls.
+      // Each build's calls that must agree with one another.
       for (int side = 0; side < (two ? 2 : 1); ++side) {
         const Results& r = side == 0 ? *a : *b;
-        if (!r.has_restricted_at && !r.has_formatted_at) continue;
         const int kind = side == 0 ? kSelfA : kSelfB;
-        const bool differs = at_calls_disagree(summarize(r));
+        const bool differs = disagrees_with_itself(summarize(r));
         any_difference = any_difference || differs;
         std::printf("  %c %s: %s\n", differs ? '*' : ' ', kind_info(kind).name,
                     describe_value(kind, r).c_str());

@@ -25,8 +25,10 @@ constexpr KindInfo kKinds[kKindCount] = {
     {"x.ret", "morva_getdate_explain_at result"},
     {"x.line1", "explain verdict (line 1)"},
     {"x.line3", "explain counts (line 3)"},
-    {"A._at", "build A: *_at call differs from the clock-based call"},
-    {"B._at", "build B: *_at call differs from the clock-based call"},
+    {"A.self",
+     "build A: calls that must agree differ (getdate, explain, restricted(0, 0) and "
+     "*_at calls against getdate_at and the clock-based calls)"},
+    {"B.self", "build B: calls that must agree differ (the same checks)"},
     {"x.all", "whole explain report (hash)"},
 };
 
@@ -43,7 +45,10 @@ std::string formatted_value(int status, const char* text) {
 
 const KindInfo& kind_info(int kind) { return kKinds[kind]; }
 
-bool at_calls_disagree(const Record& r) {
+bool disagrees_with_itself(const Record& r) {
+  // With the clock pinned to now, every one of these is documented to give morva_getdate_at's
+  // result; a build that reads another clock than the pinned one fails here first.
+  if (r.clock != r.at || r.explain_result != r.at || r.restricted[0] != r.at) return true;
   if ((r.has_at_functions & 1u) != 0)
     for (int i = 0; i < 4; ++i)
       if (r.restricted_at[i] != r.restricted[i]) return true;
@@ -66,8 +71,8 @@ uint32_t differing_kinds(const Record& a, const Record& b) {
   mark(kExplainResult, a.explain_result != b.explain_result);
   mark(kVerdict, a.verdict_hash != b.verdict_hash);
   mark(kCounts, a.counts_hash != b.counts_hash);
-  mark(kSelfA, at_calls_disagree(a));
-  mark(kSelfB, at_calls_disagree(b));
+  mark(kSelfA, disagrees_with_itself(a));
+  mark(kSelfB, disagrees_with_itself(b));
   mark(kReport, a.report_hash != b.report_hash);
   return bits;
 }
@@ -104,19 +109,20 @@ std::string describe_value(int kind, const Results& r) {
       return quoted_line(r.report, 3);
     case kSelfA:
     case kSelfB: {
-      std::string s;
+      std::string s = "at " + std::to_string(r.at) + ", getdate " + std::to_string(r.clock) +
+                      ", explain " + std::to_string(r.explain_result) + ", restricted(0, 0) " +
+                      std::to_string(r.restricted[0]);
       if (r.has_restricted_at) {
-        s += "restricted";
+        s += "; restricted";
         for (int i = 0; i < 4; ++i) (s += ' ') += std::to_string(r.restricted[i]);
         s += " / restricted_at";
         for (int i = 0; i < 4; ++i) (s += ' ') += std::to_string(r.restricted_at[i]);
       }
       if (r.has_formatted_at) {
-        if (!s.empty()) s += "; ";
-        s += "formatted " + formatted_value(r.formatted_status, r.formatted) + " / formatted_at " +
-             formatted_value(r.formatted_at_status, r.formatted_at);
+        s += "; formatted " + formatted_value(r.formatted_status, r.formatted) +
+             " / formatted_at " + formatted_value(r.formatted_at_status, r.formatted_at);
       }
-      return s.empty() ? "no *_at calls" : s;
+      return s;
     }
     default: {
       const std::size_t length = strnlen(r.report, kReportSize);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The kinds of difference between the records of two builds (one per call compared, and the
-// *_at calls against the clock-based ones within each build), how to find them and how to show
-// the two values of one.
+// calls of one build that must agree with one another), how to find them and how to show the
+// two values of one.
 #ifndef MORVA_COMPARE_DIFFERENCE_KINDS_H
 #define MORVA_COMPARE_DIFFERENCE_KINDS_H
 
@@ -23,7 +23,7 @@ enum Kind : int {
   kExplainResult,  // morva_getdate_explain_at's result
   kVerdict,        // line 1 of the report
   kCounts,         // line 3 of the report
-  kSelfA,          // build A: a *_at call differs from its clock-based twin
+  kSelfA,          // build A: calls that must give the same result do not
   kSelfB,          // the same within build B
   kReport,         // the whole report, which may change wording on purpose
   kKindCount
@@ -36,8 +36,10 @@ struct KindInfo {
 
 const KindInfo& kind_info(int kind);
 
-// Whether a build's *_at calls gave other results than its clock-based calls at the same now.
-bool at_calls_disagree(const Record& r);
+// Whether one build's calls that must agree at the same now did not: morva_getdate, the
+// explaining call and the unrestricted call against morva_getdate_at, and the *_at calls
+// against their clock-based twins.
+bool disagrees_with_itself(const Record& r);
 
 // Bit k set when the records differ in kind k.
 uint32_t differing_kinds(const Record& a, const Record& b);
