@@ -67,6 +67,9 @@ pid_t start_slice(const std::string& lib_path, const Zone& zone, uint64_t seed, 
   const pid_t pid = fork();
   if (pid != 0) return pid;
 
+  // A build that hangs on some text ends with SIGALRM and is reported at that text like a
+  // crash. A record takes microseconds, sanitizers included; a thousand times that is a hang.
+  alarm(static_cast<unsigned>(60 + count * nows.size() / 1000));
   SliceHeader* const header = memory.header();
   Record* const records = memory.records();
   Library lib;
@@ -101,6 +104,7 @@ bool run_single(const std::string& lib_path, const Zone& zone, uint64_t seed, ui
   std::fflush(nullptr);
   const pid_t pid = fork();
   if (pid == 0) {
+    alarm(60);
     Library lib;
     prepare_child(lib_path, zone, &lib, message, kMessageSize);
     Text text;
