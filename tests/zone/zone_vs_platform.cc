@@ -190,7 +190,7 @@ std::vector<int64_t> instants_for(const Zone& z, const Options& o, std::mt19937_
     for (int32_t y = 1960; y <= 2100; ++y)
       for (const auto& h : z.rule.half) around(morva::detail::posix_change(h, y));
   }
-  const int random = o.full ? 20000 : 400;
+  const int random = o.full ? 20000 : 1000;
   const int late = o.full ? 5000 : 100;
   const int far = o.full ? 2000 : 100;
   std::uniform_int_distribution<int64_t> in32(INT32_MIN, INT32_MAX);
@@ -222,13 +222,18 @@ void check_zone(const char* tz, const Zone& zone, const Options& o, uint64_t sal
   std::mt19937_64 rng(o.seed ^ (salt * 0x9E3779B97F4A7C15u));
   for (int64_t t : instants_for(zone, o, rng)) compare_instant(zone, tz, t);
   const std::vector<int64_t> shifts = possible_shifts(zone);
-  // Wall times at the transitions (where gaps and folds are) and at random.
+  // Wall times at the transitions (where gaps and folds are), read by the platform on either
+  // side of each, and at random.
   std::vector<int64_t> walls;
   for (uint32_t i = 0; i < zone.transition_count; ++i) {
     const int64_t t = zone.transitions[i];
     if (t < INT32_MIN || t > INT64_C(4102444800)) continue;
-    for (int64_t s : shifts)
-      for (int64_t d : {-1800, -1, 0, 1, 1800}) walls.push_back(t + s + d);
+    const std::time_t before = static_cast<std::time_t>(t - 1);
+    const std::time_t at = static_cast<std::time_t>(t);
+    std::tm a{}, b{};
+    if (localtime_r(&before, &a) == nullptr || localtime_r(&at, &b) == nullptr) continue;
+    for (int64_t reading : {reading_seconds(a), reading_seconds(b)})
+      for (int64_t d : {-1800, -1, 0, 1, 2, 1800}) walls.push_back(reading + d);
   }
   std::uniform_int_distribution<int64_t> range(utc_instant(1800, 1, 1), utc_instant(2200, 1, 1));
   const int random = o.full ? 300 : 40;
@@ -407,7 +412,7 @@ int main(int argc, char** argv) {
       "posix/America/Sao_Paulo", "Asia/Tehran",        "America/Santiago"};
   uint64_t salt = 0;
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!o.full && i % 40 != 0 && always.count(files[i]) == 0) continue;
+    if (!o.full && i % 8 != 0 && always.count(files[i]) == 0) continue;
     check_tz(files[i].c_str(), o, ++salt);
   }
   for (const PosixCase& c : kPosixCases) check_tz(c.text, o, ++salt, c.platform);
