@@ -46,6 +46,8 @@ struct Totals {
   uint64_t resolutions = 0;
   uint64_t mismatches = 0;
   uint64_t platform = 0;
+  uint64_t file_zones = 0;
+  uint64_t file_zone_bytes = 0;
 };
 
 Totals totals;
@@ -264,6 +266,10 @@ void check_tz(const char* tz, const Options& o, uint64_t salt, bool expect_platf
     report(std::string(label(tz)) + ": taken, but the platform was expected");
     return;
   }
+  if (r.source == morva::detail::TzSource::kFile) {
+    ++totals.file_zones;
+    totals.file_zone_bytes += r.zone->bytes;
+  }
   check_zone(tz, *r.zone, o, salt);
 }
 
@@ -424,7 +430,11 @@ int main(int argc, char** argv) {
       o.full ? "full" : "sample", static_cast<unsigned long long>(totals.zones),
       static_cast<unsigned long long>(totals.instants),
       static_cast<unsigned long long>(totals.resolutions),
-      static_cast<unsigned long long>(totals.platform - (totals.mismatches > 0 ? 0 : 0)),
+      static_cast<unsigned long long>(totals.platform),
       static_cast<unsigned long long>(totals.mismatches));
+  if (totals.file_zones > 0)
+    std::printf("zone files loaded: %llu, %llu bytes each on average\n",
+                static_cast<unsigned long long>(totals.file_zones),
+                static_cast<unsigned long long>(totals.file_zone_bytes / totals.file_zones));
   return totals.mismatches == 0 ? 0 : 1;
 }

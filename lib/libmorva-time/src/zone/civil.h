@@ -17,7 +17,10 @@ constexpr int64_t floor_div(int64_t a, int64_t b) {
   const int64_t q = a / b;
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
-constexpr int64_t floor_mod(int64_t a, int64_t b) { return a - floor_div(a, b) * b; }
+constexpr int64_t floor_mod(int64_t a, int64_t b) {
+  const int64_t r = a % b;
+  return (r != 0 && ((r < 0) != (b < 0))) ? r + b : r;
+}
 
 constexpr bool is_leap_year(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
@@ -35,6 +38,7 @@ struct CivilDate {
   int64_t year;
   int32_t month;  // 1..12
   int32_t day;    // 1..31
+  int32_t yday;   // 0..365, days since January 1st
 };
 
 // The date of a day number counted from 1970-01-01; any int64 day number of an instant.
@@ -43,11 +47,15 @@ constexpr CivilDate civil_from_days(int64_t z) {
   const int64_t era = floor_div(z, 146097);
   const int64_t doe = z - era * 146097;
   const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);  // from March 1st
   const int64_t mp = (5 * doy + 2) / 153;
   const int64_t d = doy - (153 * mp + 2) / 5 + 1;
   const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  return {yoe + era * 400 + (m <= 2 ? 1 : 0), static_cast<int32_t>(m), static_cast<int32_t>(d)};
+  const int64_t year = yoe + era * 400 + (m <= 2 ? 1 : 0);
+  // March 1st is day 59 of a common year, 60 of a leap year; January and February close the
+  // March-based year.
+  const int64_t yday = doy >= 306 ? doy - 306 : doy + 59 + (is_leap_year(year) ? 1 : 0);
+  return {year, static_cast<int32_t>(m), static_cast<int32_t>(d), static_cast<int32_t>(yday)};
 }
 
 // The UTC year of an instant.

@@ -95,7 +95,8 @@ ZoneOffset zone_offset_at(const Zone& zone, int64_t instant);
 // is not daylight time; otherwise the offset of the nearest earlier type that is not daylight
 // time (beyond the last transition of a file with a footer, and in a zone made from a POSIX
 // text, the rule's standard offset); when no earlier one exists the nearest later one; and
-// when the zone has no standard type at all, the instant's offset minus one hour. A parser
+// when the zone has no standard type at all, the instant's offset minus one hour (at least
+// INT32_MIN, for crafted data). A parser
 // needs it to read "standard" and "daylight" wall times in zones whose daylight time is not
 // exactly one hour ahead.
 int32_t zone_standard_offset_at(const Zone& zone, int64_t instant);
@@ -113,9 +114,10 @@ int32_t zone_standard_offset_at(const Zone& zone, int64_t instant);
 //   after the gap, gap_transition the first instant after it. When the reading falls outside
 //   what the calendar can express, there is no gap: both offsets are 0 and the transition is
 //   INT64_MIN.
-// Every instant given reads back as that wall time through zone_local_tm (with tm_sec below
-// 60: the second inserted at a leap second reads as :60 and is never given), and when count is
-// 0 no instant reads back as it.
+// Every instant given reads back as that wall time through zone_local_tm, and when count is 0
+// no instant reads back as it. An inserted leap second (a leap record's transition where the
+// correction grows) is never given: glibc shows it as the second before it with tm_sec one
+// more, which in the zone database's files is 23:59:60.
 struct LocalResolution {
   int count;
   int64_t instant[2];

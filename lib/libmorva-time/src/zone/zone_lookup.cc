@@ -45,19 +45,17 @@ void from_type(const Zone& z, uint32_t type, Moment* m) {
   m->abbr = ty.abbr;
 }
 
-// The index of the last transition at or before t; t is at or after the first one.
+// The index of the last transition at or before t; t is at or after the first one. Without
+// branches on the comparisons, which a random instant would mispredict at every step.
 uint32_t transition_index(const Zone& z, int64_t t) {
-  uint32_t lo = 0;
-  uint32_t hi = z.transition_count;  // transitions[lo] <= t < transitions[hi]
-  while (hi - lo > 1) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    if (z.transitions[mid] <= t) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
+  const int64_t* base = z.transitions;
+  uint32_t length = z.transition_count;
+  while (length > 1) {
+    const uint32_t half = length / 2;
+    base = base[half] <= t ? base + half : base;
+    length -= half;
   }
-  return lo;
+  return static_cast<uint32_t>(base - z.transitions);
 }
 
 Moment moment_at(const Zone& z, int64_t t) {
@@ -155,7 +153,11 @@ int64_t next_boundary(const Zone& z, int64_t x) {
   // Under the rule, every instant of a UTC year is judged by that year's two changes.
   const bool rule_applies = z.posix_only || (z.has_rule && n > 0 && x >= z.transitions[n - 1]);
   int64_t year;
-  if (rule_applies && rule_year(x, &year)) {
+  if (rule_applies && !rule_year(x, &year) && year < 1970) {
+    // Below the first year that tm_year holds, the rule starts to apply where that year starts.
+    const int64_t first = days_from_civil(int64_t{INT_MIN} + 1900, 1, 1) * kSecondsPerDay;
+    if (first > x && first < best) best = first;
+  } else if (rule_applies && rule_year(x, &year)) {
     const int64_t next_year = days_from_civil(year + 1, 1, 1) * kSecondsPerDay;
     if (next_year < best) best = next_year;
     const int32_t y = static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(year)));
@@ -216,7 +218,8 @@ int32_t zone_standard_offset_at(const Zone& z, int64_t instant) {
     }
     if (z.has_rule) return z.rule.half[0].offset;
   }
-  return m.offset - 3600;
+  // Crafted data may put the offset within an hour of the int32 limit.
+  return m.offset >= INT32_MIN + 3600 ? m.offset - 3600 : INT32_MIN;
 }
 
 LocalResolution zone_resolve_local(const Zone& zone, int64_t local_seconds) {
