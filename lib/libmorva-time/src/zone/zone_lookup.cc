@@ -199,25 +199,23 @@ int32_t zone_standard_offset_at(const Zone& z, int64_t instant) {
   const uint32_t n = z.transition_count;
   if (z.posix_only || (z.has_rule && n > 0 && instant >= z.transitions[n - 1]))
     return z.rule.half[0].offset;
-  if (!z.posix_only) {
-    // The nearest earlier standard type: at the transitions before the one in force, then
-    // the type before the first transition.
-    const bool after_first = n > 0 && instant >= z.transitions[0];
-    const uint32_t in_force = after_first ? transition_index(z, instant) : 0;
-    if (after_first) {
-      for (uint32_t j = in_force; j-- > 0;) {
-        const ZoneType& t = z.types[z.transition_types[j]];
-        if (!t.isdst) return t.offset;
-      }
-      if (!z.types[z.initial_type].isdst) return z.types[z.initial_type].offset;
-    }
-    // Else the nearest later one.
-    for (uint32_t j = after_first ? in_force + 1 : 0; j < n; ++j) {
+  // The nearest earlier standard type: at the transitions before the one in force, then
+  // the type before the first transition.
+  const bool after_first = n > 0 && instant >= z.transitions[0];
+  const uint32_t in_force = after_first ? transition_index(z, instant) : 0;
+  if (after_first) {
+    for (uint32_t j = in_force; j-- > 0;) {
       const ZoneType& t = z.types[z.transition_types[j]];
       if (!t.isdst) return t.offset;
     }
-    if (z.has_rule) return z.rule.half[0].offset;
+    if (!z.types[z.initial_type].isdst) return z.types[z.initial_type].offset;
   }
+  // Else the nearest later one.
+  for (uint32_t j = after_first ? in_force + 1 : 0; j < n; ++j) {
+    const ZoneType& t = z.types[z.transition_types[j]];
+    if (!t.isdst) return t.offset;
+  }
+  if (z.has_rule) return z.rule.half[0].offset;
   // Crafted data may put the offset within an hour of the int32 limit.
   return m.offset >= INT32_MIN + 3600 ? m.offset - 3600 : INT32_MIN;
 }
