@@ -8,7 +8,8 @@
 # (localtime, gmtime, ctime, asctime, strtok and the like): only the reentrant forms are used;
 # nor read or change the environment, since the library has no settings of its own. The one
 # exception reads TZ, read-only, as tzset() itself does: the cache of local conversions keeps
-# its entries only while TZ holds the same text.
+# its entries only while TZ holds the same text, and the zone engine's per-thread local zone
+# loads a zone when TZ changes (and reads TZDIR then, as glibc does).
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
 allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
@@ -26,7 +27,7 @@ shared='^(localtime|gmtime|ctime|asctime|strtok|strerror|getenv|setenv|putenv|se
 calls=$(for o in "$@"; do
   nm -u "$o" | awk -v o="$(basename "$o")" '{ print o ": " $NF }'
 done | awk -v re="$shared" '{ name = $2; sub(/@.*/, "", name); if (name ~ re) print }' |
-  grep -Fxv 'local_time_cache.cc.o: getenv' || true)
+  grep -Fxv -e 'local_time_cache.cc.o: getenv' -e 'local_zone.cc.o: getenv' || true)
 if [ -n "$calls" ]; then
   echo "calls of C library functions with process-wide results or state:"
   echo "$calls"

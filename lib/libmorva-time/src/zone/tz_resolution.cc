@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// The steps of glibc's tzset from a TZ value to a zone: the special values, the file, the
+// POSIX reading of the name, and the cases handed back to the platform.
+#include "zone/tz_resolution.h"
+
+#if defined(__linux__)
+#include <sys/auxv.h>
+#endif
+
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "zone/zone.h"
+
+namespace morva::detail {
+
+namespace {
+
+// glibc builds the path without a limit and lets the kernel refuse a long one; the kernel's
+// limit is 4096 bytes with the NUL.
+constexpr std::size_t kPathCapacity = 4096;
+
+TzZone platform(ZoneError why) { return {nullptr, TzSource::kPlatform, why}; }
+
+}  // namespace
+
+bool tz_process_is_secure() {
+#if defined(__linux__)
+  return getauxval(AT_SECURE) != 0;
+#else
+  return true;
+#endif
+}
+
+TzZone tz_load(const TzEnvironment& env) {
+  if (env.secure) return platform(ZoneError::kNone);
+  const char* tz = env.tz;
+  if (tz != nullptr && *tz == '\0') tz = "Universal";
+  if (tz != nullptr && *tz == ':') ++tz;
+  if (tz == nullptr) tz = env.system_zone_file;
+
+  ZoneError file_error = ZoneError::kCannotOpen;
+  if (*tz != '\0') {
+    char path[kPathCapacity];
+    const char* file = tz;
+    bool too_long = false;
+    if (*tz != '/') {
+      const char* dir = env.tzdir != nullptr && *env.tzdir != '\0' ? env.tzdir : env.zone_directory;
+      const std::size_t dir_length = std::strlen(dir);
+      const std::size_t name_length = std::strlen(tz);
+      if (dir_length + 1 + name_length >= kPathCapacity) {
+        too_long = true;
+      } else {
+        std::memcpy(path, dir, dir_length);
+        path[dir_length] = '/';
+        std::memcpy(path + dir_length + 1, tz, name_length + 1);
+        file = path;
+      }
+    }
+    if (!too_long) {
+      ZonePtr zone = zone_from_file(file, &file_error);
+      if (zone) return {std::move(zone), TzSource::kFile, ZoneError::kNone};
+      switch (file_error) {
+        case ZoneError::kCannotOpen:
+        case ZoneError::kIsDirectory:
+        case ZoneError::kNotTzif:
+          break;  // glibc finds no zone file here either
+        default:
+          return platform(file_error);
+      }
+    }
+  }
+  if (*tz == '\0' || std::strcmp(tz, env.system_zone_file) == 0) {
+    ZonePtr zone = zone_utc_default();
+    if (!zone) return platform(ZoneError::kNoMemory);
+    return {std::move(zone), TzSource::kUtcDefault, file_error};
+  }
+  ZoneError rule_error = ZoneError::kNone;
+  ZonePtr zone = zone_from_posix(tz, &rule_error);
+  if (!zone) return platform(rule_error);
+  return {std::move(zone), TzSource::kPosix, file_error};
+}
+
+}  // namespace morva::detail
