@@ -94,7 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                                    : std::string(rest.c_str() + nul + 1);
 
   const char* current = std::getenv("TZ");
-  if (current == nullptr || std::strcmp(current, zone) != 0) setenv("TZ", zone, 1);
+  // The expectations below convert with the platform, which sees a new TZ only after tzset;
+  // the library reads TZ at each call by itself.
+  if (current == nullptr || std::strcmp(current, zone) != 0) {
+    setenv("TZ", zone, 1);
+    tzset();
+  }
 
   const int32_t at = morva_getdate_at(text.c_str(), pinned);
   FUZZ_CHECK(in_result_range(at));

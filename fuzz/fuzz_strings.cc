@@ -89,7 +89,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::memcpy(&raw_instant, bytes + 4, 8);
   const char* zone = kZones[bytes[12] & 3];
   const char* current = std::getenv("TZ");
-  if (current == nullptr || std::strcmp(current, zone) != 0) setenv("TZ", zone, 1);
+  if (current == nullptr || std::strcmp(current, zone) != 0) {
+    setenv("TZ", zone, 1);
+    tzset();  // for the expectations, which convert with the platform
+  }
 
   int32_t duration = 0;
   std::memcpy(&duration, &raw_duration, sizeof duration);

@@ -9,7 +9,6 @@
 #include "calendar.h"
 #include "civil_time.h"
 #include "local_time.h"
-#include "local_time_cache.h"
 #include "morva-time.h"
 #include "scoped_tz.h"
 
@@ -23,8 +22,7 @@ constexpr int64_t kWeek = 7 * kDay;
 
 // The local conversions of one call, as a parse has them.
 struct Local {
-  LocalTimeScope scope;
-  LocalTime local{local_time_cache};
+  LocalTime local;
 };
 
 // The instant of the fields read in `zone_minutes`, or -1 when the conversion refuses them.

@@ -61,7 +61,7 @@ both=$(parsed 1749990896,0)
 run --lib-a "$lib" --lib-b "$altered" --show 2
 [ "$status" -eq 1 ] || { cat "$work/out" "$work/err"; fail "the altered build: exit $status, not 1"; }
 grep -q '^build B: its \*_at calls are checked' "$work/out" || fail "the *_at calls of B were not found"
-grep -q '^build A: no morva_getdate_restricted_at' "$work/out" || fail "A reported with *_at calls"
+grep -q '^build A: its \*_at calls are checked' "$work/out" || fail "the *_at calls of A were not found"
 # Columns: at clock r00 r10 r01 r11 fmt x.ret x.line1 x.line3 A.self B.self x.all. Dublin's
 # morva_getdate_at counts the first fault (which B.self sees as well, since B's getdate_at then
 # disagrees with its clock-based call) and B.self with TZ unset the second; all else is 0.

@@ -6,7 +6,6 @@
 #define MORVA_TIME_TEST_PARSE_H
 
 #include "getdate.h"
-#include "local_time_cache.h"
 #include "parse.h"
 
 struct TestParse {
@@ -14,7 +13,6 @@ struct TestParse {
       : p(morva::detail::thread_parse(text, events)) {
     p.s.input = text;
   }
-  morva::detail::LocalTimeScope scope;
   morva::detail::Parse p;
 };
 

@@ -12,11 +12,14 @@
 # loads a zone when TZ changes (and reads TZDIR then, as glibc does).
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
+# The build records, and the registry of named zones: zones that programs and texts name are
+# shared read-only by every thread, published through one atomic head under one mutex.
 allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
 found=$(for o in "$@"; do
   objdump -t "$o" | awk -v o="$(basename "$o")" \
     '$0 ~ / O \.(data|bss)/ && $0 !~ /\.data\.rel\.ro/ { print o ": " $NF }'
-done | grep -Ev ": ${allowed#^}" || true)
+done | grep -Ev ": ${allowed#^}" |
+  grep -Ev '^zone_registry\.cc\.o: .*registry_(head|mutex)' || true)
 # A variable of the C++ runtime's kind (a function-local static's guard) shows the same way.
 if [ -n "$found" ]; then
   echo "process-wide writable variables in the library:"
@@ -27,7 +30,7 @@ shared='^(localtime|gmtime|ctime|asctime|strtok|strerror|getenv|setenv|putenv|se
 calls=$(for o in "$@"; do
   nm -u "$o" | awk -v o="$(basename "$o")" '{ print o ": " $NF }'
 done | awk -v re="$shared" '{ name = $2; sub(/@.*/, "", name); if (name ~ re) print }' |
-  grep -Fxv -e 'local_time_cache.cc.o: getenv' -e 'local_zone.cc.o: getenv' || true)
+  grep -Fxv -e 'local_zone.cc.o: getenv' -e 'zone_registry.cc.o: getenv' -e 'tz_resolution.cc.o: getenv' || true)
 if [ -n "$calls" ]; then
   echo "calls of C library functions with process-wide results or state:"
   echo "$calls"

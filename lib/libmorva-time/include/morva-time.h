@@ -234,6 +234,156 @@ MORVA_TIME_API int32_t morva_getdate_explain_at(char* buf, size_t size, const ch
  */
 MORVA_TIME_API int32_t morva_getdate_cause_at(char* buf, size_t size, const char* text, time_t now);
 
+/* ---- The modern reading (since 1.1) -----------------------------------------------------
+ *
+ * morva_parse reads the formats that programs exchange (ISO 8601, RFC 3339, RFC 5322 mail
+ * dates, epoch seconds) and the words that people type ("in 3 days", "next friday", "noon
+ * tomorrow", "last day of next month"), into 64-bit seconds with nanoseconds, in a zone that
+ * the caller chooses without touching TZ, with a choice for wall times that a change of the
+ * clock skips or repeats, and with a structured fault when it fails. The compatible functions
+ * above keep their reading unchanged; the README and morva-time(3) list every difference.
+ *
+ *   morva_options o;
+ *   morva_options_init(&o);
+ *   o.zone = morva_zone_get("Europe/Paris");
+ *   morva_result r;
+ *   if (morva_parse("tomorrow at 5pm", &o, &r) == 0)
+ *     printf("%lld\n", (long long)r.seconds);
+ *   else
+ *     fprintf(stderr, "%s at column %d\n", morva_error_text(r.error), r.error_column);
+ */
+
+/*
+ * morva_zone_get: a zone by name, obtained once and usable by any thread for the life of the
+ * process: a name of the zone database ("America/New_York"), "UTC", a fixed offset ("+05:30",
+ * "-0800", "+05", "Z"), or "local", the process's zone as TZ names it at each call. Returns
+ * NULL for a name that names no zone. The first call for a name reads its zone file and
+ * allocates; later calls for the same name return the same pointer at once. Thread-safe.
+ */
+typedef struct morva_zone morva_zone;
+MORVA_TIME_API const morva_zone* morva_zone_get(const char* name);
+/* The name that the zone was obtained with ("local" for the process's zone). */
+MORVA_TIME_API const char* morva_zone_name(const morva_zone* zone);
+
+/* What to do with a wall time that a change of the clock skips (a gap) or repeats (a fold),
+ * the choices of the TC39 Temporal proposal. */
+enum morva_dst {
+  MORVA_DST_COMPATIBLE = 0, /* in a gap, move forward by the gap's length; in a fold, earlier */
+  MORVA_DST_EARLIER = 1,    /* the earlier of the two instants around a gap or fold */
+  MORVA_DST_LATER = 2,      /* the later one */
+  MORVA_DST_REJECT = 3      /* fail with MORVA_ERROR_SKIPPED_TIME or MORVA_ERROR_REPEATED_TIME */
+};
+
+/* Flags of morva_options. */
+#define MORVA_PARSE_DAY_FIRST 0x1u /* "10/11/12" is 10 November 2012, not October 11 */
+#define MORVA_PARSE_STRICT 0x2u    /* refuse every reading that would give a warning */
+
+/*
+ * The options of a parse. Fill one with morva_options_init, then change what you need; the
+ * library reads only as much of it as `size` says, so a program built against this header
+ * keeps working with later versions of the library, which may add fields at the end.
+ */
+typedef struct morva_options {
+  uint32_t size;             /* sizeof (morva_options), set by morva_options_init */
+  uint32_t flags;            /* MORVA_PARSE_* */
+  int32_t dst;               /* enum morva_dst; MORVA_DST_COMPATIBLE by default */
+  int32_t has_now;           /* non-zero: "now" is now_seconds/now_nanoseconds; 0: the clock */
+  int64_t now_seconds;       /* seconds since the epoch */
+  int32_t now_nanoseconds;   /* 0..999999999 */
+  int32_t reserved;          /* 0 */
+  const morva_zone* zone;    /* the zone to read in; NULL: the process's local zone */
+} morva_options;
+MORVA_TIME_API void morva_options_init(morva_options* options);
+
+/* What the text gave (morva_result.fields). */
+#define MORVA_GAVE_DATE 0x01u
+#define MORVA_GAVE_TIME 0x02u
+#define MORVA_GAVE_ZONE 0x04u
+#define MORVA_GAVE_WEEKDAY 0x08u
+#define MORVA_GAVE_RELATIVE 0x10u
+#define MORVA_GAVE_EPOCH 0x20u
+
+/* The kinds of fault (morva_result.error); morva_error_text names each. */
+enum morva_error {
+  MORVA_OK = 0,
+  MORVA_ERROR_SYNTAX = 1,          /* a token that no form takes there */
+  MORVA_ERROR_UNKNOWN_WORD = 2,    /* a word outside the vocabulary */
+  MORVA_ERROR_NUMBER = 3,          /* a number too large, or a fraction of more than 9 digits */
+  MORVA_ERROR_INVALID_DATE = 4,    /* no such date or clock time (February 30, 10:61) */
+  MORVA_ERROR_RANGE = 5,           /* outside the years 0001..9999 */
+  MORVA_ERROR_REPEATED_ITEM = 6,   /* two dates, two clock times, two zones or two weekdays */
+  MORVA_ERROR_UNKNOWN_ZONE = 7,    /* a zone name that names no zone */
+  MORVA_ERROR_ZONE_LETTER = 8,     /* a one-letter zone other than Z */
+  MORVA_ERROR_BYTE = 9,            /* a byte the language does not know (0x80 and above, controls) */
+  MORVA_ERROR_AMBIGUOUS = 10,      /* with MORVA_PARSE_STRICT: a reading that warns */
+  MORVA_ERROR_SKIPPED_TIME = 11,   /* with MORVA_DST_REJECT: a wall time in a gap */
+  MORVA_ERROR_REPEATED_TIME = 12,  /* with MORVA_DST_REJECT: a wall time in a fold */
+  MORVA_ERROR_ARGUMENT = 13        /* a null text or result, or options of an unknown size */
+};
+
+/*
+ * The result of a parse. On success `seconds` and `nanoseconds` are the instant (seconds since
+ * 1970-01-01 00:00:00 UTC, any int64 value; nanoseconds 0..999999999 added to it),
+ * `utc_offset` the offset in seconds east of UTC, at that instant, of the zone the text was
+ * read in (its own zone or offset, else the options' zone), and `fields` what the text gave.
+ * On failure `error` names the fault, `error_column` its 1-based byte column and
+ * `error_length` its length in bytes (0 and 0 when the fault has no place in the text);
+ * morva_error_message says it in words. `warnings` counts the readings that warn (an
+ * abbreviation with several meanings, for one), which MORVA_PARSE_STRICT refuses. The detail
+ * area belongs to the library.
+ */
+typedef struct morva_result {
+  int64_t seconds;
+  int32_t nanoseconds;
+  int32_t utc_offset;
+  uint32_t fields;
+  uint32_t warnings;
+  int32_t error;
+  int32_t error_column;
+  int32_t error_length;
+  int32_t reserved;
+  uint64_t detail[32];
+} morva_result;
+
+/*
+ * morva_parse: read `text` as the modern reading does. Returns 0 and fills `result`, or -1
+ * with the fault in `result`. `options` may be NULL (all defaults: the clock, the process's
+ * local zone, MORVA_DST_COMPATIBLE, no flags). Parsing allocates nothing, except that the
+ * first text naming a zone of the zone database loads that zone, once for the process.
+ */
+MORVA_TIME_API int morva_parse(const char* text, const morva_options* options,
+                               morva_result* result);
+
+/* A short description of a fault kind ("unknown word"); "" for an unknown kind. */
+MORVA_TIME_API const char* morva_error_text(int error);
+
+/*
+ * The fault of a failed morva_parse in words, with the values that explain it and its place
+ * in `text` (the same text that was parsed): "unknown word 'tomorow' at column 1; did you mean
+ * 'tomorrow'?". Written as snprintf writes; returns the length of the whole message.
+ */
+MORVA_TIME_API size_t morva_error_message(char* buf, size_t size, const char* text,
+                                          const morva_result* result);
+
+/*
+ * morva_parse_explain: parse exactly as morva_parse does (same return value and result) and
+ * write a report of how the text was read into buf, as morva_getdate_explain does for the
+ * compatible reading: line 1 the verdict ("ok: " or "error: "), then the now, the tokens, the
+ * items, the steps and warnings.
+ */
+MORVA_TIME_API int morva_parse_explain(char* buf, size_t size, const char* text,
+                                       const morva_options* options, morva_result* result);
+
+/*
+ * morva_format: write an instant with nanoseconds in a zone (NULL: the process's local zone)
+ * through strftime's conversions, with these added: %N the nanoseconds as 9 digits, %3N %6N
+ * %9N the fraction to that many digits, and %:z the offset as +hh:mm. Returns the length
+ * written, or 0 when the text does not fit in size bytes, the instant cannot be shown (a year
+ * beyond 9999 or before 1) or nanoseconds lies outside 0..999999999.
+ */
+MORVA_TIME_API size_t morva_format(char* buf, size_t size, const char* format, int64_t seconds,
+                                   int32_t nanoseconds, const morva_zone* zone);
+
 /* ---- Build identification record ----------------------------------------------------
  *
  * sw_version_record: which release a build of the library belongs to, what kind of image

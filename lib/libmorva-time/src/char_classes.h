@@ -19,6 +19,9 @@ namespace morva::detail {
 // reaches a table or <cctype>, whose behaviour is undefined for it.
 class CharClasses {
  public:
+  // The classes of plain ASCII, whatever the locale: letters a-z and A-Z, the six blanks.
+  static CharClasses ascii();
+
   // The classes of the calling thread's locale as it is now; valid while that locale stays.
   static CharClasses current() {
 #ifdef __GLIBC__
@@ -36,6 +39,7 @@ class CharClasses {
 #ifdef __GLIBC__
     return static_cast<int>(to_lower_[c]);
 #else
+    if (ascii_) return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
     return std::tolower(c);
 #endif
   }
@@ -51,7 +55,18 @@ class CharClasses {
 #else
   enum Class { kSpace, kAlpha, kUpper };
   CharClasses() = default;
-  static bool has(int c, Class k) {
+  bool ascii_ = false;
+  bool has(int c, Class k) const {
+    if (ascii_) {
+      switch (k) {
+        case kSpace:
+          return c == ' ' || (c >= '\t' && c <= '\r');
+        case kAlpha:
+          return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        case kUpper:
+          return c >= 'A' && c <= 'Z';
+      }
+    }
     switch (k) {
       case kSpace:
         return std::isspace(c) != 0;
@@ -64,6 +79,41 @@ class CharClasses {
   }
 #endif
 };
+
+#ifdef __GLIBC__
+namespace ascii_tables {
+// Laid out as glibc's own tables, indexed -128..255 through a pointer 128 entries in.
+struct Tables {
+  unsigned short classes[384];
+  int32_t to_lower[384];
+};
+constexpr Tables make() {
+  Tables t{};
+  for (int c = -128; c < 256; ++c) {
+    unsigned short bits = 0;
+    const bool upper = c >= 'A' && c <= 'Z';
+    const bool lower = c >= 'a' && c <= 'z';
+    if (upper || lower) bits |= _ISalpha;
+    if (upper) bits |= _ISupper;
+    if (c == ' ' || (c >= '\t' && c <= '\r')) bits |= _ISspace;
+    t.classes[c + 128] = bits;
+    t.to_lower[c + 128] = upper ? c - 'A' + 'a' : c;
+  }
+  return t;
+}
+inline constexpr Tables kTables = make();
+}  // namespace ascii_tables
+
+inline CharClasses CharClasses::ascii() {
+  return CharClasses(ascii_tables::kTables.classes + 128, ascii_tables::kTables.to_lower + 128);
+}
+#else
+inline CharClasses CharClasses::ascii() {
+  CharClasses c;
+  c.ascii_ = true;
+  return c;
+}
+#endif
 
 }  // namespace morva::detail
 

@@ -19,7 +19,6 @@ namespace {
 constinit thread_local ParseState last_parse{};
 
 int32_t getdate_at(const char* text, int64_t now) {
-  const LocalTimeScope local_time_scope;
   Parse p = thread_parse(text);
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
@@ -46,7 +45,6 @@ extern "C" int32_t morva_getdate_at(const char* text, time_t now) {
 // refers to its text, so the grammar reads an empty expression and changes nothing.
 extern "C" int morva_getdate_yyparse(void) {
   using namespace morva::detail;
-  const LocalTimeScope local_time_scope;
   Parse p = thread_parse(nullptr);
   p.s = last_parse;
   const int result = parse_expression(p);

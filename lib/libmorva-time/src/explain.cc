@@ -271,84 +271,7 @@ constexpr FinalWarning kFinalWarnings[] = {
 
 void Trace::describe_token(const TokenEvent& t) {
   tokens_.begin();
-  if (tokens_.full()) {
-    tokens_.end();
-    return;
-  }
-  tokens_.add("  column %zu: ", column(t.span));
-  switch (t.token) {
-    case TOK_END:
-      tokens_.add(t.in_comment
-                      ? "end of text, inside the comment opened here, which is never closed"
-                      : "end of text");
-      tokens_.end();
-      return;
-    case TOK_HIGH_BYTE:
-      tokens_.add("byte 0x%02X, which ends the expression",
-                  static_cast<unsigned char>(text_[t.span.begin]));
-      tokens_.end();
-      return;
-    default:
-      break;
-  }
-  quote(tokens_, text_, t.span);
-  tokens_.add(" ");
-  switch (t.token) {
-    case TOK_NUMBER_OVERFLOW:
-      tokens_.add("number too large (numbers go up to 2147483646)");
-      break;
-    case TOK_NUMBER:
-      if (t.from_word)
-        tokens_.add("ordinal word, the number %d", t.value);
-      else
-        tokens_.add("number %d", t.value);
-      break;
-    case TOK_SIGNED_NUMBER:
-      tokens_.add("signed number %+d", t.value);
-      break;
-    case TOK_WORD:
-      tokens_.add("unknown word");
-      break;
-    case TOK_MERIDIAN:
-      tokens_.add("meridian %s", t.value == MERIDIAN_PM ? "pm" : "am");
-      break;
-    case TOK_MINUTE_UNIT:
-      tokens_.add("relative unit of %d minute%s", t.value, t.value == 1 ? "" : "s");
-      break;
-    case TOK_MONTH_UNIT:
-      tokens_.add("relative unit of %d month%s", t.value, t.value == 1 ? "" : "s");
-      break;
-    case TOK_SECOND_UNIT:
-      tokens_.add("relative unit of 1 second");
-      break;
-    case TOK_MONTH_NAME:
-      tokens_.add("month name, %s", month_name(t.value));
-      break;
-    case TOK_WEEKDAY:
-      tokens_.add("weekday name, %s", weekday_name(t.value));
-      break;
-    case TOK_ZONE:
-    case TOK_DST_ZONE:
-      tokens_.add("zone name, ");
-      add_offset(tokens_, t.value);
-      tokens_.add(t.token == TOK_DST_ZONE ? ", daylight time" : ", standard time");
-      break;
-    case TOK_AGO:
-      tokens_.add("the word 'ago'");
-      break;
-    case TOK_DST:
-      tokens_.add("the word 'dst'");
-      break;
-    case ':':
-    case ',':
-    case '.':
-    case '/':
-      tokens_.add("punctuation");
-      break;
-    default:
-      tokens_.add("character that no rule takes");
-      break;
-  }
+  if (!tokens_.full()) describe_token_line(tokens_, text_, t);
   tokens_.end();
 }
 
@@ -602,8 +525,6 @@ int32_t explain_at(char* buf, size_t size, const char* text, int64_t now) {
     out.append(w.data(), w.size());
     return -1;
   }
-  // One scope for the parse and the report, which shows its instants in local time.
-  const LocalTimeScope local_time_scope;
   Trace trace(text, now);
   Parse p = thread_parse(text, &trace);
   const int32_t result = getdate_parse(p, now);
@@ -621,7 +542,6 @@ int32_t getdate_cause_at(char* buf, size_t size, const char* text, int64_t now) 
   if (text == nullptr || !fits_int32(now)) {
     write_refused_call(w, text, now);
   } else {
-    const LocalTimeScope local_time_scope;
     Parse p = thread_parse(text);
     result = getdate_parse(p, now);
     keep_for_yyparse(p.s);

@@ -28,6 +28,11 @@ enum class ItemKind : uint8_t {
   kWeekday,
   kRelative,
   kYear,  // a bare number read as the year
+  // The modern reading's items besides these:
+  kEpoch,    // "@1700000000"
+  kDayWord,  // today, tomorrow, yesterday, now, noon, midnight
+  kPhrase,   // "first day of next month", "end of month"
+  kFiller,   // "at", "on", "the", ","
 };
 
 // How a syntax fault is told: at the start of an item the offending token is named on its own,
@@ -91,6 +96,16 @@ enum class FaultKind : uint8_t {
   kResultRange,  // adding the relative seconds leaves the range
   kMonthShift,   // the month shift leaves the calendar or the range
   kWeekdayShift,
+  // The modern reading's faults besides these:
+  kBadByte,         // a byte 0x80..0xFF or a control character
+  kZoneLetter,      // a one-letter zone other than Z
+  kUnknownZone,     // a zone name that names no zone of the zone database
+  kFractionDigits,  // a fraction of a second of more than nine digits
+  kYearRange,       // a date or an instant outside the years 0001..9999
+  kSkippedTime,     // a wall time in a gap, refused by the daylight-saving choice
+  kRepeatedTime,    // a wall time in a fold, refused by the daylight-saving choice
+  kAmbiguous,       // a reading that warns, refused by the strict flag
+  kBareNumber,      // a number that is neither a date, a clock time nor a count
 };
 
 // The fields of a calendar conversion, as the conversion saw them: the year folded to a full
@@ -130,6 +145,7 @@ struct Fault {
   int64_t instant = 0;      // kInstant: the instant formed; shifts: the result formed
   int64_t before = 0;       // shifts: the instant shifted; kNowLocal: now
   bool left_range = false;  // shifts: the result was formed but lies outside the range
+  bool suggest = false;     // kUnknownWord: name a known word one edit away (modern reading)
 };
 
 // The messages of the compatible reading's failure latch ("Invalid Date", "Number overflowed",

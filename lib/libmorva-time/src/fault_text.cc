@@ -11,6 +11,7 @@
 #include "parse_state.h"
 #include "report_text.h"
 #include "time_range.h"
+#include "word_suggestion.h"
 
 namespace morva::detail {
 
@@ -159,6 +160,8 @@ const char* too_many_name(ItemKind k) {
       return "zones";
     case ItemKind::kDate:
       return "dates";
+    case ItemKind::kEpoch:
+      return "epoch times";
     default:
       return "weekdays";
   }
@@ -178,6 +181,10 @@ void write_fault(LineWriter& w, const char* text, const Fault& f, const LocalTim
       w.add("unknown word ");
       quote(w, text, f.at);
       w.add(" at column %zu", column(f.at));
+      if (f.suggest) {
+        const char* near = suggest_word(text + f.at.begin, f.at.end - f.at.begin);
+        if (near != nullptr) w.add("; did you mean '%s'?", near);
+      }
       return;
     case FaultKind::kNumberTooLarge:
       w.add("number too large at column %zu: ", column(f.at));
@@ -256,6 +263,59 @@ void write_fault(LineWriter& w, const char* text, const Fault& f, const LocalTim
         w.add(" leaves the time range");
       where(w, text, f);
       return;
+    case FaultKind::kBadByte: {
+      const auto byte = static_cast<unsigned char>(text[f.at.begin]);
+      w.add("%s 0x%02X at column %zu is not part of the language",
+            byte < 0x80 ? "the control character" : "the byte", byte, column(f.at));
+      return;
+    }
+    case FaultKind::kZoneLetter:
+      w.add("the one-letter zone ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is refused: only Z (UTC) is read, the other letters are unreliable",
+            column(f.at));
+      return;
+    case FaultKind::kUnknownZone:
+      w.add("no zone named ");
+      quote(w, text, f.at);
+      w.add(" (column %zu) in the zone database", column(f.at));
+      return;
+    case FaultKind::kFractionDigits:
+      w.add("fraction of more than 9 digits at column %zu: ", column(f.at));
+      quote(w, text, f.at);
+      return;
+    case FaultKind::kYearRange: {
+      const CalendarFields& c = f.fields;
+      w.add("%04lld-%02d-%02d lies outside the years 0001..9999", static_cast<long long>(c.year),
+            c.month, c.day);
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kSkippedTime:
+    case FaultKind::kRepeatedTime: {
+      const CalendarFields& c = f.fields;
+      w.add(
+          "%04lld-%02d-%02d %02d:%02d:%02d %s in the zone, and the daylight-saving choice "
+          "is reject",
+          static_cast<long long>(c.year), c.month, c.day, c.hour, c.minutes, c.seconds,
+          f.kind == FaultKind::kSkippedTime ? "does not exist (the clock skips it)"
+                                            : "occurs twice (the clock is set back over it)");
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kAmbiguous:
+      w.add("the strict reading refuses ");
+      quote(w, text, f.at);
+      w.add(" at column %zu: ", column(f.at));
+      w.add((f.count & 1) != 0   ? "the abbreviation names several zones"
+            : (f.count & 2) != 0 ? "month and day could be either, as in 10/11/12"
+                                 : "the weekday does not match the date");
+      return;
+    case FaultKind::kBareNumber:
+      w.add("the number ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is neither a date, a clock time nor a count", column(f.at));
+      return;
   }
 }
 
@@ -282,7 +342,16 @@ const char* compat_message(FaultKind kind) {
     case FaultKind::kWeekdayShift:
       return "Invalid number";
     // These refuse the text without the latch's message: two items of a kind, a now without a
-    // local time, a start before 1970.
+    // local time, a start before 1970; and the faults of the modern reading, which has none.
+    case FaultKind::kBadByte:
+    case FaultKind::kZoneLetter:
+    case FaultKind::kUnknownZone:
+    case FaultKind::kFractionDigits:
+    case FaultKind::kYearRange:
+    case FaultKind::kSkippedTime:
+    case FaultKind::kRepeatedTime:
+    case FaultKind::kAmbiguous:
+    case FaultKind::kBareNumber:
     case FaultKind::kNone:
     case FaultKind::kTooMany:
     case FaultKind::kNowLocal:

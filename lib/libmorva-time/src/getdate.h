@@ -8,7 +8,6 @@
 
 #include "char_classes.h"
 #include "local_time.h"
-#include "local_time_cache.h"
 #include "parse.h"
 
 namespace morva::detail {
@@ -17,11 +16,10 @@ namespace morva::detail {
 // or a now outside the 32-bit range returns -1 at once.
 int32_t getdate_parse(Parse& p, int64_t now);
 
-// A parse for an exported call on this thread: the caller's locale, this thread's local
-// conversions, and the listener of an explaining call (or none). The call keeps a
-// LocalTimeScope open while it converts.
+// A parse for an exported call on this thread: the caller's locale, the local zone as TZ names
+// it at the call's first conversion, and the listener of an explaining call (or none).
 inline Parse thread_parse(const char* text, ParseEvents* events = nullptr) {
-  return Parse(text, CharClasses::current(), LocalTime(local_time_cache), events);
+  return Parse(text, CharClasses::current(), LocalTime(), events);
 }
 
 // The compatible surface keeps the fields of this thread's last parse for

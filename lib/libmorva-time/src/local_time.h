@@ -1,22 +1,28 @@
 // SPDX-License-Identifier: MIT
 // The local conversions of one exported call: an instant to local broken-down time, and the
-// standard-time offset of the zone around an instant, taken from the zone's own offsets.
+// standard-time offset of the zone around an instant, taken from the zone's own offsets. The
+// zone is the one that TZ names, looked up at the call's first conversion and kept for the
+// rest of the call: the library's own zone engine, or the platform's conversions for the TZ
+// values that only the platform reads exactly.
 #ifndef MORVA_TIME_LOCAL_TIME_H
 #define MORVA_TIME_LOCAL_TIME_H
 
 #include <cstdint>
 #include <ctime>
 
-#include "local_time_cache.h"
+#include "zone/zone.h"
 
 namespace morva::detail {
 
 class LocalTime {
  public:
-  explicit LocalTime(LocalTimeCache& cache) : cache_(&cache) {}
-
-  // Local broken-down time of t; false when the platform cannot convert it.
-  bool to_local(int64_t t, std::tm* out) const { return local_tm(*cache_, t, out); }
+  // Local broken-down time of t; false when it cannot be converted (a year beyond tm_year).
+  bool to_local(int64_t t, std::tm* out) const {
+    if (!resolved_) resolve();
+    if (zone_ != nullptr) [[likely]]
+      return zone_local_tm(*zone_, t, out);
+    return platform_local_tm(t, out);
+  }
 
   // The offset, in minutes west of UTC, of standard time in the zone around t, whose local
   // conversion is `at`: at's own offset outside daylight saving, else the offset of the
@@ -24,8 +30,18 @@ class LocalTime {
   // saves minus one hour in winter, Lord Howe half an hour, Troll two).
   int32_t standard_minutes_west(int64_t t, const std::tm& at) const;
 
+  // The zone of the call (null: the platform converts).
+  const Zone* zone() const {
+    if (!resolved_) resolve();
+    return zone_;
+  }
+
  private:
-  LocalTimeCache* cache_;
+  void resolve() const;
+  static bool platform_local_tm(int64_t t, std::tm* out);
+
+  mutable bool resolved_ = false;
+  mutable const Zone* zone_ = nullptr;
 };
 
 // Minutes west of UTC of a local broken-down time's own offset, truncated toward zero.

@@ -36,6 +36,8 @@ struct Parse {
   CharClasses chars;
   LocalTime local;
   ParseEvents* events;  // null unless the parse is being explained
+  bool modern = false;  // the modern reading's scanner: ASCII letters, zone names, 'T'
+  const struct ModernFields* modern_fields = nullptr;  // what the modern grammar collects
   Fault fault;
   // The text of the token that the scanner returned last (a refused number: its digit run).
   const char* token_start = nullptr;

@@ -33,6 +33,11 @@ enum Token : int {
   TOK_DST = 270,
   TOK_NUMBER_OVERFLOW = 271,
   TOK_HIGH_BYTE = 272,
+  // The modern reading's scanner only: a word of its own vocabulary (the value is its entry),
+  // the 'T' between a date and a clock time, and a name of the zone database ("Europe/Paris").
+  TOK_MODERN_WORD = 273,
+  TOK_T = 274,
+  TOK_ZONE_NAME = 275,
 };
 
 constexpr bool ends_input(int token) {

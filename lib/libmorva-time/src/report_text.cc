@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "parse_events.h"
 #include "parse_state.h"
 
 namespace morva::detail {
@@ -39,6 +40,14 @@ const char* item_kind_name(ItemKind k) {
       return "relative item";
     case ItemKind::kYear:
       return "year";
+    case ItemKind::kEpoch:
+      return "epoch time";
+    case ItemKind::kDayWord:
+      return "day word";
+    case ItemKind::kPhrase:
+      return "calendar phrase";
+    case ItemKind::kFiller:
+      return "filler";
   }
   return "item";
 }
@@ -82,6 +91,90 @@ void quote(LineWriter& w, const char* text, Span s) {
   w.add("'");
   w.add_text(text + s.begin, s.end - s.begin);
   w.add("'");
+}
+
+void describe_token_line(LineWriter& w, const char* text, const TokenEvent& t) {
+  w.add("  column %zu: ", column(t.span));
+  switch (t.token) {
+    case TOK_END:
+      w.add(t.in_comment ? "end of text, inside the comment opened here, which is never closed"
+                         : "end of text");
+      return;
+    case TOK_HIGH_BYTE:
+      w.add("byte 0x%02X, which ends the expression",
+            static_cast<unsigned char>(text[t.span.begin]));
+      return;
+    default:
+      break;
+  }
+  quote(w, text, t.span);
+  w.add(" ");
+  switch (t.token) {
+    case TOK_NUMBER_OVERFLOW:
+      w.add("number too large (numbers go up to 2147483646)");
+      break;
+    case TOK_NUMBER:
+      if (t.from_word)
+        w.add("ordinal word, the number %d", t.value);
+      else
+        w.add("number %d", t.value);
+      break;
+    case TOK_SIGNED_NUMBER:
+      w.add("signed number %+d", t.value);
+      break;
+    case TOK_WORD:
+      w.add("unknown word");
+      break;
+    case TOK_MERIDIAN:
+      w.add("meridian %s", t.value == MERIDIAN_PM ? "pm" : "am");
+      break;
+    case TOK_MINUTE_UNIT:
+      w.add("relative unit of %d minute%s", t.value, t.value == 1 ? "" : "s");
+      break;
+    case TOK_MONTH_UNIT:
+      w.add("relative unit of %d month%s", t.value, t.value == 1 ? "" : "s");
+      break;
+    case TOK_SECOND_UNIT:
+      w.add("relative unit of 1 second");
+      break;
+    case TOK_MONTH_NAME:
+      w.add("month name, %s", month_name(t.value));
+      break;
+    case TOK_WEEKDAY:
+      w.add("weekday name, %s", weekday_name(t.value));
+      break;
+    case TOK_ZONE:
+    case TOK_DST_ZONE:
+      w.add("zone name, ");
+      add_offset(w, t.value);
+      w.add(t.token == TOK_DST_ZONE ? ", daylight time" : ", standard time");
+      break;
+    case TOK_AGO:
+      w.add("the word 'ago'");
+      break;
+    case TOK_DST:
+      w.add("the word 'dst'");
+      break;
+    case ':':
+    case ',':
+    case '.':
+    case '/':
+    case '@':
+      w.add("punctuation");
+      break;
+    case TOK_MODERN_WORD:
+      w.add("word");
+      break;
+    case TOK_T:
+      w.add("the separator between a date and a clock time");
+      break;
+    case TOK_ZONE_NAME:
+      w.add("zone name of the zone database");
+      break;
+    default:
+      w.add("character that no rule takes");
+      break;
+  }
 }
 
 }  // namespace morva::detail

@@ -32,6 +32,10 @@ void add_clock(LineWriter& w, int32_t hour, int32_t minutes, int32_t seconds, in
 // The text of a span in single quotes, shortened and with bytes that would not print as '?'.
 void quote(LineWriter& w, const char* text, Span s);
 
+struct TokenEvent;
+// "  column 10: '10' number 10": a token of the tokens section, without the line's end.
+void describe_token_line(LineWriter& w, const char* text, const TokenEvent& t);
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_REPORT_TEXT_H

@@ -44,7 +44,6 @@ void formatting_failed_message(char* buf, std::size_t size, const char* text) {
 
 int32_t getdate_restricted_at(const char* text, int date_only, int time_only, int64_t now) {
   // The parse runs whatever the flags, since it is the parse that sets the counts.
-  const LocalTimeScope local_time_scope;
   Parse p = thread_parse(text);
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
@@ -55,8 +54,6 @@ int32_t getdate_restricted_at(const char* text, int date_only, int time_only, in
 int getdate_formatted_at(char* buf, std::size_t size, const char* text, const char* fmt,
                          int64_t now) {
   if (text == nullptr || fmt == nullptr || (buf == nullptr && size != 0)) return -1;
-  // One scope for the parse and the conversion of its result, which may be the same instant.
-  const LocalTimeScope local_time_scope;
   Parse p = thread_parse(text);
   // A successful parse never yields -1 (an instant of -1 comes back as 0), so this is exact.
   const int32_t t = getdate_parse(p, now);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "char_classes.h"
+#include "modern_vocabulary.h"
 #include "parse.h"
 #include "vocabulary.h"
 #include "word_classes.h"
@@ -75,17 +76,52 @@ int classify_lower_word(int32_t* value, char* word, size_t length) {
   return TOK_WORD;
 }
 
+bool is_ascii_letter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// The characters of a name of the zone database after its first '/': "Buenos_Aires",
+// "Port-au-Prince", "GMT+5".
+bool is_zone_name_char(int c) {
+  return is_ascii_letter(c) || is_digit(c) || c == '_' || c == '-' || c == '+' || c == '/';
+}
+
+// The modern reading's words: a name of the zone database, the 'T' between a date and a clock
+// time, a word of its own vocabulary, or else one of the names it shares with the compatible
+// reading. A word longer than any in the vocabulary is unknown, not cut to its first letters.
+int classify_modern_word(Parse& p, const char* start, char* word, size_t length, size_t full,
+                         int32_t* value) {
+  const char* q = p.s.input;
+  if (*q == '/' && is_ascii_letter(char_at(q + 1))) {
+    while (is_zone_name_char(char_at(q))) ++q;
+    p.s.input = q;
+    return TOK_ZONE_NAME;
+  }
+  if (full == 1 && word[0] == 't' && start > p.text && is_digit(char_at(start - 1)) &&
+      is_digit(char_at(q)))
+    return TOK_T;
+  if (full > kWordChars) return TOK_WORD;
+  const int entry = find_modern_word(word, length);
+  if (entry >= 0) {
+    *value = entry;
+    return TOK_MODERN_WORD;
+  }
+  return classify_lower_word(value, word, length);
+}
+
 // Inlined into the scanner loop: a call per word costs more than the copy and the probe.
+template <bool kModern>
 [[gnu::always_inline]] inline int scan_word(Parse& p, const CharClasses chars, int32_t* value) {
   char buffer[kWordChars];
   size_t length = 0;
-  const char* q = p.s.input;
+  const char* const start = p.s.input;
+  const char* q = start;
   // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
   for (int c = char_at(q); chars.is_alpha(c) || c == '.'; c = char_at(++q)) {
     if (length < kWordChars)
       buffer[length++] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
   p.s.input = q;
+  if constexpr (kModern)
+    return classify_modern_word(p, start, buffer, length, static_cast<size_t>(q - start), value);
   return classify_lower_word(value, buffer, length);
 }
 
@@ -128,7 +164,7 @@ int emit(Parse& p, int token, const int32_t* value, const char* start, const cha
   return token;
 }
 
-template <bool kTraced>
+template <bool kTraced, bool kModern>
 int scan_token(Parse& p, int32_t* value) {
   ParseState& s = p.s;
   const CharClasses chars = p.chars;
@@ -157,7 +193,7 @@ int scan_token(Parse& p, int32_t* value) {
       continue;
     }
     if (chars.is_alpha(c)) {
-      const int token = scan_word(p, chars, value);
+      const int token = scan_word<kModern>(p, chars, value);
       return emit<kTraced>(p, token, value, start, s.input);
     }
     if (c == '(') {
@@ -175,9 +211,14 @@ int scan_token(Parse& p, int32_t* value) {
 }  // namespace
 
 int next_token(Parse& p, int32_t* value) {
-  // Only the explaining entry points attach a listener; choosing once per token keeps every
-  // hook out of the ordinary scanner's loop and lets the scans return straight to the grammar.
-  return p.events != nullptr ? scan_token<true>(p, value) : scan_token<false>(p, value);
+  // Only the explaining entry points attach a listener, and only the modern reading asks for
+  // its words; choosing once per token keeps both out of the ordinary scanner's loop and lets
+  // the scans return straight to the grammar.
+  if (p.modern) [[unlikely]]
+    return p.events != nullptr ? scan_token<true, true>(p, value)
+                               : scan_token<false, true>(p, value);
+  return p.events != nullptr ? scan_token<true, false>(p, value)
+                             : scan_token<false, false>(p, value);
 }
 
 }  // namespace morva::detail

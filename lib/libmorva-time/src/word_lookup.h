@@ -56,8 +56,8 @@ struct WordIndex {
 
 // key_length 0 keys every entry by its whole name; 3 keys it by its first three characters
 // (a name shorter than that is keyed whole), the abbreviation rule of month and weekday names.
-template <std::size_t N>
-constexpr auto build_index(const WordEntry (&table)[N], std::size_t key_length) {
+template <typename Entry, std::size_t N>
+constexpr auto build_index(const Entry (&table)[N], std::size_t key_length) {
   constexpr std::size_t kSlots = index_slots(N);
   WordIndex<kSlots> index{};
   for (IndexSlot& s : index.slots) s = {-1, 0};
@@ -91,8 +91,8 @@ constexpr auto build_index(const WordEntry (&table)[N], std::size_t key_length) 
 // (the words are a few characters long). An index rather than a pointer, so that the
 // compile-time word classes can use it: GCC with sanitizers does not fold a comparison of a
 // global's address with null in a constant expression.
-template <std::size_t N, std::size_t Slots>
-constexpr int entry_in_index(const WordEntry (&table)[N], const WordIndex<Slots>& index,
+template <typename Entry, std::size_t N, std::size_t Slots>
+constexpr int entry_in_index(const Entry (&table)[N], const WordIndex<Slots>& index,
                              const char* word, std::size_t length) {
   std::size_t slot = word_hash(word, length) & (Slots - 1);
   for (;;) {

@@ -44,8 +44,11 @@ void release(LoadedZone* z) {
   std::free(z);
 }
 
-// constinit: the common path reads a plain pointer, with no initialisation wrapper.
+// constinit: the common path reads a plain pointer, with no initialisation wrapper. The zone
+// loaded before stays until the next load, so that a parse which a signal handler interrupts
+// keeps its zone even when the handler's own call loads another.
 constinit thread_local LoadedZone* loaded = nullptr;
+constinit thread_local LoadedZone* retired = nullptr;
 constinit thread_local uint64_t loads = 0;
 constinit thread_local uint64_t file_checks = 0;
 
@@ -56,6 +59,8 @@ struct Releaser {
   ~Releaser() {
     release(loaded);
     loaded = nullptr;
+    release(retired);
+    retired = nullptr;
   }
 };
 thread_local Releaser releaser;
@@ -83,7 +88,8 @@ bool same_text(const LoadedZone& z, const char* tz) {
 
 const Zone* load(const char* tz, int64_t now_second, const LocalZoneOptions& options) {
   releaser.armed = true;
-  release(loaded);
+  release(retired);
+  retired = loaded;
   loaded = nullptr;
   ++loads;
   const std::size_t length = tz != nullptr ? std::strlen(tz) : 0;

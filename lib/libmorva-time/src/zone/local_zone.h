@@ -3,20 +3,21 @@
 // this engine and kept by the calling thread for as long as TZ keeps the same text.
 //
 // local_zone reads TZ once per call and compares it with the text that the thread's zone came
-// from; a different text loads the zone it names (and frees the one loaded before, so a
-// program that cycles through many TZ values keeps one zone per thread). With TZ unset, the
-// system zone file is checked (lstat and stat: device, inode, size and modification time of
-// the link and of the file) at most once per clock second, and loaded again when it changed.
-// So the common call reads the environment and compares a string: no system call, no lock, no
+// from; a different text loads the zone it names (and frees the one loaded before the last,
+// so a program that cycles through many TZ values keeps at most two zones per thread, and a
+// parse interrupted by a signal handler whose own call loads a zone keeps the one it uses). With TZ
+// unset, the system zone file is checked (lstat and stat: device, inode, size and modification time
+// of the link and of the file) at most once per clock second, and loaded again when it changed. So
+// the common call reads the environment and compares a string: no system call, no lock, no
 // allocation, nothing shared with other threads. Each thread's zone is freed when the thread
 // exits.
 //
 // A null result means "use the platform": tzset and localtime_r give what this engine cannot
 // promise to give (see tz_resolution.h), or memory ran out.
 //
-// The pointer returned stays valid until the same thread's next call of local_zone (or
-// local_zone_for), and at most until the thread exits; convert within one exported call and
-// ask again in the next.
+// The pointer returned stays valid until the same thread's second call after it that loads a
+// zone, and at most until the thread exits; convert within one exported call and ask again in
+// the next.
 #ifndef MORVA_TIME_ZONE_LOCAL_ZONE_H
 #define MORVA_TIME_ZONE_LOCAL_ZONE_H
 

@@ -1,0 +1,1230 @@
+// SPDX-License-Identifier: MIT
+// The grammar of the modern reading: the standard formats (ISO 8601 and RFC 3339 dates, week
+// and ordinal dates, times with fractions and offsets, RFC 5322 mail dates, epoch seconds) and
+// the words people type (relative phrases with "in", "ago", "from now"; next, last and this;
+// day words; calendar phrases; dates with ordinal suffixes), read into ModernFields. It runs on
+// the machinery that the compatible grammar uses, on the same scanner in its modern mode; each
+// place where a rule can fail names what it would have taken there.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "grammar_base.h"
+#include "modern.h"
+#include "modern_vocabulary.h"
+#include "parse.h"
+#include "zone/civil.h"
+#include "zone_registry.h"
+
+namespace morva::detail {
+
+namespace {
+
+constexpr uint32_t kStarts = kExpectNumber | kExpectSignedNumber | kExpectUnit | kExpectZone |
+                             kExpectWeekday | kExpectMonthName | kExpectEnd;
+
+// What each failing rule would have taken. At the start of an item:
+constexpr Expectation kNothingBegins{kStarts, ExpectForm::kItemStart, nullptr, "", true, nullptr};
+constexpr Expectation kMeridianAlone{kStarts, ExpectForm::kItemStart,
+                                     nullptr, ": am or pm must follow a clock time",
+                                     false,   nullptr};
+constexpr Expectation kDstAlone{kStarts, ExpectForm::kItemStart,
+                                "'dst'", " does not follow a standard-time zone name",
+                                false,   nullptr};
+constexpr Expectation kSeparatorAlone{
+    kStarts, ExpectForm::kItemStart,
+    nullptr, ": 'T' stands only between a date and a clock time, as in 2024-03-10T14:22:01",
+    false,   nullptr};
+constexpr Expectation kWordAlone{kStarts, ExpectForm::kItemStart,
+                                 nullptr, ": the word does not begin a date, a time or a count",
+                                 false,   nullptr};
+constexpr Expectation kUnknown{kStarts, ExpectForm::kItemStart, nullptr, "", false, nullptr};
+// Inside an item:
+constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
+                                        nullptr,       "':' must be followed by a number",
+                                        false,         nullptr};
+constexpr Expectation kNumberAfterSlash{kExpectNumber, ExpectForm::kInsideItem,
+                                        nullptr,       "'/' must be followed by a number",
+                                        false,         nullptr};
+constexpr Expectation kNumberAfterDot{kExpectNumber, ExpectForm::kInsideItem,
+                                      nullptr,       "'.' must be followed by digits",
+                                      false,         nullptr};
+constexpr Expectation kYearAfterDots{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "a date written with dots is day, month and year, as in 25.12.2026",
+    false,         nullptr};
+constexpr Expectation kUnitAfterCount{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "a count must be followed by a unit such as 'days' or 'hours'",
+    false,       nullptr};
+constexpr Expectation kUnitAfterDecimal{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "a count with a fraction is written in hours, minutes or seconds, as in 1.5 hours",
+    false,       nullptr};
+constexpr Expectation kSecondSigned{
+    kExpectSignedNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a year and a signed number begin a date such as 2024-03-10, which needs a day",
+    false,
+    nullptr};
+constexpr Expectation kDayAfterMonth{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "a month name must be followed by a day or a year",
+    false,         nullptr};
+constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideItem,
+                                      nullptr,       "a year must follow the comma",
+                                      false,         nullptr};
+constexpr Expectation kTimeAfterT{kExpectNumber, ExpectForm::kInsideItem,
+                                  nullptr,       "'T' must be followed by a clock time",
+                                  false,         nullptr};
+constexpr Expectation kDigitsAfterAt{kExpectNumber | kExpectSignedNumber,
+                                     ExpectForm::kInsideItem,
+                                     nullptr,
+                                     "'@' must be followed by seconds since the epoch",
+                                     false,
+                                     nullptr};
+constexpr Expectation kWeekAfterW{kExpectNumber, ExpectForm::kInsideItem,
+                                  nullptr,       "a week date is written 2024-W10-7 or 2024W107",
+                                  false,         nullptr};
+constexpr Expectation kAfterNextLast{
+    kExpectWeekday | kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'next', 'last' and 'this' must be followed by a weekday or a unit such as 'week'",
+    false,
+    nullptr};
+constexpr Expectation kAfterOrdinal{
+    kExpectWeekday | kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "an ordinal must be followed by a weekday, or 'day of' and a month",
+    false,
+    nullptr};
+constexpr Expectation kOfAfterDay{kExpectUnit, ExpectForm::kInsideItem,
+                                  nullptr,     "'day' must be followed by 'of' and a month",
+                                  false,       nullptr};
+constexpr Expectation kMonthAfterOf{
+    kExpectMonthName | kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'of' must be followed by a month: 'next month', 'this month' or a month name",
+    false,
+    nullptr};
+constexpr Expectation kOfAfterEnd{kExpectUnit, ExpectForm::kInsideItem,
+                                  nullptr,     "'end' must be followed by 'of' and a month",
+                                  false,       nullptr};
+constexpr Expectation kNowAfterFrom{kExpectUnit, ExpectForm::kInsideItem,
+                                    nullptr,     "'from' must be followed by 'now'",
+                                    false,       nullptr};
+constexpr Expectation kOfAfterCouple{kExpectUnit, ExpectForm::kInsideItem,
+                                     nullptr,     "'a couple' must be followed by 'of' and a unit",
+                                     false,       nullptr};
+constexpr Expectation kAfterThe{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "'the' must be followed by a day such as 1st, or 'first day of'",
+    false,         nullptr};
+constexpr Expectation kMinutesAttached{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'m' is minutes only right after a number, as in 5m; write 'min' or 'minutes'",
+    false,       nullptr};
+constexpr Expectation kOffsetMinutes{kExpectNumber, ExpectForm::kInsideItem,
+                                     nullptr,       "an offset is written +05:30, +0530 or +05",
+                                     false,         nullptr};
+
+bool kind_is(int token, int32_t value, WordKind kind) {
+  return token == TOK_MODERN_WORD && kModernWords[value].kind == kind;
+}
+
+int32_t pow10(int n) {
+  int32_t v = 1;
+  for (int i = 0; i < n; ++i) v *= 10;
+  return v;
+}
+
+// A two-digit year as POSIX's %y reads it: 69..99 are 1969..1999, 00..68 are 2000..2068.
+int64_t full_year(int64_t y, std::size_t digits) {
+  if (digits != 2) return y;
+  return y >= 69 ? 1900 + y : 2000 + y;
+}
+
+class ModernParser : GrammarBase {
+ public:
+  ModernParser(Parse& p, const ModernOptions& o, ModernFields* f) : GrammarBase(p), o_(o), f_(*f) {}
+
+  int run() {
+    for (;;) {
+      const int t = la_.peek();
+      if (t == TOK_END) return 0;
+      if (t == TOK_NUMBER_OVERFLOW) return 1;  // the scanner recorded the fault
+      begin_item();
+      after_filler_ = filler_;
+      filler_ = false;
+      if (!item()) return 1;
+      if (p_.fault.kind != FaultKind::kNone) return 1;
+      end_item_events(item_span());
+    }
+  }
+
+ private:
+  // ---- Items ---------------------------------------------------------------------------
+
+  bool item() {
+    const int t = la_.peek();
+    const int32_t v = la_.value();
+    if (t == TOK_HIGH_BYTE || (t > 0 && t < 0x20) || t == 0x7f) return bad_byte();
+    switch (t) {
+      case ',':
+        la_.take();
+        kind_ = ItemKind::kFiller;
+        return true;
+      case '@':
+        return epoch();
+      case TOK_NUMBER:
+        return number_item();
+      case TOK_SIGNED_NUMBER:
+        return signed_item();
+      case TOK_MONTH_NAME:
+        return month_first_date();
+      case TOK_WEEKDAY:
+        la_.take();
+        return weekday(v, WeekdayMode::kThis, 1);
+      case TOK_ZONE:
+      case TOK_DST_ZONE:
+      case TOK_ZONE_NAME:
+        return zone_item();
+      case TOK_MERIDIAN:
+        return refuse(kMeridianAlone);
+      case TOK_DST:
+        return refuse(kDstAlone);
+      case TOK_T:
+        return refuse(kSeparatorAlone);
+      case TOK_WORD:
+        return refuse(kUnknown);
+      case TOK_MODERN_WORD:
+        return word_item(kModernWords[v].kind, kModernWords[v].value);
+      default:
+        return refuse(kNothingBegins);
+    }
+  }
+
+  bool bad_byte() {
+    Fault f;
+    f.kind = FaultKind::kBadByte;
+    f.at = la_.span();
+    fail(p_, f);
+    return false;
+  }
+
+  bool word_item(WordKind k, int32_t value) {
+    switch (k) {
+      case WordKind::kUnit:
+      case WordKind::kNumberWord:
+      case WordKind::kArticle:
+      case WordKind::kCouple:
+      case WordKind::kIn:
+        return relative_phrase();
+      case WordKind::kOrdinal:
+        la_.take();
+        return after_ordinal(value);
+      case WordKind::kDayWord:
+        la_.take();
+        f_.day_word = true;
+        f_.day_offset += value;
+        kind_ = ItemKind::kDayWord;
+        return true;
+      case WordKind::kNow:
+        la_.take();
+        f_.now_word = true;
+        kind_ = ItemKind::kDayWord;
+        return true;
+      case WordKind::kNoon:
+      case WordKind::kMidnight: {
+        la_.take();
+        if (!begin_time()) return false;
+        f_.hour = k == WordKind::kNoon ? 12 : 0;
+        if (k == WordKind::kMidnight) f_.day_word = true;
+        kind_ = ItemKind::kClock;
+        return true;
+      }
+      case WordKind::kNext:
+      case WordKind::kLast:
+      case WordKind::kThis:
+        la_.take();
+        return after_next_last(k);
+      case WordKind::kFiller:
+        la_.take();
+        filler_ = true;
+        kind_ = ItemKind::kFiller;
+        return true;
+      case WordKind::kThe:
+        la_.take();
+        return after_the();
+      case WordKind::kEnd:
+        la_.take();
+        return end_of();
+      default:
+        return refuse(kWordAlone);
+    }
+  }
+
+  // ---- Dates -----------------------------------------------------------------------------
+
+  static std::size_t digits(Span s) { return s.end - s.begin; }
+  std::size_t signed_digits(Span s) const { return s.end - s.begin - 1; }
+
+  bool begin_date() {
+    if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
+    f_.have_date = true;
+    f_.date_span = {item_begin_, item_begin_};
+    return true;
+  }
+
+  void set_date(int64_t y, int32_t m, int32_t d) {
+    f_.year = y;
+    f_.month = m;
+    f_.day = d;
+    f_.year_given = true;
+    f_.month_given = true;
+  }
+
+  // A date without a year: the year comes from "now", unless a bare number gives it later.
+  void set_month_day(int32_t m, int32_t d) {
+    f_.month = m;
+    f_.day = d;
+    f_.month_given = true;
+  }
+
+  bool date_done() {
+    f_.date_span.end = la_.last_end_offset();
+    kind_ = ItemKind::kDate;
+    // A date and a clock time joined by 'T' (or a blank, which starts a new item).
+    if (la_.peek() == TOK_T) {
+      la_.take();
+      if (la_.peek() != TOK_NUMBER) return refuse(kTimeAfterT);
+      if (!time_after_t()) return false;
+      kind_ = ItemKind::kDateClock;
+    }
+    return true;
+  }
+
+  bool number_item() {
+    const Span first = la_.span();
+    const int32_t n = la_.take();
+    const std::size_t d = digits(first);
+    switch (la_.peek()) {
+      case ':':
+        return clock(n);
+      case TOK_MERIDIAN:
+        return clock_meridian(n);
+      case '/':
+        return slash_date(n, d);
+      case '.':
+        return after_number_dot(n, d);
+      case TOK_SIGNED_NUMBER:
+        if (d == 4 && la_.attached()) return iso_date(n);
+        break;
+      case TOK_T:
+        if (d == 8) return basic_date(n);
+        break;
+      case TOK_MONTH_NAME:
+        return day_first_date(n);
+      case TOK_WEEKDAY: {
+        const int32_t w = la_.take();
+        return weekday(w, WeekdayMode::kOrdinal, n);
+      }
+      case TOK_MODERN_WORD: {
+        const ModernWord& w = kModernWords[la_.value()];
+        if (w.kind == WordKind::kSuffix && la_.attached()) return ordinal_number(n);
+        if (w.kind == WordKind::kUnit) {
+          if (d == 4 && w.value == unit_value(Unit::kWeek) && week_date_follows())
+            return week_date(n);
+          return relative_from_count(n);
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return bare_number(n, d, first);
+  }
+
+  // 2024-03-10, 2024-070
+  bool iso_date(int32_t year) {
+    const Span ms = la_.span();
+    const int32_t m = -la_.take();
+    if (signed_digits(ms) == 3) {
+      // An ordinal date: the day of the year.
+      if (!begin_date()) return false;
+      const int64_t days = days_from_civil(year, 1, 1) + m - 1;
+      const CivilDate c = civil_from_days(days);
+      if (m < 1 || m > (is_leap_year(year) ? 366 : 365) || c.year != year) {
+        set_date(year, 0, m);  // refused by the resolution as no such day
+      } else {
+        set_date(year, c.month, c.day);
+      }
+      return date_done();
+    }
+    if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached()) return refuse(kSecondSigned);
+    const int32_t day = -la_.take();
+    if (!begin_date()) return false;
+    set_date(year, m, day);
+    return date_done();
+  }
+
+  // 20240310, before a 'T'.
+  bool basic_date(int32_t n) {
+    if (!begin_date()) return false;
+    set_date(n / 10000, (n / 100) % 100, n % 100);
+    return date_done();
+  }
+
+  // Whether "W10", "W10-7" or "W107" follows a four-digit year: the 'w' read as a unit stands
+  // right after the year or after a dash, and digits follow it at once.
+  bool week_date_follows() {
+    const Span w = la_.span();
+    const bool after_dash = w.begin > 0 && p_.text[w.begin - 1] == '-';
+    return (la_.attached() || after_dash) && la_.peek2() == TOK_NUMBER && la_.next_attached();
+  }
+
+  // 2024-W10-7, 2024-W10, 2024W107
+  bool week_date(int32_t year) {
+    la_.take();  // the W
+    const Span ws = la_.span();
+    const int32_t digits_value = la_.take();
+    int32_t week = digits_value;
+    int32_t weekday = 1;
+    if (digits(ws) == 3) {
+      week = digits_value / 10;
+      weekday = digits_value % 10;
+    } else if (digits(ws) != 2) {
+      return refuse(kWeekAfterW);
+    } else if (la_.peek() == TOK_SIGNED_NUMBER && la_.attached() &&
+               signed_digits(la_.span()) == 1) {
+      weekday = -la_.take();
+    }
+    if (!begin_date()) return false;
+    // Week 1 is the week with the year's first Thursday; weeks begin on Monday.
+    const int64_t jan4 = days_from_civil(year, 1, 4);
+    const int64_t jan4_weekday = floor_mod(jan4 + 3, 7);  // 0 = Monday
+    const int64_t monday1 = jan4 - jan4_weekday;
+    const int64_t weeks_in_year = [&] {
+      const int64_t dec28 = days_from_civil(year, 12, 28);
+      return (dec28 - monday1) / 7 + 1;
+    }();
+    if (week < 1 || week > weeks_in_year || weekday < 1 || weekday > 7) {
+      set_date(year, 0, 0);  // refused by the resolution
+      return date_done();
+    }
+    const CivilDate c = civil_from_days(monday1 + (week - 1) * 7 + (weekday - 1));
+    set_date(c.year, c.month, c.day);
+    return date_done();
+  }
+
+  // 3/10/2024 (or 10/3/2024 with the day first), 3/10, 2026/12/25
+  bool slash_date(int32_t a, std::size_t da) {
+    la_.take();
+    if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterSlash);
+    const int32_t b = la_.take();
+    int64_t year = 0;
+    bool have_year = false;
+    std::size_t dy = 0;
+    if (la_.peek() == '/') {
+      la_.take();
+      if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterSlash);
+      dy = digits(la_.span());
+      year = la_.take();
+      have_year = true;
+    }
+    if (!begin_date()) return false;
+    if (da == 4) {
+      // Year first when four digits lead.
+      if (!have_year) {
+        set_date(a, b, 0);  // refused: a year and a month are not a date
+      } else {
+        set_date(a, b, static_cast<int32_t>(year));
+      }
+      return date_done();
+    }
+    const int32_t month = o_.day_first ? b : a;
+    const int32_t day = o_.day_first ? a : b;
+    if (!o_.day_first && a != b && a >= 1 && a <= 12 && b >= 1 && b <= 12) warn(kWarnAmbiguousDate);
+    if (have_year)
+      set_date(full_year(year, dy), month, day);
+    else
+      set_month_day(month, day);
+    return date_done();
+  }
+
+  // After "N.": a date written with dots (25.12.2026) or a count with a fraction (1.5 hours).
+  bool after_number_dot(int32_t n, std::size_t /*digits*/) {
+    la_.take();
+    if (la_.peek() != TOK_NUMBER || !la_.attached()) return refuse(kNumberAfterDot);
+    const Span fs = la_.span();
+    const int32_t second = la_.take();
+    if (la_.peek() == '.' && la_.attached()) {
+      la_.take();
+      if (la_.peek() != TOK_NUMBER) return refuse(kYearAfterDots);
+      const std::size_t dy = digits(la_.span());
+      const int32_t year = la_.take();
+      if (!begin_date()) return false;
+      set_date(full_year(year, dy), second, n);
+      return date_done();
+    }
+    // A decimal count: hours and smaller only.
+    const std::size_t fd = digits(fs);
+    if (fd > 9) return fraction_fault(fs);
+    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit) {
+      const int32_t u = kModernWords[la_.value()].value & 0xff;
+      if (static_cast<Unit>(u) < Unit::kHour) return refuse(kUnitAfterDecimal);
+      return relative_phrase_from(n,
+                                  static_cast<int64_t>(second) * pow10(9 - static_cast<int>(fd)));
+    }
+    return refuse(kUnitAfterDecimal);
+  }
+
+  // 25 December 2026, 10 Mar 2024, 25-feb-2021
+  bool day_first_date(int32_t day) {
+    const int32_t m = la_.take();
+    if (!begin_date()) return false;
+    set_month_day(m, day);
+    year_after_month();
+    return date_done();
+  }
+
+  // A year after "Month day" or "day Month": four digits, or two (RFC 5322's obsolete form),
+  // unless the number is a clock time.
+  void year_after_month() {
+    if (la_.peek() == ',' && la_.peek2() == TOK_NUMBER) la_.take();
+    const int t = la_.peek();
+    if (t == TOK_SIGNED_NUMBER && la_.attached()) {
+      // 25-feb-2021: the dash before the year reads as its sign.
+      const std::size_t dy = signed_digits(la_.span());
+      f_.year = full_year(-la_.take(), dy);
+      f_.year_given = true;
+      return;
+    }
+    if (t != TOK_NUMBER) return;
+    const std::size_t dy = digits(la_.span());
+    if (dy != 4 && dy != 2) return;
+    const int t2 = la_.peek2();
+    if (t2 == ':' || t2 == TOK_MERIDIAN || t2 == '.') return;
+    if (t2 == TOK_MODERN_WORD) {
+      const WordKind k = kModernWords[la_.value2()].kind;
+      if (k == WordKind::kUnit || k == WordKind::kSuffix) return;
+    }
+    f_.year = full_year(la_.take(), dy);
+    f_.year_given = true;
+  }
+
+  // December 25, Dec 25th, 2026; December 2026 (its first day)
+  bool month_first_date() {
+    const int32_t m = la_.take();
+    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kThe)
+      la_.take();
+    if (la_.peek() != TOK_NUMBER) return refuse(kDayAfterMonth);
+    const Span ds = la_.span();
+    if (digits(ds) == 4 && la_.peek2() != ':') {
+      // A month and a year: its first day.
+      const int32_t year = la_.take();
+      if (!begin_date()) return false;
+      set_date(year, m, 1);
+      return date_done();
+    }
+    const int32_t day = la_.take();
+    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kSuffix &&
+        la_.attached())
+      la_.take();
+    if (!begin_date()) return false;
+    set_month_day(m, day);
+    if (la_.peek() == ',') {
+      if (la_.peek2() != TOK_NUMBER) {
+        la_.take();
+        return refuse(kYearAfterComma);
+      }
+    }
+    year_after_month();
+    return date_done();
+  }
+
+  // "25th" and what follows it: a month ("25th of December", "25th December"), a weekday
+  // ("2nd friday"), or nothing (the day of the current month).
+  bool ordinal_number(int32_t n) {
+    la_.take();  // the suffix
+    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kOf &&
+        la_.peek2() == TOK_MONTH_NAME)
+      la_.take();
+    if (la_.peek() == TOK_MONTH_NAME) return day_first_date(n);
+    if (la_.peek() == TOK_WEEKDAY) {
+      const int32_t w = la_.take();
+      return weekday(w, WeekdayMode::kOrdinal, n);
+    }
+    if (!begin_date()) return false;
+    f_.day = n;
+    f_.month_given = false;
+    return date_done();
+  }
+
+  // "the 1st", "the 25th of December", "the first day of next month"
+  bool after_the() {
+    const int t = la_.peek();
+    if (t == TOK_NUMBER) {
+      const int32_t n = la_.take();
+      if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kSuffix &&
+          la_.attached())
+        return ordinal_number(n);
+      return refuse(kAfterThe);
+    }
+    if (t == TOK_MODERN_WORD) {
+      const ModernWord& w = kModernWords[la_.value()];
+      if (w.kind == WordKind::kOrdinal || w.kind == WordKind::kLast || w.kind == WordKind::kNext ||
+          w.kind == WordKind::kThis || w.kind == WordKind::kEnd || w.kind == WordKind::kDayWord)
+        return word_item(w.kind, w.value);
+    }
+    if (t == TOK_WEEKDAY || t == TOK_MONTH_NAME) return item();
+    return refuse(kAfterThe);
+  }
+
+  // A bare number: the year of a date given without one, a date of eight digits, the hour
+  // after "at", or nothing that the modern reading takes.
+  bool bare_number(int32_t n, std::size_t d, Span s) {
+    if (f_.have_date && !f_.year_given && f_.month_given && (d == 4 || d == 2)) {
+      f_.year = full_year(n, d);
+      f_.year_given = true;
+      kind_ = ItemKind::kYear;
+      return true;
+    }
+    if (d == 8) {
+      if (!begin_date()) return false;
+      set_date(n / 10000, (n / 100) % 100, n % 100);
+      return date_done();
+    }
+    if (after_filler_ && d <= 2) {
+      if (!begin_time()) return false;
+      f_.hour = n;
+      return time_zone_suffix();
+    }
+    Fault f;
+    f.kind = FaultKind::kBareNumber;
+    f.at = s;
+    fail(p_, f);
+    return false;
+  }
+
+  // ---- Clock times -----------------------------------------------------------------------
+
+  bool begin_time() {
+    if (f_.have_time) return too_many(ItemKind::kClock, f_.time_span);
+    f_.have_time = true;
+    f_.time_span = {item_begin_, item_begin_};
+    f_.hour = f_.minute = f_.second = f_.nanos = 0;
+    kind_ = ItemKind::kClock;
+    return true;
+  }
+
+  bool time_done() {
+    f_.time_span.end = la_.last_end_offset();
+    return true;
+  }
+
+  // 10am, 10 pm
+  bool clock_meridian(int32_t hour) {
+    if (!begin_time()) return false;
+    f_.hour = hour;
+    apply_meridian(la_.take());
+    time_done();
+    return time_zone_suffix();
+  }
+
+  // 12 am is midnight, 12 pm noon; an hour outside 1..12 is kept for the resolution to refuse.
+  void apply_meridian(int32_t meridian) {
+    if (f_.hour < 1 || f_.hour > 12) {
+      f_.hour = 99;
+      return;
+    }
+    f_.hour = (f_.hour == 12 ? 0 : f_.hour) + (meridian == MERIDIAN_PM ? 12 : 0);
+  }
+
+  // 14:22, 14:22:01, 14:22:01.123456789, 2:30pm, each perhaps with an offset or a zone.
+  bool clock(int32_t hour) {
+    if (!begin_time()) return false;
+    f_.hour = hour;
+    la_.take();  // ':'
+    if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
+    f_.minute = la_.take();
+    if (la_.peek() == ':') {
+      la_.take();
+      if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
+      f_.second = la_.take();
+      if (!fraction()) return false;
+    }
+    if (la_.peek() == TOK_MERIDIAN) apply_meridian(la_.take());
+    if (hour == 24 && f_.minute == 0 && f_.second == 0 && f_.nanos == 0) {
+      f_.end_of_day = true;
+      f_.hour = 0;
+    }
+    time_done();
+    return time_zone_suffix();
+  }
+
+  // ".123" or ",5" after the seconds: one to nine digits, kept to the nanosecond.
+  bool fraction() {
+    const int t = la_.peek();
+    if ((t != '.' && t != ',') || !la_.attached()) return true;
+    if (la_.peek2() != TOK_NUMBER || !la_.next_attached()) return true;
+    la_.take();
+    const Span fs = la_.span();
+    const int32_t v = la_.take();
+    const std::size_t fd = digits(fs);
+    if (fd > 9) return fraction_fault(fs);
+    f_.nanos = v * pow10(9 - static_cast<int>(fd));
+    return true;
+  }
+
+  bool fraction_fault(Span s) {
+    Fault f;
+    f.kind = FaultKind::kFractionDigits;
+    f.at = s;
+    fail(p_, f);
+    return false;
+  }
+
+  // After 'T': 14:22:01, or the basic forms 142201, 1422, 14, each with a fraction and an
+  // offset.
+  bool time_after_t() {
+    const Span s = la_.span();
+    const std::size_t d = digits(s);
+    const int32_t n = la_.take();
+    if (la_.peek() == ':') return clock(n);
+    if (!begin_time()) return false;
+    if (d == 6) {
+      f_.hour = n / 10000;
+      f_.minute = (n / 100) % 100;
+      f_.second = n % 100;
+    } else if (d == 4) {
+      f_.hour = n / 100;
+      f_.minute = n % 100;
+    } else if (d == 2) {
+      f_.hour = n;
+    } else {
+      return refuse(kTimeAfterT);
+    }
+    if (!fraction()) return false;
+    if (f_.hour == 24 && f_.minute == 0 && f_.second == 0 && f_.nanos == 0) {
+      f_.end_of_day = true;
+      f_.hour = 0;
+    }
+    time_done();
+    return time_zone_suffix();
+  }
+
+  // What may follow a clock time at once: Z, an offset (+05:30, +0530, +05, -00:30), a zone
+  // abbreviation or name. A signed number followed by a unit is a relative item instead
+  // ("10:30 +1 day").
+  bool time_zone_suffix() {
+    const int t = la_.peek();
+    if (t == TOK_SIGNED_NUMBER) {
+      const int t2 = la_.peek2();
+      if (t2 == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kUnit) return true;
+      return offset();
+    }
+    return true;
+  }
+
+  bool offset() {
+    const Span s = la_.span();
+    const bool negative = p_.text[s.begin] == '-';
+    const std::size_t d = signed_digits(s);
+    const int32_t v = la_.take();
+    const int32_t a = v < 0 ? -v : v;
+    int64_t seconds = 0;
+    if (d == 4) {
+      seconds = (a / 100) * 3600 + (a % 100) * 60;
+      if (a % 100 > 59) return refuse(kOffsetMinutes);
+    } else if (d <= 2) {
+      seconds = int64_t{a} * 3600;
+      if (la_.peek() == ':' && la_.attached()) {
+        la_.take();
+        if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2) return refuse(kOffsetMinutes);
+        const int32_t mm = la_.take();
+        if (mm > 59) return refuse(kOffsetMinutes);
+        seconds += int64_t{mm} * 60;
+      }
+    } else {
+      return refuse(kOffsetMinutes);
+    }
+    if (seconds > 24 * 3600) return refuse(kOffsetMinutes);
+    if (!begin_zone()) return false;
+    f_.zone_kind = ZoneGiven::kOffset;
+    f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
+    f_.zone_span.end = la_.last_end_offset();
+    return true;
+  }
+
+  // ---- Zones -----------------------------------------------------------------------------
+
+  bool begin_zone() {
+    if (f_.zone_kind != ZoneGiven::kNone) return too_many(ItemKind::kZone, f_.zone_span);
+    f_.zone_span = la_.last_span();
+    return true;
+  }
+
+  bool zone_item() {
+    const int t = la_.peek();
+    const Span s = la_.span();
+    const int32_t v = la_.value();
+    if (t == TOK_ZONE_NAME) {
+      la_.take();
+      const Zone* z = named_zone(p_.text + s.begin, s.end - s.begin);
+      if (z == nullptr) {
+        Fault f;
+        f.kind = FaultKind::kUnknownZone;
+        f.at = s;
+        fail(p_, f);
+        return false;
+      }
+      if (!begin_zone()) return false;
+      f_.zone_kind = ZoneGiven::kNamed;
+      f_.zone = z;
+      kind_ = ItemKind::kZone;
+      return true;
+    }
+    la_.take();
+    if (s.end - s.begin == 1) {
+      // One-letter zones are unreliable (RFC 5322): only Z, UTC, is read.
+      if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') {
+        Fault f;
+        f.kind = FaultKind::kZoneLetter;
+        f.at = s;
+        fail(p_, f);
+        return false;
+      }
+    }
+    bool dst = t == TOK_DST_ZONE;
+    if (t == TOK_ZONE && la_.accept(TOK_DST)) dst = true;
+    if (!begin_zone()) return false;
+    f_.zone_kind = ZoneGiven::kOffset;
+    // The table's value is the standard offset in minutes west; a daylight name is an hour
+    // ahead of it.
+    int32_t offset = -v * 60 + (dst ? 3600 : 0);
+    // Read first against the zone in use: IST in Asia/Kolkata is +05:30, in Europe/Dublin
+    // +01:00.
+    int32_t in_zone = 0;
+    if (o_.zone != nullptr && zone_abbreviation_offset(*o_.zone, p_.text + s.begin, s.end - s.begin,
+                                                       o_.now_seconds, &in_zone)) {
+      offset = in_zone;
+    } else if (is_ambiguous(s)) {
+      warn(kWarnAmbiguousZone);
+    }
+    f_.zone_offset = offset;
+    f_.zone_span = {s.begin, la_.last_end_offset()};
+    kind_ = ItemKind::kZone;
+    return true;
+  }
+
+  bool is_ambiguous(Span s) const {
+    const std::size_t n = s.end - s.begin;
+    for (const char* a : kAmbiguousAbbreviations) {
+      if (std::strlen(a) != n) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < n && same; ++i) {
+        char c = p_.text[s.begin + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        same = c == a[i];
+      }
+      if (same) return true;
+    }
+    return false;
+  }
+
+  // ---- Weekdays --------------------------------------------------------------------------
+
+  bool weekday(int32_t w, WeekdayMode mode, int32_t ordinal) {
+    if (f_.have_weekday) return too_many(ItemKind::kWeekday, f_.weekday_span);
+    f_.have_weekday = true;
+    f_.weekday = w;
+    f_.weekday_mode = mode;
+    f_.weekday_ordinal = ordinal;
+    la_.accept(',');
+    f_.weekday_span = item_span();
+    kind_ = ItemKind::kWeekday;
+    return true;
+  }
+
+  // ---- Relative phrases ------------------------------------------------------------------
+
+  struct Sums {
+    int64_t months = 0;
+    int64_t days = 0;
+    int64_t seconds = 0;
+    int64_t nanos = 0;
+  };
+
+  static bool add_unit(Sums* s, Unit u, int64_t count, int64_t nanos_fraction) {
+    // Counts are 32-bit and the units at most weeks, so no product leaves 64 bits; the
+    // resolution refuses sums that leave the calendar.
+    switch (u) {
+      case Unit::kYear:
+        s->months += count * 12;
+        return true;
+      case Unit::kMonth:
+        s->months += count;
+        return true;
+      case Unit::kFortnight:
+        s->days += count * 14;
+        return true;
+      case Unit::kWeek:
+        s->days += count * 7;
+        return true;
+      case Unit::kDay:
+        s->days += count;
+        return true;
+      case Unit::kHour:
+        s->seconds += count * 3600 + nanos_fraction * 3600 / 1000000000;
+        s->nanos += nanos_fraction * 3600 % 1000000000;
+        return true;
+      case Unit::kMinute:
+        s->seconds += count * 60 + nanos_fraction * 60 / 1000000000;
+        s->nanos += nanos_fraction * 60 % 1000000000;
+        return true;
+      case Unit::kSecond:
+        s->seconds += count;
+        s->nanos += nanos_fraction;
+        return true;
+    }
+    return false;
+  }
+
+  // A unit word after a count (or alone, for the first term of a phrase).
+  bool take_unit(Unit* u, bool after_count) {
+    if (la_.peek() != TOK_MODERN_WORD) return false;
+    const ModernWord& w = kModernWords[la_.value()];
+    if (w.kind != WordKind::kUnit) return false;
+    if ((w.value & kAttachedOnly) != 0 && !(after_count && la_.attached()))
+      return refuse(kMinutesAttached);
+    *u = static_cast<Unit>(w.value & 0xff);
+    la_.take();
+    return true;
+  }
+
+  // A count: digits (perhaps signed, perhaps with a fraction), a number word, "a", "an",
+  // "a couple of". *have is false when none stands here.
+  bool take_count(int64_t* count, int64_t* nanos, bool* have) {
+    *have = false;
+    *nanos = 0;
+    const int t = la_.peek();
+    if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
+      *count = la_.take();
+      *have = true;
+      if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached()) {
+        la_.take();
+        const Span fs = la_.span();
+        const int32_t v = la_.take();
+        if (digits(fs) > 9) return fraction_fault(fs);
+        *nanos = int64_t{v} * pow10(9 - static_cast<int>(digits(fs)));
+        if (*count < 0) *nanos = -*nanos;
+      }
+      return true;
+    }
+    if (t != TOK_MODERN_WORD) return true;
+    const ModernWord& w = kModernWords[la_.value()];
+    if (w.kind == WordKind::kNumberWord) {
+      la_.take();
+      *count = w.value;
+      *have = true;
+    } else if (w.kind == WordKind::kArticle) {
+      la_.take();
+      *count = 1;
+      *have = true;
+      if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kCouple)
+        return couple_of(count);
+    } else if (w.kind == WordKind::kCouple) {
+      *have = true;
+      return couple_of(count);
+    }
+    return true;
+  }
+
+  bool couple_of(int64_t* count) {
+    la_.take();  // couple
+    if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kOf)
+      return refuse(kOfAfterCouple);
+    la_.take();
+    *count = 2;
+    return true;
+  }
+
+  // term = count unit | unit (the first term of a phrase only: "week" is one week)
+  bool term(Sums* s, bool lone_unit_allowed) {
+    int64_t count = 1;
+    int64_t nanos = 0;
+    bool have = false;
+    if (!take_count(&count, &nanos, &have)) return false;
+    Unit u{};
+    if (!take_unit(&u, have)) {
+      if (p_.fault.kind != FaultKind::kNone) return false;
+      return refuse(kUnitAfterCount);
+    }
+    if (!have && !lone_unit_allowed) return refuse(kUnitAfterCount);
+    if (nanos != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
+    add_unit(s, u, count, nanos);
+    return true;
+  }
+
+  // Whether another term of the same phrase follows: a count and its unit.
+  bool term_follows() {
+    const int t = la_.peek();
+    if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
+      const int t2 = la_.peek2();
+      return t2 == '.' ||
+             (t2 == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kUnit);
+    }
+    if (t != TOK_MODERN_WORD) return false;
+    const WordKind k = kModernWords[la_.value()].kind;
+    if (k != WordKind::kNumberWord && k != WordKind::kArticle && k != WordKind::kCouple)
+      return false;
+    const int t2 = la_.peek2();
+    if (t2 != TOK_MODERN_WORD) return false;
+    const WordKind k2 = kModernWords[la_.value2()].kind;
+    return k2 == WordKind::kUnit || k2 == WordKind::kCouple;
+  }
+
+  // relative = ["in"] term {["and"] term} ["ago" | "from now" | "later"]
+  // "ago" negates the counts of its own phrase only.
+  bool relative_phrase() {
+    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kIn)
+      la_.take();
+    Sums s;
+    if (!term(&s, true)) return false;
+    return terms(s);
+  }
+
+  // A phrase whose first count (perhaps with a fraction) has been read already.
+  bool relative_phrase_from(int64_t count, int64_t nanos_fraction) {
+    Sums s;
+    Unit u{};
+    if (!take_unit(&u, true)) {
+      if (p_.fault.kind != FaultKind::kNone) return false;
+      return refuse(kUnitAfterCount);
+    }
+    if (nanos_fraction != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
+    add_unit(&s, u, count, nanos_fraction);
+    return terms(s);
+  }
+
+  bool relative_from_count(int64_t count) { return relative_phrase_from(count, 0); }
+
+  bool terms(Sums s) {
+    for (;;) {
+      if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kAnd &&
+          la_.peek2() != TOK_END) {
+        la_.take();
+        if (!term(&s, false)) return false;
+        continue;
+      }
+      if (!term_follows()) break;
+      if (!term(&s, false)) return false;
+    }
+    // The end of the phrase: "ago", "from now", "later".
+    if (la_.peek() == TOK_MODERN_WORD) {
+      const WordKind k = kModernWords[la_.value()].kind;
+      if (k == WordKind::kAgo) {
+        la_.take();
+        s = {-s.months, -s.days, -s.seconds, -s.nanos};
+      } else if (k == WordKind::kFrom) {
+        la_.take();
+        if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kNow)
+          return refuse(kNowAfterFrom);
+        la_.take();
+      } else if (k == WordKind::kLater) {
+        la_.take();
+      }
+    }
+    f_.rel_months += s.months;
+    f_.rel_days += s.days;
+    f_.rel_seconds += s.seconds;
+    f_.rel_nanos += s.nanos;
+    f_.have_relative = true;
+    kind_ = ItemKind::kRelative;
+    return true;
+  }
+
+  // "-2 hours", "+1 day": a signed count and its unit.
+  bool signed_item() {
+    const int32_t n = la_.take();
+    return relative_from_count(n);
+  }
+
+  // ---- next, last, this, ordinals, calendar phrases --------------------------------------
+
+  // next friday, last week, this month, last day of february 2028
+  bool after_next_last(WordKind k) {
+    const int t = la_.peek();
+    if (t == TOK_WEEKDAY) {
+      const int32_t w = la_.take();
+      return weekday(w,
+                     k == WordKind::kNext   ? WeekdayMode::kNext
+                     : k == WordKind::kLast ? WeekdayMode::kLast
+                                            : WeekdayMode::kThis,
+                     1);
+    }
+    Unit u{};
+    if (t == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit) {
+      // "last day of ...": a calendar phrase, not one day back.
+      if (k == WordKind::kLast && kModernWords[la_.value()].value == unit_value(Unit::kDay) &&
+          la_.peek2() == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kOf)
+        return day_of(DayOfMonth::kLast);
+      if (!take_unit(&u, true))
+        return p_.fault.kind != FaultKind::kNone ? false : refuse(kAfterNextLast);
+      Sums s;
+      add_unit(&s, u, k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0, 0);
+      f_.rel_months += s.months;
+      f_.rel_days += s.days;
+      f_.rel_seconds += s.seconds;
+      f_.have_relative = true;
+      kind_ = ItemKind::kRelative;
+      return true;
+    }
+    return refuse(kAfterNextLast);
+  }
+
+  // third friday, first day of next month; "second", read as a unit, is also the ordinal 2
+  // before a weekday.
+  bool after_ordinal(int32_t n) {
+    const int t = la_.peek();
+    if (t == TOK_WEEKDAY) {
+      const int32_t w = la_.take();
+      return weekday(w, WeekdayMode::kOrdinal, n);
+    }
+    if (n == 1 && t == TOK_MODERN_WORD &&
+        kModernWords[la_.value()].value == unit_value(Unit::kDay) &&
+        kModernWords[la_.value()].kind == WordKind::kUnit)
+      return day_of(DayOfMonth::kFirst);
+    return refuse(kAfterOrdinal);
+  }
+
+  // "day of" and a month, after "first" or "last".
+  bool day_of(DayOfMonth which) {
+    la_.take();  // day
+    if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kOf)
+      return refuse(kOfAfterDay);
+    la_.take();
+    return month_spec(which);
+  }
+
+  // "end of month", "end of next month", "end of february".
+  bool end_of() {
+    if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kOf)
+      return refuse(kOfAfterEnd);
+    la_.take();
+    return month_spec(DayOfMonth::kLast);
+  }
+
+  // month = ["the"] ("next" | "last" | "this") "month" | ["the"] "month" | month_name [year]
+  bool month_spec(DayOfMonth which) {
+    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kThe)
+      la_.take();
+    int32_t shift = 0;
+    const int t = la_.peek();
+    if (t == TOK_MONTH_NAME) {
+      const int32_t m = la_.take();
+      if (!begin_date()) return false;
+      f_.month = m;
+      f_.month_given = true;
+      f_.day = 1;
+      if (la_.peek() == TOK_NUMBER && digits(la_.span()) == 4) {
+        f_.year = la_.take();
+        f_.year_given = true;
+      }
+      f_.month_day = which;
+      f_.date_span.end = la_.last_end_offset();
+      kind_ = ItemKind::kPhrase;
+      return true;
+    }
+    if (t == TOK_MODERN_WORD) {
+      const WordKind k = kModernWords[la_.value()].kind;
+      if (k == WordKind::kNext || k == WordKind::kLast || k == WordKind::kThis) {
+        shift = k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0;
+        la_.take();
+      }
+    }
+    if (la_.peek() != TOK_MODERN_WORD ||
+        kModernWords[la_.value()].value != unit_value(Unit::kMonth) ||
+        kModernWords[la_.value()].kind != WordKind::kUnit)
+      return refuse(kMonthAfterOf);
+    la_.take();
+    if (f_.month_day != DayOfMonth::kNone) return too_many(ItemKind::kDate, f_.date_span);
+    f_.month_day = which;
+    f_.phrase_months = shift;
+    kind_ = ItemKind::kPhrase;
+    return true;
+  }
+
+  // ---- Epoch seconds ---------------------------------------------------------------------
+
+  // "@1700000000", "@-1", "@1700000000.5"
+  bool epoch() {
+    la_.take();
+    const int t = la_.peek();
+    if ((t != TOK_NUMBER && t != TOK_SIGNED_NUMBER) || !la_.attached())
+      return refuse(kDigitsAfterAt);
+    const Span s = la_.span();
+    const int32_t v = la_.take();
+    const bool negative = p_.text[s.begin] == '-';
+    int64_t nanos = 0;
+    if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached()) {
+      la_.take();
+      const Span fs = la_.span();
+      const int32_t fv = la_.take();
+      if (digits(fs) > 9) return fraction_fault(fs);
+      nanos = int64_t{fv} * pow10(9 - static_cast<int>(digits(fs)));
+    }
+    if (f_.have_epoch) return too_many(ItemKind::kEpoch, f_.date_span);
+    f_.have_epoch = true;
+    int64_t sec = v;
+    if (negative && nanos != 0) {
+      // -1.5 is one and a half seconds before the epoch.
+      sec -= 1;
+      nanos = 1000000000 - nanos;
+    }
+    f_.epoch_seconds = sec;
+    f_.epoch_nanos = static_cast<int32_t>(nanos);
+    kind_ = ItemKind::kEpoch;
+    return true;
+  }
+
+  // ---- Faults and warnings ---------------------------------------------------------------
+
+  bool too_many(ItemKind kind, Span first) {
+    Fault f;
+    f.kind = FaultKind::kTooMany;
+    f.item_kind = kind;
+    f.count = 2;
+    f.at = first;
+    f.other = {item_begin_,
+               la_.last_end_offset() > item_begin_ ? la_.last_end_offset() : la_.span().end};
+    f.have_other = true;
+    fail(p_, f);
+    return false;
+  }
+
+  void warn(uint32_t w) {
+    if (f_.warnings == 0) f_.warning_at = {item_begin_, la_.span().end};
+    f_.warnings |= w;
+  }
+
+  const ModernOptions& o_;
+  ModernFields& f_;
+  // "at" or "on" before this item: a bare number of one or two digits is then an hour.
+  bool filler_ = false;
+  bool after_filler_ = false;
+};
+
+}  // namespace
+
+int parse_modern(Parse& p, const ModernOptions& options, ModernFields* f) {
+  ModernParser parser(p, options, f);
+  return parser.run();
+}
+
+}  // namespace morva::detail
