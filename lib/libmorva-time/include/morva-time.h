@@ -284,14 +284,14 @@ enum morva_dst {
  * keeps working with later versions of the library, which may add fields at the end.
  */
 typedef struct morva_options {
-  uint32_t size;             /* sizeof (morva_options), set by morva_options_init */
-  uint32_t flags;            /* MORVA_PARSE_* */
-  int32_t dst;               /* enum morva_dst; MORVA_DST_COMPATIBLE by default */
-  int32_t has_now;           /* non-zero: "now" is now_seconds/now_nanoseconds; 0: the clock */
-  int64_t now_seconds;       /* seconds since the epoch */
-  int32_t now_nanoseconds;   /* 0..999999999 */
-  int32_t reserved;          /* 0 */
-  const morva_zone* zone;    /* the zone to read in; NULL: the process's local zone */
+  uint32_t size;           /* sizeof (morva_options), set by morva_options_init */
+  uint32_t flags;          /* MORVA_PARSE_* */
+  int32_t dst;             /* enum morva_dst; MORVA_DST_COMPATIBLE by default */
+  int32_t has_now;         /* non-zero: "now" is now_seconds/now_nanoseconds; 0: the clock */
+  int64_t now_seconds;     /* seconds since the epoch */
+  int32_t now_nanoseconds; /* 0..999999999 */
+  int32_t reserved;        /* 0 */
+  const morva_zone* zone;  /* the zone to read in; NULL: the process's local zone */
 } morva_options;
 MORVA_TIME_API void morva_options_init(morva_options* options);
 
@@ -306,19 +306,19 @@ MORVA_TIME_API void morva_options_init(morva_options* options);
 /* The kinds of fault (morva_result.error); morva_error_text names each. */
 enum morva_error {
   MORVA_OK = 0,
-  MORVA_ERROR_SYNTAX = 1,          /* a token that no form takes there */
-  MORVA_ERROR_UNKNOWN_WORD = 2,    /* a word outside the vocabulary */
-  MORVA_ERROR_NUMBER = 3,          /* a number too large, or a fraction of more than 9 digits */
-  MORVA_ERROR_INVALID_DATE = 4,    /* no such date or clock time (February 30, 10:61) */
-  MORVA_ERROR_RANGE = 5,           /* outside the years 0001..9999 */
-  MORVA_ERROR_REPEATED_ITEM = 6,   /* two dates, two clock times, two zones or two weekdays */
-  MORVA_ERROR_UNKNOWN_ZONE = 7,    /* a zone name that names no zone */
-  MORVA_ERROR_ZONE_LETTER = 8,     /* a one-letter zone other than Z */
-  MORVA_ERROR_BYTE = 9,            /* a byte the language does not know (0x80 and above, controls) */
-  MORVA_ERROR_AMBIGUOUS = 10,      /* with MORVA_PARSE_STRICT: a reading that warns */
-  MORVA_ERROR_SKIPPED_TIME = 11,   /* with MORVA_DST_REJECT: a wall time in a gap */
-  MORVA_ERROR_REPEATED_TIME = 12,  /* with MORVA_DST_REJECT: a wall time in a fold */
-  MORVA_ERROR_ARGUMENT = 13        /* a null text or result, or options of an unknown size */
+  MORVA_ERROR_SYNTAX = 1,         /* a token that no form takes there */
+  MORVA_ERROR_UNKNOWN_WORD = 2,   /* a word outside the vocabulary */
+  MORVA_ERROR_NUMBER = 3,         /* a number too large, or a fraction of more than 9 digits */
+  MORVA_ERROR_INVALID_DATE = 4,   /* no such date or clock time (February 30, 10:61) */
+  MORVA_ERROR_RANGE = 5,          /* outside the years 0001..9999 */
+  MORVA_ERROR_REPEATED_ITEM = 6,  /* two dates, two clock times, two zones or two weekdays */
+  MORVA_ERROR_UNKNOWN_ZONE = 7,   /* a zone name that names no zone */
+  MORVA_ERROR_ZONE_LETTER = 8,    /* a one-letter zone other than Z */
+  MORVA_ERROR_BYTE = 9,           /* a byte the language does not know (0x80 and above, controls) */
+  MORVA_ERROR_AMBIGUOUS = 10,     /* with MORVA_PARSE_STRICT: a reading that warns */
+  MORVA_ERROR_SKIPPED_TIME = 11,  /* with MORVA_DST_REJECT: a wall time in a gap */
+  MORVA_ERROR_REPEATED_TIME = 12, /* with MORVA_DST_REJECT: a wall time in a fold */
+  MORVA_ERROR_ARGUMENT = 13       /* a null text or result, or options of an unknown size */
 };
 
 /*
