@@ -343,6 +343,8 @@ void Trace::describe_item(const Parse& p, const ItemEvent& e) {
     case ItemKind::kYear:
       items_.add("%d", s.year);
       break;
+    default:  // the modern reading's items, which this report does not show
+      break;
   }
   items_.end();
 }

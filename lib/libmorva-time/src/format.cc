@@ -92,7 +92,7 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
       if (!flush()) return 0;
       const long off = tm.tm_gmtoff;
       const long a = off < 0 ? -off : off;
-      char z[16];
+      char z[32];
       std::snprintf(z, sizeof z, "%c%02ld:%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
       if (!put(buf, size, &len, z, std::strlen(z))) return 0;
       p = q + 1;

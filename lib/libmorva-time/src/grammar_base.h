@@ -42,8 +42,9 @@ class Lookahead {
     }
     return next_.token;
   }
-  // Consumes the look-ahead and returns its value.
+  // Consumes the look-ahead (reading it first if need be) and returns its value.
   int32_t take() {
+    peek();
     have_ = false;
     last_ = cur_;
     return cur_.value;
@@ -55,20 +56,41 @@ class Lookahead {
     return true;
   }
 
-  int32_t value() const { return cur_.value; }
-  int32_t value2() const { return next_.value; }
-  // The text of the look-ahead (valid after peek), of the token after it (after peek2), and of
-  // the last token taken.
-  Span span() const { return {p_.offset(cur_.start), p_.offset(cur_.end)}; }
-  Span span2() const { return {p_.offset(next_.start), p_.offset(next_.end)}; }
+  // The value and the text of the look-ahead and of the token after it (each read first if it
+  // has not been), and the text of the last token taken.
+  int32_t value() {
+    peek();
+    return cur_.value;
+  }
+  int32_t value2() {
+    peek2();
+    return next_.value;
+  }
+  Span span() {
+    peek();
+    return {p_.offset(cur_.start), p_.offset(cur_.end)};
+  }
+  Span span2() {
+    peek2();
+    return {p_.offset(next_.start), p_.offset(next_.end)};
+  }
   Span last_span() const { return {p_.offset(last_.start), p_.offset(last_.end)}; }
   int last_token() const { return last_.token; }
-  std::size_t start_offset() const { return p_.offset(cur_.start); }
+  std::size_t start_offset() {
+    peek();
+    return p_.offset(cur_.start);
+  }
   std::size_t last_end_offset() const { return p_.offset(last_.end); }
   // Whether the look-ahead begins right where the last token taken ended, with no blank.
-  bool attached() const { return cur_.start == last_.end; }
+  bool attached() {
+    peek();
+    return cur_.start == last_.end;
+  }
   // Whether the token after the look-ahead begins right where the look-ahead ends.
-  bool next_attached() const { return next_.start == cur_.end; }
+  bool next_attached() {
+    peek2();
+    return next_.start == cur_.end;
+  }
 
  private:
   struct Token {
@@ -110,7 +132,7 @@ class GrammarBase {
     }
   }
 
-  Span item_span() const { return {item_begin_, la_.last_end_offset()}; }
+  Span item_span() { return {item_begin_, la_.last_end_offset()}; }
 
   // Closes the item of kind kind_: a fault that arose in it names it whole, and a listener
   // hears of it.

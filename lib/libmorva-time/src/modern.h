@@ -66,6 +66,7 @@ struct ModernFields {
   int32_t second = 0;
   int32_t nanos = 0;
   bool end_of_day = false;  // 24:00
+  int32_t meridian = 2;     // MERIDIAN_24H, or the am/pm of an hour outside 1..12 (refused)
   // The zone the text names.
   ZoneGiven zone_kind = ZoneGiven::kNone;
   int32_t zone_offset = 0;  // kOffset: seconds east of UTC

@@ -132,10 +132,6 @@ constexpr Expectation kOffsetMinutes{kExpectNumber, ExpectForm::kInsideItem,
                                      nullptr,       "an offset is written +05:30, +0530 or +05",
                                      false,         nullptr};
 
-bool kind_is(int token, int32_t value, WordKind kind) {
-  return token == TOK_MODERN_WORD && kModernWords[value].kind == kind;
-}
-
 int32_t pow10(int n) {
   int32_t v = 1;
   for (int i = 0; i < n; ++i) v *= 10;
@@ -217,6 +213,13 @@ class ModernParser : GrammarBase {
   }
 
   bool word_item(WordKind k, int32_t value) {
+    // "second" before a weekday is the ordinal, not the unit: "second friday".
+    if (k == WordKind::kUnit && value == unit_value(Unit::kSecond) && la_.peek2() == TOK_WEEKDAY &&
+        la_.span().end - la_.span().begin == 6) {
+      la_.take();
+      const int32_t w = la_.take();
+      return weekday(w, WeekdayMode::kOrdinal, 2);
+    }
     switch (k) {
       case WordKind::kUnit:
       case WordKind::kNumberWord:
@@ -322,7 +325,7 @@ class ModernParser : GrammarBase {
       case '.':
         return after_number_dot(n, d);
       case TOK_SIGNED_NUMBER:
-        if (d == 4 && la_.attached()) return iso_date(n);
+        if (d >= 4 && la_.attached()) return iso_date(n);
         break;
       case TOK_T:
         if (d == 8) return basic_date(n);
@@ -639,7 +642,7 @@ class ModernParser : GrammarBase {
   // 12 am is midnight, 12 pm noon; an hour outside 1..12 is kept for the resolution to refuse.
   void apply_meridian(int32_t meridian) {
     if (f_.hour < 1 || f_.hour > 12) {
-      f_.hour = 99;
+      f_.meridian = meridian;  // kept for the resolution to refuse and name
       return;
     }
     f_.hour = (f_.hour == 12 ? 0 : f_.hour) + (meridian == MERIDIAN_PM ? 12 : 0);
@@ -801,12 +804,14 @@ class ModernParser : GrammarBase {
       }
     }
     bool dst = t == TOK_DST_ZONE;
-    if (t == TOK_ZONE && la_.accept(TOK_DST)) dst = true;
+    const bool dst_word = t == TOK_ZONE && la_.accept(TOK_DST);
     if (!begin_zone()) return false;
     f_.zone_kind = ZoneGiven::kOffset;
-    // The table's value is the standard offset in minutes west; a daylight name is an hour
-    // ahead of it.
+    // Today's meaning of the abbreviation, else the compatible table's: its standard offset
+    // in minutes west, a daylight name an hour ahead of it.
     int32_t offset = -v * 60 + (dst ? 3600 : 0);
+    if (const ModernZone* known = modern_zone(s)) offset = known->offset;
+    if (dst_word) offset += 3600;
     // Read first against the zone in use: IST in Asia/Kolkata is +05:30, in Europe/Dublin
     // +01:00.
     int32_t in_zone = 0;
@@ -822,7 +827,22 @@ class ModernParser : GrammarBase {
     return true;
   }
 
-  bool is_ambiguous(Span s) const {
+  const ModernZone* modern_zone(Span s) {
+    const std::size_t n = s.end - s.begin;
+    for (const ModernZone& z : kModernZones) {
+      if (std::strlen(z.name) != n) continue;
+      bool same = true;
+      for (std::size_t i = 0; i < n && same; ++i) {
+        char c = p_.text[s.begin + i];
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        same = c == z.name[i];
+      }
+      if (same) return &z;
+    }
+    return nullptr;
+  }
+
+  bool is_ambiguous(Span s) {
     const std::size_t n = s.end - s.begin;
     for (const char* a : kAmbiguousAbbreviations) {
       if (std::strlen(a) != n) continue;

@@ -187,13 +187,12 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
     // The time of day: written, or now's for a text of relative items or "now", else midnight.
     int64_t time_of_day = 0;
     if (f.have_time) {
-      if (f.hour < 0 || f.hour > 23 || f.minute < 0 || f.minute > 59 || f.second < 0 ||
-          f.second > 59) {
+      if (f.meridian != MERIDIAN_24H || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
+          f.minute > 59 || f.second < 0 || f.second > 59) {
         Fault fl;
         fl.kind = FaultKind::kClock;
-        fl.fields = fields_of(y, m, d, f.hour == 99 ? 0 : f.hour, f.minute, f.second);
-        fl.fields.meridian = f.hour == 99 ? MERIDIAN_AM : MERIDIAN_24H;
-        fl.fields.hour = f.hour == 99 ? 0 : f.hour;
+        fl.fields = fields_of(y, m, d, f.hour, f.minute, f.second);
+        fl.fields.meridian = f.meridian;
         fl.at = f.time_span;
         fl.other = f.time_span;
         fl.have_other = true;

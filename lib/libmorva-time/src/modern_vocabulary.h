@@ -161,6 +161,27 @@ inline int find_modern_word(const char* word, std::size_t length) {
   return entry_in_index(kModernWords, kModernIndex, word, length);
 }
 
+// Zone abbreviations as they are used today, which the modern reading takes before the
+// compatible reading's table (where, for one, "ist" is an hour ahead of UTC+03:00). Offsets
+// are seconds east of UTC.
+struct ModernZone {
+  const char* name;
+  int32_t offset;
+};
+
+inline constexpr ModernZone kModernZones[] = {
+    {"ut", 0},       {"utc", 0},      {"gmt", 0},      {"z", 0},         {"wet", 0},
+    {"west", 3600},  {"bst", 3600},   {"ist", 19800},  {"cet", 3600},    {"cest", 7200},
+    {"met", 3600},   {"mest", 7200},  {"eet", 7200},   {"eest", 10800},  {"msk", 10800},
+    {"est", -18000}, {"edt", -14400}, {"cst", -21600}, {"cdt", -18000},  {"mst", -25200},
+    {"mdt", -21600}, {"pst", -28800}, {"pdt", -25200}, {"akst", -32400}, {"akdt", -28800},
+    {"hst", -36000}, {"hdt", -32400}, {"ast", -14400}, {"adt", -10800},  {"nst", -12600},
+    {"ndt", -9000},  {"jst", 32400},  {"kst", 32400},  {"hkt", 28800},   {"sgt", 28800},
+    {"awst", 28800}, {"acst", 34200}, {"acdt", 37800}, {"aest", 36000},  {"aedt", 39600},
+    {"nzst", 43200}, {"nzdt", 46800}, {"sast", 7200},  {"wat", 3600},    {"cat", 7200},
+    {"eat", 10800},  {"pkt", 18000},  {"ict", 25200},  {"wib", 25200},   {"pht", 28800},
+};
+
 // Abbreviations that name more than one zone. Read alone, with no zone in use to settle which
 // is meant, each takes the offset of the table of zone names and the reading warns.
 inline constexpr const char* kAmbiguousAbbreviations[] = {
