@@ -62,7 +62,10 @@ def load(path, field):
         data = json.load(f)
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
     figures, from_aggregates = {}, {}
-    for b in data["benchmarks"]:
+    # A run in random order lists its results shuffled: registration order restores the tables'
+    # order (floor, mixed figures, peers, expressions; sizes of long texts from small to large).
+    order = lambda b: (b.get("family_index", 0), b.get("per_family_instance_index", 0))
+    for b in sorted(data["benchmarks"], key=order):
         aggregate = b.get("run_type") == "aggregate"
         if b.get("error_occurred") or (aggregate and b.get("aggregate_name") != "median"):
             continue
@@ -132,7 +135,7 @@ def real_work_tables(t, before):
         head = "| Texts | getdate ns | floor ns | ×floor | peer | peer ns | ×peer | allocs getdate / floor / peer |"
         rule = "|---|---:|---:|---:|---|---:|---:|---:|"
         if before:
-            head += " before ns | ×before |"
+            head += " before ns | before ×floor |"
             rule += "---:|---:|"
         rows = [f"TZ {z}:", "", head, rule]
         for s, label, _ in SETS:
@@ -147,7 +150,7 @@ def real_work_tables(t, before):
                    f"{allocs(g)} / {allocs(f)} / {allocs(pf)} |")
             if before:
                 b = before.get(f"{z}/{s}/getdate")
-                row += f" {ns(b)} | {times(ratio(g, b))} |"
+                row += f" {ns(b)} | {times(ratio(b, before.get(f'{z}/{s}/floor')))} |"
             rows.append(row)
         out.append("\n".join(rows))
     return "\n\n".join(out)
@@ -202,10 +205,12 @@ def headline(t, rates, before):
         if mixed is not None:
             line += (f"; fixed corpus {ns(mixed)} ns = {times(ratio(mixed, t.get(f'{z}/floor')))}× "
                      f"its floor")
+            # Two runs at different times meet different machines: the ratio to the floor of the
+            # same run is the fair comparison, the nanoseconds are shown beside it.
             old = before.get(f"{z}/getdate/mixed") if before else None
             if old is not None:
-                r = ratio(mixed, old)
-                line += f", {times(r)}× before{verdict(r, 1.0, True)}"
+                line += (f" (before: {ns(old)} ns = "
+                         f"{times(ratio(old, before.get(f'{z}/floor')))}× its floor)")
         lines.append(line + ".")
     return "\n".join(lines)
 
@@ -267,7 +272,8 @@ def machine(context):
             f"{context.get('mhz_per_cpu', '?')} MHz; run of {context.get('date', '?')}; "
             f"library of commit {context.get('library', 'not recorded')}, benchmarks of commit "
             f"{context.get('commit', 'not recorded')}; {context.get('cpus', 'CPUs not recorded')}; "
-            f"{context.get('environment', '?')} environment variables.")
+            f"{context.get('environment', '?')} environment variables; load average at the "
+            f"start {' '.join(f'{x:.1f}' for x in context.get('load_avg', [])) or 'not recorded'}.")
 
 
 def chart(t, rates, path):
