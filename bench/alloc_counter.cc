@@ -14,27 +14,31 @@ void* __libc_realloc(void* ptr, std::size_t size);
 }
 
 namespace {
-uint64_t allocation_count = 0;
+// A plain integer in the executable's static TLS block: reaching it needs no allocation and no
+// call, so the counter can run inside malloc itself, on threads that glibc is still starting.
+constinit thread_local uint64_t thread_allocation_count = 0;
+
+void count_one() { ++thread_allocation_count; }
 }  // namespace
 
 namespace morva::bench {
-uint64_t allocations() { return __atomic_load_n(&allocation_count, __ATOMIC_RELAXED); }
+uint64_t thread_allocations() { return thread_allocation_count; }
 }  // namespace morva::bench
 
 extern "C" {
 
 void* malloc(std::size_t size) {
-  __atomic_fetch_add(&allocation_count, 1, __ATOMIC_RELAXED);
+  count_one();
   return __libc_malloc(size);
 }
 
 void* calloc(std::size_t count, std::size_t size) {
-  __atomic_fetch_add(&allocation_count, 1, __ATOMIC_RELAXED);
+  count_one();
   return __libc_calloc(count, size);
 }
 
 void* realloc(void* ptr, std::size_t size) {
-  __atomic_fetch_add(&allocation_count, 1, __ATOMIC_RELAXED);
+  count_one();
   return __libc_realloc(ptr, size);
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// Counts the heap allocations of the whole process, so that a benchmark can report how many
-// happened inside its timed loop.
+// Counts heap allocations per thread, so that a benchmark can report how many happened inside
+// its timed loop, and a threaded one how many its own threads made.
 #ifndef MORVA_TIME_BENCH_ALLOC_COUNTER_H
 #define MORVA_TIME_BENCH_ALLOC_COUNTER_H
 
@@ -8,8 +8,10 @@
 
 namespace morva::bench {
 
-// Number of malloc, calloc and realloc calls since the process started.
-uint64_t allocations();
+// Number of malloc, calloc and realloc calls that the calling thread has made since it started.
+// Each thread of a threaded benchmark counts its own, and the benchmark library sums the
+// threads' counters.
+uint64_t thread_allocations();
 
 }  // namespace morva::bench
 

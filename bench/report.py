@@ -1,153 +1,329 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
-"""Turns the benchmark's JSON output into the results table and bar chart of bench/README.md.
+"""Turns the benchmark's JSON output into the result tables and chart of bench/README.md.
 
-    bench/report.py results.json [--readme bench/README.md] [--chart bench/chart.png]
+    bench/report.py results.json [--before before.json] [--readme bench/README.md]
+                                 [--chart bench/chart.png] [--no-readme] [--no-chart]
 
-The table (nanoseconds per call, and each figure as a ratio to the floor and to glibc's
-strptime + mktime of the same run and zone) replaces what stands between the two result
-markers of the README; the chart is written beside it. Nothing here measures anything.
+It prints, and writes between the two result markers of the README: the goals' headline
+ratios, one table of real work per zone (ns per text, as a ratio to that set's floor and to the
+platform's peer on the same texts, allocations), the thread scaling (texts per second on 1 to
+8 threads and the ratio to one thread), the fixed corpus and the long texts. The chart needs
+matplotlib (Debian: python3-matplotlib); without it the tables are still written.
+
+Each figure is the median of the run's repetitions; a ratio is the median of the ratios of
+repetitions with the same index, or the ratio of medians when the file holds aggregates only.
+Nothing here measures anything.
 """
 import argparse
 import json
 import re
+import statistics
 import subprocess
 import sys
 
 BEGIN = "<!-- results begin -->"
 END = "<!-- results end -->"
-ZONES = ["UTC", "America/New_York", "unset"]
+ZONES = ["UTC", "America/New_York", "Europe/Berlin", "unset"]
+SETS = [
+    ("log_distinct", "distinct log timestamps", "2024-03-10 14:22:01"),
+    ("log_chrono", "chronological log", "2024-03-10 14:22:01, ~10 lines a second"),
+    ("log_offset", "log timestamps with offset", "2024-03-10 14:22:01 -0500"),
+    ("rfc5322", "mail dates", "Sun, 10 Mar 2024 14:22:01 -0500"),
+    ("phrases", "relative phrases", "3 days ago, tomorrow 10am, ..."),
+]
+PEERS = ["strptime_mktime", "strptime_timegm", "localtime_mktime"]
+THREADED = [("log_distinct", "strptime_mktime"), ("log_offset", "strptime_timegm")]
+THREADS = [1, 2, 4, 8]
+# The goals the zone engine is judged by: distinct log timestamps against their floor, and the
+# throughput of 8 threads against one.
+GOAL_FLOOR_SET = 1.0
+GOAL_FLOOR_UNSET = 0.2
+GOAL_SCALING = 6.0
 
 
-def load(path):
+class Figure:
+    """One benchmark: its value per repetition index, or a single aggregate value."""
+
+    def __init__(self):
+        self.reps = {}
+        self.allocs = {}
+
+    def median(self):
+        return statistics.median(self.reps.values())
+
+    def alloc(self):
+        return statistics.median(self.allocs.values()) if self.allocs else 0.0
+
+
+def load(path, field):
+    """The figures of one JSON file: `field` is real_time (in ns) or items_per_second."""
     with open(path) as f:
         data = json.load(f)
     scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
-    times, allocs = {}, {}
-    # A run with random interleaving lists its results shuffled: registration order restores the
-    # table's order (floor, mixed figures, peers, expressions).
-    for b in sorted(data["benchmarks"], key=lambda b: b.get("family_index", 0)):
-        if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
-            continue
-        if b.get("error_occurred"):
+    figures, from_aggregates = {}, {}
+    # A run in random order lists its results shuffled: registration order restores the tables'
+    # order (floor, mixed figures, peers, expressions; sizes of long texts from small to large).
+    order = lambda b: (b.get("family_index", 0), b.get("per_family_instance_index", 0))
+    for b in sorted(data["benchmarks"], key=order):
+        aggregate = b.get("run_type") == "aggregate"
+        if b.get("error_occurred") or (aggregate and b.get("aggregate_name") != "median"):
             continue
         name = b.get("run_name", b["name"])
-        times[name] = b["real_time"] * scale[b.get("time_unit", "ns")]
-        allocs[name] = b.get("allocs", 0.0)
-    return data.get("context", {}), times, allocs
+        if field == "real_time":
+            value = b["real_time"] * scale[b.get("time_unit", "ns")]
+        elif field in b:
+            value = b[field]
+        else:
+            continue
+        if aggregate:
+            fig = from_aggregates.setdefault(name, Figure())
+            fig.reps[0] = value
+            fig.allocs[0] = b.get("allocs", 0.0)
+            continue
+        fig = figures.setdefault(name, Figure())
+        rep = b.get("repetition_index", 0)
+        fig.reps[rep] = value
+        fig.allocs[rep] = b.get("allocs", 0.0)
+    # A file written with aggregates only has medians and nothing else.
+    for name, fig in from_aggregates.items():
+        figures.setdefault(name, fig)
+    return data.get("context", {}), figures
 
 
-def machine():
-    model, cores = "unknown", "?"
+def ratio(a, b):
+    """Median of the ratios of repetitions with the same index; else the ratio of medians."""
+    if a is None or b is None:
+        return None
+    common = sorted(set(a.reps) & set(b.reps))
+    if len(common) > 1:
+        return statistics.median(a.reps[i] / b.reps[i] for i in common)
+    return a.median() / b.median()
+
+
+def ns(fig):
+    if fig is None:
+        return "—"
+    v = fig.median()
+    return f"{v:,.0f}" if v >= 100 else f"{v:.1f}"
+
+
+def times(r):
+    return "—" if r is None else f"{r:.2f}"
+
+
+def allocs(fig):
+    return "—" if fig is None else f"{fig.alloc():.2f}"
+
+
+def peer_of(figures, zone, set_name):
+    for p in PEERS:
+        if f"{zone}/{set_name}/{p}" in figures:
+            return p
+    return None
+
+
+def threaded(figures, zone, set_name, work, n):
+    return figures.get(f"{zone}/threads/{set_name}/{work}/real_time/threads:{n}")
+
+
+def real_work_tables(t, before):
+    out = []
+    for z in ZONES:
+        if not any(f"{z}/{s}/getdate" in t for s, _, _ in SETS):
+            continue
+        head = "| Texts | getdate ns | floor ns | ×floor | peer | peer ns | ×peer | allocs getdate / floor / peer |"
+        rule = "|---|---:|---:|---:|---|---:|---:|---:|"
+        if before:
+            head += " before ns | before ×floor |"
+            rule += "---:|---:|"
+        rows = [f"TZ {z}:", "", head, rule]
+        for s, label, _ in SETS:
+            g = t.get(f"{z}/{s}/getdate")
+            if g is None:
+                continue
+            f = t.get(f"{z}/{s}/floor")
+            p = peer_of(t, z, s)
+            pf = t.get(f"{z}/{s}/{p}") if p else None
+            row = (f"| {label} (`{s}`) | {ns(g)} | {ns(f)} | {times(ratio(g, f))} | "
+                   f"{p or '—'} | {ns(pf)} | {times(ratio(g, pf))} | "
+                   f"{allocs(g)} / {allocs(f)} / {allocs(pf)} |")
+            if before:
+                b = before.get(f"{z}/{s}/getdate")
+                row += f" {ns(b)} | {times(ratio(b, before.get(f'{z}/{s}/floor')))} |"
+            rows.append(row)
+        out.append("\n".join(rows))
+    return "\n\n".join(out)
+
+
+def thread_table(rates):
+    rows = ["| Zone | Texts | Work | " + " | ".join(
+        f"{n} thread{'s' if n > 1 else ''} M/s" for n in THREADS) + " |",
+        "|---|---|---|" + "---:|" * len(THREADS)]
+    for z in ZONES:
+        for s, peer in THREADED:
+            for work in ["getdate", "floor", peer]:
+                one = threaded(rates, z, s, work, 1)
+                if one is None:
+                    continue
+                cells = []
+                for n in THREADS:
+                    fig = threaded(rates, z, s, work, n)
+                    if fig is None:
+                        cells.append("—")
+                        continue
+                    r = ratio(fig, one)
+                    cells.append(f"{fig.median() / 1e6:.2f}" + ("" if n == 1 else f" ({r:.2f}×)"))
+                rows.append(f"| {z} | `{s}` | {work} | " + " | ".join(cells) + " |")
+    return "\n".join(rows)
+
+
+def verdict(value, goal, at_most):
+    if value is None:
+        return ""
+    met = value <= goal if at_most else value >= goal
+    return f" (goal {'≤' if at_most else '≥'} {goal:g}: {'met' if met else 'not met'})"
+
+
+def headline(t, rates, before):
+    lines = []
+    for z in ZONES:
+        g = t.get(f"{z}/log_distinct/getdate")
+        f = t.get(f"{z}/log_distinct/floor")
+        p = t.get(f"{z}/log_distinct/strptime_mktime")
+        if g is None:
+            continue
+        goal = GOAL_FLOOR_UNSET if z == "unset" else GOAL_FLOOR_SET
+        r_floor = ratio(g, f)
+        line = (f"- TZ {z}: distinct log timestamps {ns(g)} ns = **{times(r_floor)}× the floor**"
+                f"{verdict(r_floor, goal, True)}, **{times(ratio(g, p))}× strptime+mktime**")
+        scaling = ratio(threaded(rates, z, "log_distinct", "getdate", 8),
+                        threaded(rates, z, "log_distinct", "getdate", 1))
+        if scaling is not None:
+            line += f"; 8 threads **{scaling:.2f}×** one thread{verdict(scaling, GOAL_SCALING, False)}"
+        mixed = t.get(f"{z}/getdate/mixed")
+        if mixed is not None:
+            line += (f"; fixed corpus {ns(mixed)} ns = {times(ratio(mixed, t.get(f'{z}/floor')))}× "
+                     f"its floor")
+            # Two runs at different times meet different machines: the ratio to the floor of the
+            # same run is the fair comparison, the nanoseconds are shown beside it.
+            old = before.get(f"{z}/getdate/mixed") if before else None
+            if old is not None:
+                line += (f" (before: {ns(old)} ns = "
+                         f"{times(ratio(old, before.get(f'{z}/floor')))}× its floor)")
+        lines.append(line + ".")
+    return "\n".join(lines)
+
+
+def corpus_table(t):
+    order = []
+    for n in t:
+        zone = next((z for z in ZONES if n.startswith(z + "/")), None)
+        if zone is None:
+            continue
+        rest = n[len(zone) + 1:]
+        first = rest.split("/")[0]
+        if first in ("long", "threads") or first in (s for s, _, _ in SETS):
+            continue
+        if rest not in order:
+            order.append(rest)
+    rows = ["| Benchmark | " + " | ".join(f"{z} ns | ×floor | ×strptime+mktime" for z in ZONES)
+            + " | allocs |", "|---|" + "---:|---:|---:|" * len(ZONES) + "---:|"]
+    for rest in order:
+        cells, worst = [], 0.0
+        for z in ZONES:
+            fig = t.get(f"{z}/{rest}")
+            if fig is None:
+                cells += ["—", "—", "—"]
+                continue
+            worst = max(worst, fig.alloc())
+            cells += [ns(fig), times(ratio(fig, t.get(f"{z}/floor"))),
+                      times(ratio(fig, t.get(f"{z}/strptime_mktime/mixed")))]
+        rows.append(f"| `{rest}` | " + " | ".join(cells) + f" | {worst:.2f} |")
+    return "\n".join(rows)
+
+
+def long_table(t):
+    rows = ["| Text | Zone | 1 KiB µs | 1 MiB µs | ns per byte at 1 MiB |",
+            "|---|---|---:|---:|---:|"]
+    for n, fig in t.items():
+        m = re.match(r"(.+)/long/(\w+)/1048576$", n)
+        if not m:
+            continue
+        small = t.get(f"{m.group(1)}/long/{m.group(2)}/1024")
+        big = fig.median()
+        rows.append(f"| {m.group(2)} | {m.group(1)} | "
+                    f"{small.median() / 1e3 if small else float('nan'):.1f} | "
+                    f"{big / 1e3:,.0f} | {big / 1048576:.2f} |")
+    return "\n".join(rows)
+
+
+def machine(context):
+    model = "unknown"
     try:
         out = subprocess.run(["lscpu"], capture_output=True, text=True).stdout
         for line in out.splitlines():
             key, _, value = line.partition(":")
             if key.strip() == "Model name":
                 model = value.strip()
-            elif key.strip() == "CPU(s)":
-                cores = value.strip()
     except OSError:
         pass
-    return model, cores
+    return (f"Machine: {model}, {context.get('num_cpus', '?')} CPUs at "
+            f"{context.get('mhz_per_cpu', '?')} MHz; run of {context.get('date', '?')}; "
+            f"library of commit {context.get('library', 'not recorded')}, benchmarks of commit "
+            f"{context.get('commit', 'not recorded')}; {context.get('cpus', 'CPUs not recorded')}; "
+            f"{context.get('environment', '?')} environment variables; load average at the "
+            f"start {' '.join(f'{x:.1f}' for x in context.get('load_avg', [])) or 'not recorded'}.")
 
 
-def fmt(v):
-    return f"{v:,.0f}" if v >= 100 else f"{v:.1f}"
-
-
-def table(times, allocs):
-    rows = []
-    # Keep the run's own order: floor, mixed figures, peers, then each expression.
-    order = []
-    for n in times:
-        zone = next((z for z in ZONES if n.startswith(z + "/")), None)
-        if zone is None:
-            continue
-        rest = n[len(zone) + 1:]
-        if rest.startswith("long/"):
-            continue
-        if rest not in order:
-            order.append(rest)
-    head = "| Benchmark | " + " | ".join(
-        f"{z} ns | ×floor | ×strptime+mktime" for z in ZONES) + " | allocs |"
-    rows.append(head)
-    rows.append("|---|" + "---:|---:|---:|" * len(ZONES) + "---:|")
-    for rest in order:
-        cells = []
-        worst_alloc = 0.0
-        for z in ZONES:
-            t = times.get(f"{z}/{rest}")
-            floor = times.get(f"{z}/floor")
-            peer = times.get(f"{z}/strptime_mktime/mixed")
-            if t is None:
-                cells += ["", "", ""]
-                continue
-            worst_alloc = max(worst_alloc, allocs.get(f"{z}/{rest}", 0.0))
-            cells += [fmt(t), f"{t / floor:.2f}" if floor else "", f"{t / peer:.2f}" if peer else ""]
-        rows.append(f"| `{rest}` | " + " | ".join(cells) + f" | {worst_alloc:g} |")
-    return "\n".join(rows)
-
-
-def long_table(times):
-    rows = ["| Text | Zone | 1 KiB µs | 1 MiB µs | ns per byte at 1 MiB |", "|---|---|---:|---:|---:|"]
-    for n, t in times.items():
-        m = re.match(r"(.+)/long/(\w+)/1048576$", n)
-        if not m:
-            continue
-        small = times.get(f"{m.group(1)}/long/{m.group(2)}/1024")
-        rows.append(f"| {m.group(2)} | {m.group(1)} | {small / 1e3:.1f} | {t / 1e3:,.0f} | "
-                    f"{t / 1048576:.2f} |")
-    return "\n".join(rows)
-
-
-def headline(times):
-    lines = []
-    for z in ZONES:
-        floor = times.get(f"{z}/floor")
-        mixed = times.get(f"{z}/getdate/mixed")
-        peer = times.get(f"{z}/strptime_mktime/mixed")
-        if not (floor and mixed and peer):
-            continue
-        corpus = [t for n, t in times.items() if n.startswith(f"{z}/getdate/")
-                  and not n.endswith("mixed")]
-        worst = max(corpus) / floor if corpus else 0
-        line = (f"- TZ {z}: mixed corpus {mixed:.0f} ns = **{mixed / floor:.2f}× the floor** "
-                f"({floor:.0f} ns) and **{mixed / peer:.2f}× strptime+mktime** ({peer:.0f} ns); "
-                f"slowest expression {worst:.2f}× the floor")
-        fresh = times.get(f"{z}/getdate_fresh/mixed")
-        if fresh:
-            line += (f"; with a new now at every call, so that no conversion is reused, "
-                     f"{fresh:.0f} ns = {fresh / floor:.2f}× the floor")
-        lines.append(line + ".")
-    return "\n".join(lines)
-
-
-def chart(times, path):
+def chart(t, rates, path):
     import matplotlib
     matplotlib.use("Agg")
     import matplotlib.pyplot as plt
 
-    labels = []
-    for n in times:
-        if n.startswith("UTC/") and not n.startswith("UTC/long/") and not n.startswith("UTC/strings/"):
-            labels.append(n[4:])
-    fig, axes = plt.subplots(1, len(ZONES), figsize=(18, 0.32 * len(labels) + 1.5), sharey=True)
-    for ax, z in zip(axes, ZONES):
-        values = [times.get(f"{z}/{l}", 0.0) for l in labels]
-        colours = ["#888888" if l == "floor" else "#d62728" if l.startswith("strptime")
-                   else "#1f77b4" for l in labels]
-        ax.barh(range(len(labels)), values, color=colours)
-        floor = times.get(f"{z}/floor")
-        if floor:
-            ax.axvline(floor, color="#444444", linestyle=":", linewidth=1)
-        ax.set_title(f"TZ {z}")
-        ax.set_xlabel("ns per call")
-        ax.set_xscale("log")
+    zones = [z for z in ZONES if any(f"{z}/{s}/getdate" in t for s, _, _ in SETS)]
+    fig, axes = plt.subplots(2, len(zones), figsize=(5 * len(zones), 8), squeeze=False)
+    colours = {"getdate": "#1f77b4", "floor": "#888888", "peer": "#d62728"}
+    for col, z in enumerate(zones):
+        ax = axes[0][col]
+        labels = [s for s, _, _ in SETS if f"{z}/{s}/getdate" in t]
+        for k, (work, colour) in enumerate(colours.items()):
+            values = []
+            for s in labels:
+                name = peer_of(t, z, s) if work == "peer" else work
+                f = t.get(f"{z}/{s}/{name}") if name else None
+                values.append(f.median() if f else 0.0)
+            ax.barh([i + 0.27 * (k - 1) for i in range(len(labels))], values, height=0.27,
+                    color=colour, label=work if work != "peer" else "strptime / libc peer")
+        ax.set_yticks(range(len(labels)))
+        ax.set_yticklabels(labels, fontsize=8)
         ax.invert_yaxis()
-    axes[0].set_yticks(range(len(labels)))
-    axes[0].set_yticklabels(labels, fontsize=8)
-    fig.suptitle("morva_getdate (blue), the floor (grey, dotted line) and strptime (red)")
+        ax.set_xscale("log")
+        ax.set_xlabel("ns per text")
+        ax.set_title(f"TZ {z}")
+        if col == 0:
+            ax.legend(fontsize=7)
+        ax = axes[1][col]
+        for (s, peer), style in zip(THREADED, ["-", "--"]):
+            for work, colour in [("getdate", colours["getdate"]), ("floor", colours["floor"]),
+                                 (peer, colours["peer"])]:
+                xs, ys = [], []
+                for n in THREADS:
+                    f = threaded(rates, z, s, work, n)
+                    if f is not None:
+                        xs.append(n)
+                        ys.append(f.median() / 1e6)
+                if xs:
+                    ax.plot(xs, ys, style, color=colour, marker="o", label=f"{s} {work}")
+        ax.set_xscale("log", base=2)
+        ax.set_xticks(THREADS)
+        ax.set_xticklabels([str(n) for n in THREADS])
+        ax.set_yscale("log")
+        ax.set_xlabel("threads")
+        ax.set_ylabel("million texts per second, all threads")
+        if col == 0:
+            ax.legend(fontsize=7)
+    fig.suptitle("Real work: ns per text (top) and total throughput on 1 to 8 threads (bottom)")
     fig.tight_layout()
     fig.savefig(path, dpi=80)
 
@@ -155,20 +331,37 @@ def chart(times, path):
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("json")
+    p.add_argument("--before", help="an earlier run to compare the library's figures with")
     p.add_argument("--readme", default="bench/README.md")
     p.add_argument("--chart", default="bench/chart.png")
+    p.add_argument("--no-readme", action="store_true", help="print only")
+    p.add_argument("--no-chart", action="store_true")
     args = p.parse_args()
-    context, times, allocs = load(args.json)
-    model, cores = machine()
-    text = "\n\n".join([
-        f"Machine: {model}, {cores} CPUs ({context.get('num_cpus', '?')} seen by the benchmark, "
-        f"{context.get('mhz_per_cpu', '?')} MHz); run of {context.get('date', '?')}.",
-        headline(times),
-        "![ns per call under each zone setting](chart.png)",
-        table(times, allocs),
+    context, t = load(args.json, "real_time")
+    _, rates = load(args.json, "items_per_second")
+    before = load(args.before, "real_time")[1] if args.before else None
+    parts = [machine(context), headline(t, rates, before)]
+    if not args.no_chart:
+        try:
+            chart(t, rates, args.chart)
+            parts.append("![ns per text and thread scaling under each zone setting](chart.png)")
+        except ImportError:
+            print("matplotlib is missing (Debian: python3-matplotlib): no chart", file=sys.stderr)
+    parts += [
+        "Real work, per zone (peer: the platform doing the same job on the same texts):",
+        real_work_tables(t, before),
+        "Thread scaling: texts per second of all threads together (in brackets, the ratio to one thread):",
+        thread_table(rates),
+        "The fixed corpus (each text and its strptime peer against the floor `floor`, which "
+        "converts the clock's now):",
+        corpus_table(t),
         "Long texts (cost per byte stays flat from 1 KiB to 1 MiB):",
-        long_table(times),
-    ])
+        long_table(t),
+    ]
+    text = "\n\n".join(x for x in parts if x)
+    print(text)
+    if args.no_readme:
+        return
     with open(args.readme) as f:
         readme = f.read()
     if BEGIN not in readme or END not in readme:
@@ -177,7 +370,6 @@ def main():
     _, _, tail = rest.partition(END)
     with open(args.readme, "w") as f:
         f.write(head + BEGIN + "\n" + text + "\n" + END + tail)
-    chart(times, args.chart)
 
 
 if __name__ == "__main__":

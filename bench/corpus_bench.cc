@@ -1,40 +1,23 @@
 // SPDX-License-Identifier: MIT
-// The parser side by side with the floor (what any parse that honours the zone at each call must
-// pay) and with glibc's strptime, under three zone settings, in one run so that ratios between
-// them are fair. Each benchmark sets its own zone before it starts timing.
+// The fixed corpus of 22 expressions, side by side with the floor (what any parse that honours
+// the zone at each call must pay) and with glibc's strptime on the texts that name a whole date;
+// the string functions; texts of up to a megabyte. Each benchmark sets its own zone before it
+// starts timing. The corpus repeats the same few instants, which a per-thread cache of local
+// conversions answers again and again: real_work_bench.cc measures texts that do not repeat.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <string>
-#include <vector>
 
-#include "alloc_counter.h"
+#include "alloc_scope.h"
 #include "morva-time.h"
+#include "registry.h"
+#include "zones.h"
 
+namespace morva::bench {
 namespace {
-
-struct Zone {
-  const char* label;
-  const char* tz;  // null: TZ unset, the system's /etc/localtime decides
-};
-
-constexpr Zone kZones[] = {
-    {"UTC", "UTC"},
-    {"America/New_York", "America/New_York"},
-    {"unset", nullptr},
-};
-
-void apply_zone(const Zone& zone) {
-  if (zone.tz == nullptr) {
-    unsetenv("TZ");
-  } else {
-    setenv("TZ", zone.tz, 1);
-  }
-  tzset();
-}
 
 constexpr const char* kCorpus[] = {
     "10:30pm",
@@ -78,23 +61,6 @@ constexpr Absolute kAbsolute[] = {
     {"20210225", "%Y%m%d"},
 };
 constexpr std::size_t kAbsoluteSize = sizeof kAbsolute / sizeof kAbsolute[0];
-
-// Reports the allocations made inside the timed loop, per iteration.
-class AllocationScope {
- public:
-  explicit AllocationScope(benchmark::State& state)
-      : state_(state), start_(morva::bench::allocations()) {}
-  ~AllocationScope() {
-    const auto made = static_cast<double>(morva::bench::allocations() - start_);
-    state_.counters["allocs"] = benchmark::Counter(made, benchmark::Counter::kAvgIterations);
-  }
-  AllocationScope(const AllocationScope&) = delete;
-  AllocationScope& operator=(const AllocationScope&) = delete;
-
- private:
-  benchmark::State& state_;
-  uint64_t start_;
-};
 
 void floor_cost(benchmark::State& state, Zone zone) {
   apply_zone(zone);
@@ -247,7 +213,9 @@ void long_input(benchmark::State& state, Zone zone, Filler filler) {
   state.SetComplexityN(state.range(0));
 }
 
-void register_all() {
+}  // namespace
+
+void register_corpus_benchmarks() {
   for (const Zone& zone : kZones) {
     const std::string z = zone.label;
     benchmark::RegisterBenchmark((z + "/floor").c_str(), floor_cost, zone);
@@ -295,13 +263,4 @@ void register_all() {
   }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  register_all();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+}  // namespace morva::bench

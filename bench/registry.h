@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: MIT
+// The families of benchmarks that the one executable registers, in the order they are listed.
+#ifndef MORVA_TIME_BENCH_REGISTRY_H
+#define MORVA_TIME_BENCH_REGISTRY_H
+
+namespace morva::bench {
+
+// The fixed corpus of 22 expressions, the string functions and the long texts.
+void register_corpus_benchmarks();
+
+// Log timestamps, mail dates and relative phrases by the thousand, and the thread scaling.
+void register_real_work_benchmarks();
+
+}  // namespace morva::bench
+
+#endif  // MORVA_TIME_BENCH_REGISTRY_H
