@@ -92,10 +92,11 @@ Conversion calendar_to_time(const DateTimeFields& f, int32_t dst_mode, int32_t z
     // The offset in force at the instant read as standard time decides. Where daylight time is
     // one hour ahead this is that instant, an hour earlier in daylight saving; in any zone it
     // is an instant whose local wall time reads back as the fields.
-    std::tm tm{};
-    if (!local.to_local(t, &tm)) return refuse(FaultKind::kLocalTime, t);
-    t = wall - tm.tm_gmtoff;
-    out.wall_offset = tm.tm_gmtoff;
+    int32_t offset = 0;
+    bool isdst = false;
+    if (!local.offset_at(t, &offset, &isdst)) return refuse(FaultKind::kLocalTime, t);
+    t = wall - offset;
+    out.wall_offset = offset;
   }
   if (!fits_int32(t)) return refuse(FaultKind::kInstant, t);
   out.instant = static_cast<int32_t>(t);

@@ -177,14 +177,25 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
   const bool reads_now = has_fields ? (s.given & kGivenAll) != kGivenAll
                                     : !s.relative_items || (s.rel_months != 0 && !zone_given);
   if (!have_now && reads_now) {
-    if (!p.local.to_local(now, &local_now)) {
+    // Only the zone of now is read when the text gave the date (a clock time with a date, or
+    // the month shift's zone): its offset, without the calendar.
+    const uint32_t date_bits = kGivenYear | kGivenMonth | kGivenDay;
+    const bool reads_date = !has_fields ? !s.relative_items : (s.given & date_bits) != date_bits;
+    int32_t offset = 0;
+    bool isdst = false;
+    const bool converted =
+        reads_date ? p.local.to_local(now, &local_now) : p.local.offset_at(now, &offset, &isdst);
+    if (!converted) {
       Fault f;
       f.kind = FaultKind::kNowLocal;
       f.before = now;
       fail(p, f);
       return -1;
     }
-    seed_from_now(p, now, local_now);
+    if (reads_date)
+      seed_from_now(p, now, local_now);
+    else if (!zone_given)
+      s.zone_minutes = p.local.standard_minutes_west(now, offset, isdst);
   }
 
   int32_t start = 0;

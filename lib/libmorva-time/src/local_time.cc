@@ -24,7 +24,11 @@ bool LocalTime::platform_local_tm(int64_t t, std::tm* out) {
 }
 
 int32_t LocalTime::standard_minutes_west(int64_t t, const std::tm& at) const {
-  if (at.tm_isdst == 0) return minutes_west(at);
+  return standard_minutes_west(t, static_cast<int32_t>(at.tm_gmtoff), at.tm_isdst != 0);
+}
+
+int32_t LocalTime::standard_minutes_west(int64_t t, int32_t offset, bool isdst) const {
+  if (!isdst) return -offset / 60;
   if (zone() != nullptr) return static_cast<int32_t>(-zone_standard_offset_at(*zone_, t) / 60);
   // The platform's zone: daylight saving lasts months, not years, so the standard time before
   // it lies within a year back. Half a year back finds it at once in most zones, north or
@@ -37,7 +41,7 @@ int32_t LocalTime::standard_minutes_west(int64_t t, const std::tm& at) const {
     if (probe.tm_isdst == 0) return minutes_west(probe);
   }
   // A zone that is always in daylight saving: take its daylight time as one hour ahead.
-  return minutes_west(at) + 60;
+  return -offset / 60 + 60;
 }
 
 }  // namespace morva::detail

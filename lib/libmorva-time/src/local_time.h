@@ -24,11 +24,30 @@ class LocalTime {
     return platform_local_tm(t, out);
   }
 
+  // The UTC offset (seconds east) and daylight flag at t, as to_local gives them, without the
+  // calendar; false when t cannot be converted.
+  bool offset_at(int64_t t, int32_t* offset, bool* isdst) const {
+    if (!resolved_) resolve();
+    if (zone_ != nullptr) [[likely]] {
+      const ZoneOffset o = zone_offset_at(*zone_, t);
+      *offset = o.offset;
+      *isdst = o.isdst;
+      return true;
+    }
+    std::tm tm{};
+    if (!platform_local_tm(t, &tm)) return false;
+    *offset = static_cast<int32_t>(tm.tm_gmtoff);
+    *isdst = tm.tm_isdst != 0;
+    return true;
+  }
+
   // The offset, in minutes west of UTC, of standard time in the zone around t, whose local
   // conversion is `at`: at's own offset outside daylight saving, else the offset of the
   // standard time before it. Daylight time need not be one hour ahead of it (Europe/Dublin
   // saves minus one hour in winter, Lord Howe half an hour, Troll two).
   int32_t standard_minutes_west(int64_t t, const std::tm& at) const;
+  // The same from the offset and daylight flag at t.
+  int32_t standard_minutes_west(int64_t t, int32_t offset, bool isdst) const;
 
   // The zone of the call (null: the platform converts).
   const Zone* zone() const {

@@ -11,6 +11,8 @@
 #include <cstring>
 #include <new>
 
+#include <unistd.h>
+
 #include "zone/tz_resolution.h"
 #include "zone/zone.h"
 
@@ -132,9 +134,47 @@ const Zone* local_zone_for(const char* tz, int64_t now_second, const LocalZoneOp
   return z->zone.get();
 }
 
+const char* tz_value() {
+  // Where TZ stood in the environment at the last full walk: while the environment's array,
+  // the entry at that place (or, with TZ absent, its length and last entry) are the same,
+  // TZ is where it was. setenv and unsetenv replace, add or move entries, and every one of
+  // those changes an array, an entry pointer or the length that this compares; a putenv
+  // string changed in place is read anew, as its text is compared with the zone's at once.
+  struct Place {
+    char** env;
+    std::size_t index;  // of the entry "TZ=...", or the number of entries when TZ is absent
+    const char* entry;  // that entry, or the last entry when TZ is absent
+    bool found;
+  };
+  constinit thread_local Place place{};
+  char** const env = environ;
+  if (env != nullptr && env == place.env) {
+    if (place.found) {
+      const char* e = env[place.index];
+      if (e == place.entry && e[0] == 'T' && e[1] == 'Z' && e[2] == '=') return e + 3;
+    } else if (place.index == 0
+                   ? env[0] == nullptr
+                   : env[place.index] == nullptr && env[place.index - 1] == place.entry) {
+      return nullptr;
+    }
+  }
+  place = {env, 0, nullptr, false};
+  if (env == nullptr) return nullptr;
+  std::size_t i = 0;
+  for (; env[i] != nullptr; ++i) {
+    const char* e = env[i];
+    if (e[0] == 'T' && e[1] == 'Z' && e[2] == '=') {
+      place = {env, i, e, true};
+      return e + 3;
+    }
+  }
+  place = {env, i, i > 0 ? env[i - 1] : nullptr, false};
+  return nullptr;
+}
+
 const Zone* local_zone(int64_t now_second) {
   static constexpr LocalZoneOptions kDefaults{};
-  return local_zone_for(std::getenv("TZ"), now_second, kDefaults);
+  return local_zone_for(tz_value(), now_second, kDefaults);
 }
 
 LocalZoneCounters local_zone_counters() { return {loads, file_checks, loaded != nullptr}; }

@@ -38,6 +38,10 @@ struct LocalZoneOptions {
 // system zone file.
 const Zone* local_zone(int64_t now_second);
 
+// TZ's value, as getenv would give it (null when unset), without walking the environment
+// again while it has not changed since this thread's last walk.
+const char* tz_value();
+
 // The same with TZ's value given (null: unset) and the places of the system zone file and
 // directory given, for tests. TZDIR is read from the environment when a zone is loaded, as
 // glibc reads it.
