@@ -6,25 +6,41 @@
  * Every parsing entry point returns -1 for failure; a successful result of exactly
  * -1 (one second before the epoch) is returned as 0 so that -1 stays unambiguous.
  *
- * Expressions are read in the process's local zone (TZ and the system's rules, looked
- * up afresh at each call) and with the character classes of the caller's locale.
- * Items that an expression leaves out come from the current local date, so "10am"
- * is ten o'clock today.
+ * Expressions are read in the process's local zone, as TZ names it at each call, and
+ * (by the compatible functions) with the character classes of the caller's locale.
+ * Items that an expression leaves out come from the current local date, so "10am" is
+ * ten o'clock today. Local times come from the library's own zone engine, which reads
+ * the zone files and TZ texts as the C library does and gives exactly its results; TZ
+ * values that only the C library reads exactly (a daylight-saving text without rules,
+ * such as "ABC5DEF") are converted by the C library. Each call reads TZ once; with TZ
+ * unset, the system zone file (/etc/localtime) is checked for a change at most once a
+ * second, where the C library checks it at every call.
  *
- * Threads: all of the library's mutable state is per thread (each thread has its own
- * parse state and its own text buffers), so any number of threads may call any function
- * at once, without locks and without seeing one another's results. A pointer that a
- * function returns into one of the library's text buffers stays valid, and its text
- * unchanged, until the same thread calls a function that writes that buffer again, and
- * at most until that thread ends; copy the text to hand it to another thread. Only the
- * conversions of the C library that take a caller's buffer (localtime_r, gmtime_r) are
- * used. What the library reads but cannot guard is the process's environment: changing
- * TZ (setenv, putenv) or the global locale (setlocale) while another thread is inside any
- * call races in the C library itself, so settle both before starting threads. A locale
- * set for one thread with uselocale applies to that thread's calls only.
+ * Threads: every parse runs on the stack of its own call, and the library's other mutable
+ * state (the text buffers, the zone loaded for TZ) is per thread, so any number of threads
+ * may call any function at once, without locks and without seeing one another's results.
+ * Zones obtained by name (morva_zone_get) are shared read-only by all threads. A pointer
+ * that a function returns into one of the library's text buffers stays valid, and its
+ * text unchanged, until the same thread calls a function that writes that buffer again,
+ * and at most until that thread ends; copy the text to hand it to another thread. What
+ * the library reads but cannot guard is the process's environment: changing TZ (setenv,
+ * putenv) or the global locale (setlocale) while another thread is inside any call races
+ * in the C library itself, so settle both before starting threads. A locale set for one
+ * thread with uselocale applies to that thread's calls only.
  *
- * The library allocates no memory on any call, takes no locks, writes no log, and
- * never keeps a pointer to a text that the caller passed after the call returns.
+ * Signals: a call made in a signal handler that interrupts another call on the same
+ * thread leaves the interrupted one's result intact. morva_getdate_at,
+ * morva_getdate_restricted_at, morva_getdate_cause_at and morva_parse (with a "now" given)
+ * are async-signal-safe as long as TZ keeps the text that the thread's previous call saw,
+ * the zone they read in is already loaded (by an earlier call on the thread, or by
+ * morva_zone_get), and TZ is not one of the values that the C library converts: they then
+ * take no lock, allocate nothing and make no system call. The functions that read the
+ * clock, format with strftime or write into the library's text buffers are not.
+ *
+ * No parse allocates memory: loading a zone does (the first call after TZ changes, the
+ * first morva_zone_get of a name, the first text that names a zone of the zone database),
+ * and nothing else. The library writes no log, takes no lock on any parse, and never keeps
+ * a pointer to a text that the caller passed after the call returns.
  */
 #ifndef MORVA_TIME_H
 #define MORVA_TIME_H
