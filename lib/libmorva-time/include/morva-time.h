@@ -31,11 +31,13 @@
  * Signals: a call made in a signal handler that interrupts another call on the same
  * thread leaves the interrupted one's result intact. morva_getdate_at,
  * morva_getdate_restricted_at, morva_getdate_cause_at and morva_parse (with a "now" given)
- * are async-signal-safe as long as TZ keeps the text that the thread's previous call saw,
- * the zone they read in is already loaded (by an earlier call on the thread, or by
- * morva_zone_get), and TZ is not one of the values that the C library converts: they then
- * take no lock, allocate nothing and make no system call. The functions that read the
- * clock, format with strftime or write into the library's text buffers are not.
+ * are async-signal-safe as long as TZ keeps the text that the thread's previous call saw
+ * (and, with TZ unset, the system zone file does not change), every zone they read in is
+ * already loaded (by an earlier call on the thread, by morva_zone_get, or by an earlier
+ * text that named it), and TZ is not one of the values that the C library converts: they
+ * then take no lock, allocate nothing and make no system call but, with TZ unset, a stat
+ * of the zone file at most once a second. The functions that format with strftime or
+ * write into the library's text buffers are not.
  *
  * No parse allocates memory: loading a zone does (the first call after TZ changes, the
  * first morva_zone_get of a name, the first text that names a zone of the zone database),
