@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A parse in a signal handler that interrupts another parse on the same thread: both must
-// come back with their own results, since each parse lives on the stack of its own call. The
-// texts name their zone or are relative, so that neither parse converts a local time.
+// come back with their own results, since each parse lives on the stack of its own call and
+// local times come from a zone that no call changes while TZ stays the same.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/time.h>
@@ -32,8 +32,12 @@ constexpr Case kMain[] = {
     {"feb 30 2021 utc", -1},
     {"1 week 3 days 4 hours 5 minutes 6 seconds ago", 1614272400 - 878706},
     {"10:30:00+99999999:00", -1},
+    // Read in the local zone, New York's rules: 2021-02-25 is in standard time.
+    {"10:30", 1614267000},
+    {"tomorrow 10am", 1614351600},
+    {"feb 25 2021 1 month", 1616644800},
 };
-constexpr Case kHandler = {"jul 4 1999 12:00:00 pst 90 minutes ago", 931118400 - 5400};
+constexpr Case kHandler = {"jul 4 1999 12:00:00 90 minutes ago", 931104000 - 5400};
 
 volatile sig_atomic_t in_main_parse = 0;
 std::atomic<long> handler_runs{0};
@@ -50,7 +54,7 @@ void on_alarm(int) {
 }
 
 TEST(Reentrancy, ASignalHandlerParseLeavesTheInterruptedParseIntact) {
-  ScopedTz tz(kUtc);
+  ScopedTz tz(kNewYork);
   for (const Case& c : kMain) ASSERT_EQ(morva_getdate_at(c.text, kNow), c.want) << c.text;
   ASSERT_EQ(morva_getdate_at(kHandler.text, kNow), kHandler.want);
 
