@@ -27,12 +27,11 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_environment.h"
 #include "morva-time.h"
 
 namespace {
 
-constexpr const char* kZones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "NST3:30NDT,M3.2.0,M11.1.0",
-                                  "IST-5:30"};
 // A plain day, the epoch itself, and the last seconds of the range.
 constexpr std::time_t kNows[] = {1623767025, 0, 2147483646, 2147400000};
 
@@ -73,8 +72,7 @@ std::string expected_output(int32_t t, std::size_t size, const char* text, const
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  setenv("TZ", kZones[0], 1);
-  tzset();
+  use_fuzz_zone(kFuzzZones[0]);
   return 0;
 }
 
@@ -82,7 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   const int date_only = data[0] & 1;
   const int time_only = (data[0] >> 1) & 1;
-  const char* zone = kZones[(data[0] >> 2) & 3];
+  // Bits 2, 3 and 6 choose the zone, bit 7 the locale.
+  const char* zone = kFuzzZones[((data[0] >> 2) & 3) | ((data[0] >> 4) & 4)];
+  use_fuzz_locale((data[0] & 0x80) != 0);
   const std::time_t pinned = kNows[(data[0] >> 4) & 3];
   const std::size_t buf_size = data[1];
 
@@ -93,13 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string fmt = nul == std::string::npos ? std::string("%Y-%m-%d %T %Z")
                                                    : std::string(rest.c_str() + nul + 1);
 
-  const char* current = std::getenv("TZ");
-  // The expectations below convert with the platform, which sees a new TZ only after tzset;
-  // the library reads TZ at each call by itself.
-  if (current == nullptr || std::strcmp(current, zone) != 0) {
-    setenv("TZ", zone, 1);
-    tzset();
-  }
+  use_fuzz_zone(zone);
 
   const int32_t at = morva_getdate_at(text.c_str(), pinned);
   FUZZ_CHECK(in_result_range(at));

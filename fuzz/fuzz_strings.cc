@@ -13,12 +13,10 @@
 #include <ctime>
 #include <string>
 
+#include "fuzz_environment.h"
 #include "morva-time.h"
 
 namespace {
-
-constexpr const char* kZones[] = {"UTC0", "EST5EDT,M3.2.0,M11.1.0", "NST3:30NDT,M3.2.0,M11.1.0",
-                                  "IST-5:30"};
 
 #define FUZZ_CHECK(cond)                                                            \
   do {                                                                              \
@@ -75,8 +73,7 @@ void check_instant(std::time_t t) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
-  setenv("TZ", kZones[0], 1);
-  tzset();
+  use_fuzz_zone(kFuzzZones[0]);
   return 0;
 }
 
@@ -87,12 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::memcpy(&raw_duration, bytes, 4);
   int64_t raw_instant = 0;
   std::memcpy(&raw_instant, bytes + 4, 8);
-  const char* zone = kZones[bytes[12] & 3];
-  const char* current = std::getenv("TZ");
-  if (current == nullptr || std::strcmp(current, zone) != 0) {
-    setenv("TZ", zone, 1);
-    tzset();  // for the expectations, which convert with the platform
-  }
+  use_fuzz_zone(kFuzzZones[bytes[12] & 7]);
+  use_fuzz_locale((bytes[12] & 8) != 0);
 
   int32_t duration = 0;
   std::memcpy(&duration, &raw_duration, sizeof duration);
