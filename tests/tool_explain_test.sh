@@ -94,7 +94,7 @@ grep -qx "warning: 'next' at column 1 counts two: 'next week' moves by two of it
 # Usage errors.
 check 2 '' "morva-date: invalid --now value (seconds since the epoch, perhaps after '@') 'soon'
 Try 'morva-date --help'." --now=soon now
-check 2 '' 'morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only' \
+check 2 '' 'morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only, --tsv' \
   --explain -u now
 check 2 '' 'morva-date: --duration reads no dates and takes no --now' --now=$now -d 60
 
