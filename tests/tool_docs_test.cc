@@ -19,7 +19,8 @@ using morva_date::ToolOption;
 
 std::string help_text() {
   const std::string command = std::string("'") + MORVA_DATE_PATH + "' --help";
-  std::FILE* pipe = popen(command.c_str(), "r");
+  // The command is the built tool's own path, quoted, and one fixed option.
+  std::FILE* pipe = popen(command.c_str(), "r");  // NOLINT(cert-env33-c)
   if (pipe == nullptr) return {};
   std::string text;
   char chunk[4096];

@@ -105,6 +105,8 @@ class ScratchFile {
   }
   ScratchFile(const ScratchFile&) = delete;
   ScratchFile& operator=(const ScratchFile&) = delete;
+  ScratchFile(ScratchFile&&) = delete;
+  ScratchFile& operator=(ScratchFile&&) = delete;
   int fd() const { return fd_; }
   const char* path() const { return path_.c_str(); }
 
@@ -273,7 +275,8 @@ std::string unescape(const std::string& field) {
 // Arbitrary bytes, NULs and bytes 0x80..0xFF included: one output line per input line, the
 // text of each given back exactly with --tsv, and one line on either stream without it.
 TEST_F(ToolStreams, ArbitraryBytesGiveOneResultPerLine) {
-  std::mt19937 random(20210225);
+  // A fixed seed on purpose: the same bytes at every run, so that a failure can be repeated.
+  std::mt19937 random(20210225);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
   std::string input(3 << 20, '\0');
   for (char& c : input) c = static_cast<char>(random() & 0xff);
   // Some lines are short expressions, so that results as well as failures occur.

@@ -18,6 +18,8 @@ class LineReader {
   ~LineReader();
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
+  LineReader(LineReader&&) = delete;
+  LineReader& operator=(LineReader&&) = delete;
 
   // The next line without its line feed (and without a carriage return before it); false at
   // the end of the input or on a read error. A last line without a line feed still counts.

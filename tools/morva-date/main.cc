@@ -330,8 +330,10 @@ bool counts_at_now(const Options& opts, const char* text, int32_t* result, int c
   static char report[65536];
   *result = morva_getdate_explain_at(report, sizeof report, text, opts.now);
   const char* line = std::strstr(report, "\ncounts: ");
+  // The counts line has the fixed form the library documents; a line of another form shows
+  // in the number of fields read, so sscanf's lack of range errors does not matter here.
   return *result != -1 && line != nullptr &&
-         std::sscanf(line + 1,
+         std::sscanf(line + 1,  // NOLINT(cert-err34-c)
                      "counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d",
                      &counts[0], &counts[1], &counts[2], &counts[3], &counts[4]) == 5;
 }
