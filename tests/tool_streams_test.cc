@@ -154,9 +154,11 @@ ClosedPipeRun run_into_closed_pipe(bool ignore_pipe) {
   while (read(out[0], &c, 1) == 1 && c != '\n') run.first_line += c;
   close(out[0]);
   run.status = wait_for(pid, std::chrono::seconds(60));
+  // The tool has ended, so the feeder's next write fails and it returns; only then is its
+  // descriptor closed, never while it may still be writing to it.
   stop = true;
-  close(in[1]);
   feeder.join();
+  close(in[1]);
   run.err = read_file(err.path());
   return run;
 }
