@@ -45,8 +45,9 @@ else
   export DEBIAN_FRONTEND=noninteractive
   # The package lists of a fresh system are empty (container images ship none).
   $as_root apt-get update -qq
+  # Another package manager at work (an unattended upgrade) holds dpkg's lock a while: wait.
   # shellcheck disable=SC2086  # the package names are words
-  $as_root apt-get install -y -qq --no-install-recommends $missing
+  $as_root apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 $missing
 fi
 
 # The project's CMake presets need CMake 3.25 (Debian 12, Ubuntu 24.04 and later).

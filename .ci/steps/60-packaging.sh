@@ -10,7 +10,8 @@
 # Every check reads a command's whole output before matching it: under pipefail a reader that
 # stops early (grep -q) would fail the pipeline whenever the writer had not finished.
 #
-# The packages are installed into the real system with dpkg -i: only that shows the ldconfig
+# The packages are installed into the real system (apt-get on the .deb files, which runs dpkg):
+# only that shows the ldconfig
 # call, the dependencies and man's search path at work. CI machines are throwaway, and the
 # step refuses to run where the packages are already installed and purges them again on any
 # exit, so a developer's machine is left as it was.
@@ -25,13 +26,19 @@ build=$work/build stage=$work/stage package_build=$work/package-build
 installed=0
 cleanup() {
   if [ $installed -eq 1 ]; then
-    dpkg -P libmorva-time-dev libmorva-time1 >/dev/null || echo "packaging: dpkg -P failed" >&2
+    package_manager purge libmorva-time-dev libmorva-time1 || echo "packaging: purge failed" >&2
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() { echo "packaging: $*" >&2; exit 1; }
+# Another package manager at work on the machine (an unattended upgrade, a second build) holds
+# dpkg's lock for a while; apt-get waits for it where dpkg alone would fail at once.
+package_manager() {  # install FILE... | purge PACKAGE...
+  DEBIAN_FRONTEND=noninteractive apt-get "$1" -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${@:2}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; return 1; }
+}
 section() { echo "-- $*"; }
 
 for p in libmorva-time1 libmorva-time-dev; do
@@ -211,7 +218,7 @@ symbols=$(sed -n 's/^ \([^@]*\)@MORVA_TIME_1 .*/\1/p' "$work/runtime-control/sym
 
 section "install the packages, use them, remove them"
 installed=1
-dpkg -i "$runtime" "$dev" >/dev/null
+package_manager install "$runtime" "$dev" || fail "installing the packages failed"
 [ "$(command -v morva-date)" = /usr/bin/morva-date ] || fail "morva-date is not on PATH from /usr/bin"
 out=$(morva-date 'tomorrow') || fail "morva-date 'tomorrow' failed"
 echo "morva-date 'tomorrow': $out"
@@ -232,8 +239,8 @@ loads=$(ldd "$work/c-consumer-system")
 grep -Eq " => (/usr)?/lib/$multiarch/libmorva-time\.so\.1 " <<<"$loads" ||
   { echo "$loads"; fail "the system-built consumer does not load /usr/lib/$multiarch/libmorva-time.so.1"; }
 "$work/c-consumer-system"
-dpkg -P libmorva-time-dev libmorva-time1 >/dev/null
+package_manager purge libmorva-time-dev libmorva-time1 || fail "purging the packages failed"
 installed=0
 [ ! -e "/usr/lib/$multiarch/libmorva-time.so.1" ] && [ ! -e /usr/bin/morva-date ] ||
-  fail "files are left behind after dpkg -P"
+  fail "files are left behind after the purge"
 echo "packaging: ok"
