@@ -27,20 +27,41 @@ set(MORVA_TIME_BANNER_LINE3 "Copyright (c) 2026 The morva-time developers." CACH
 set(MORVA_TIME_BANNER_LINE4 "Released under the MIT License; see the LICENSE file." CACHE STRING
   "Fourth line of the build record's banner: the notice of rights")
 
+# A value as a message shows it: a backslash doubled, tab, line feed and carriage return as
+# \t, \n and \r, and every other control character as \xHH, so that a stray escape sequence
+# in a setting cannot rewrite the terminal that shows the message, and can be seen for what it is.
+function(morva_time_record_shown out text)
+  string(REPLACE "\\" "\\\\" text "${text}")
+  string(REPLACE "\t" "\\t" text "${text}")
+  string(REPLACE "\n" "\\n" text "${text}")
+  string(REPLACE "\r" "\\r" text "${text}")
+  foreach(code RANGE 1 31)
+    string(ASCII ${code} char)
+    math(EXPR high "${code} / 16")
+    math(EXPR low "${code} % 16")
+    string(SUBSTRING "0123456789abcdef" ${low} 1 low)
+    string(REPLACE "${char}" "\\x${high}${low}" text "${text}")
+  endforeach()
+  string(ASCII 127 delete)
+  string(REPLACE "${delete}" "\\x7f" text "${text}")
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
 # Stops the configure step when text is not printable ASCII or would not leave room for at
 # least one NUL in a field of width bytes. Nothing is ever cut short: the message names the
 # settings that change the value.
 function(morva_time_record_check field text width settings)
+  morva_time_record_shown(shown "${text}")
   if(NOT text MATCHES "^[ -~]*$")
     message(FATAL_ERROR
-      "Build record: ${field} \"${text}\" holds characters other than printable ASCII. "
+      "Build record: ${field} \"${shown}\" holds characters other than printable ASCII. "
       "Set ${settings} to plain ASCII text.")
   endif()
   string(LENGTH "${text}" length)
   math(EXPR most "${width} - 1")
   if(length GREATER most)
     message(FATAL_ERROR
-      "Build record: ${field} \"${text}\" is ${length} characters long; its field holds at "
+      "Build record: ${field} \"${shown}\" is ${length} characters long; its field holds at "
       "most ${most}. Set ${settings} to a shorter value.")
   endif()
 endfunction()
@@ -77,7 +98,8 @@ function(morva_time_build_record target)
 
   # Release letter and numbers.
   if(NOT MORVA_TIME_RELEASE_LETTER MATCHES "^[A-Za-z]$")
-    message(FATAL_ERROR "Build record: MORVA_TIME_RELEASE_LETTER \"${MORVA_TIME_RELEASE_LETTER}\" "
+    morva_time_record_shown(shown "${MORVA_TIME_RELEASE_LETTER}")
+    message(FATAL_ERROR "Build record: MORVA_TIME_RELEASE_LETTER \"${shown}\" "
       "must be a single ASCII letter.")
   endif()
   set(major "${PROJECT_VERSION_MAJOR}")
@@ -94,7 +116,8 @@ function(morva_time_build_record target)
   if(DEFINED ENV{SOURCE_DATE_EPOCH})
     set(epoch "$ENV{SOURCE_DATE_EPOCH}")
     if(NOT epoch MATCHES "^[0-9]+$")
-      message(FATAL_ERROR "Build record: SOURCE_DATE_EPOCH \"${epoch}\" is not a count of seconds.")
+      morva_time_record_shown(shown "${epoch}")
+      message(FATAL_ERROR "Build record: SOURCE_DATE_EPOCH \"${shown}\" is not a count of seconds.")
     endif()
   else()
     string(TIMESTAMP epoch "%s" UTC)
@@ -164,7 +187,9 @@ function(morva_time_build_record target)
   endif()
   morva_time_record_names_host(fqdn_fits "${host}" "${fqdn}")
   if(host MATCHES "\\." OR NOT fqdn_fits)
-    message(FATAL_ERROR "Build record: host name \"${host}\" and full name \"${fqdn}\" disagree: "
+    morva_time_record_shown(shown_host "${host}")
+    morva_time_record_shown(shown_fqdn "${fqdn}")
+    message(FATAL_ERROR "Build record: host name \"${shown_host}\" and full name \"${shown_fqdn}\" disagree: "
       "the host name has no dot and the full name begins with it. "
       "Set MORVA_TIME_BUILD_HOST and MORVA_TIME_BUILD_FQDN.")
   endif()
@@ -176,7 +201,8 @@ function(morva_time_build_record target)
     set(dir "${MORVA_TIME_BUILD_DIR}")
   endif()
   if(NOT dir MATCHES "^/" OR NOT dir MATCHES "/${name}$")
-    message(FATAL_ERROR "Build record: build directory \"${dir}\" must be an absolute path whose "
+    morva_time_record_shown(shown "${dir}")
+    message(FATAL_ERROR "Build record: build directory \"${shown}\" must be an absolute path whose "
       "last component is ${name}. Set MORVA_TIME_BUILD_DIR.")
   endif()
 
@@ -195,10 +221,12 @@ function(morva_time_build_record target)
     endif()
   endif()
   if(NOT revision MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "Build record: MORVA_TIME_SOURCE_REVISION \"${revision}\" must be digits.")
+    morva_time_record_shown(shown "${revision}")
+    message(FATAL_ERROR "Build record: MORVA_TIME_SOURCE_REVISION \"${shown}\" must be digits.")
   endif()
   if(NOT MORVA_TIME_BUILD_SERIAL MATCHES "^[0-9]+$")
-    message(FATAL_ERROR "Build record: MORVA_TIME_BUILD_SERIAL \"${MORVA_TIME_BUILD_SERIAL}\" "
+    morva_time_record_shown(shown "${MORVA_TIME_BUILD_SERIAL}")
+    message(FATAL_ERROR "Build record: MORVA_TIME_BUILD_SERIAL \"${shown}\" "
       "must be digits.")
   endif()
 

@@ -6,7 +6,8 @@
 # libmorva-time.so.2 can be installed beside it.
 set(CPACK_PACKAGE_NAME libmorva-time)
 set(CPACK_PACKAGE_VENDOR "morva-time developers")
-set(CPACK_PACKAGE_CONTACT "morva-time developers <morva-time@localhost>")
+# (example.org stands for the project's domain until it has one of its own.)
+set(CPACK_PACKAGE_CONTACT "morva-time developers <morva-time@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_GENERATOR DEB)
@@ -22,6 +23,13 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # configured for another prefix would put the library where Debian's users do not look.
 set(CPACK_MORVA_TIME_CONFIGURED_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack-project-config.cmake)
+# The copyright file and the Debian changelog go into each package once it is staged.
+find_program(MORVA_TIME_GZIP gzip)
+set(CPACK_MORVA_TIME_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_MORVA_TIME_GZIP "${MORVA_TIME_GZIP}")
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/cpack-debian-docs.cmake)
+# Packages hold stripped files (the build's flags may ask for debugging information).
+set(CPACK_STRIP_FILES ON)
 
 set(CPACK_COMPONENTS_ALL Runtime Development)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -39,6 +47,17 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # (CPack has no per-package switch for the shlibs file; only libmorva-time1 holds a library.)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
+# The symbols file says since which version each exported symbol exists, so that a program
+# depends on the oldest libmorva-time1 that has what it uses; the packaging step checks that
+# it lists exactly the symbols of lib/libmorva-time/exports.txt. The ldconfig trigger updates
+# the loader's cache; the maintainer scripts stand in for CPack's, which call ldconfig
+# themselves (Debian wants the trigger instead).
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_LIST_DIR}/debian/symbols
+  ${CMAKE_CURRENT_LIST_DIR}/debian/triggers
+  ${CMAKE_CURRENT_LIST_DIR}/debian/postinst
+  ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The first line is the synopsis; CPack indents the others as Debian wants them.
 set(CPACK_DEBIAN_RUNTIME_DESCRIPTION
   "Parse dates typed by people; print times and durations

@@ -22,6 +22,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/lib/libmorva-time/include/morva-time.h
 
 if(TARGET morva-date)
   install(TARGETS morva-date RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
+  # The tool's relative runpath (tools/morva-date/CMakeLists.txt) serves a prefix of its own; in
+  # / or /usr the loader finds the library without it, and Debian's policy forbids one there.
+  # The prefix is the one in effect when installing, DESTDIR included for packages.
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX MATCHES [[^/(usr/?)?$]])
+      file(RPATH_REMOVE FILE \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/morva-date\")
+    endif()
+  " COMPONENT Runtime)
 endif()
 
 # Manual pages are installed compressed, as Debian's man expects them; -n keeps the name and

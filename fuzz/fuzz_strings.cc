@@ -5,6 +5,7 @@
 // what the documented forms and strftime give for the same value, a failed conversion must
 // give null, and the three timestamp buffers must not disturb one another. The instant is
 // also tried cut down to 32 bits, so the range that matters most is covered on every run.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -44,10 +45,12 @@ std::string expected_duration(int32_t v) {
   return out;
 }
 
-// The timestamp text, or "(null)" when the instant cannot be converted or does not fit.
+// The timestamp text, or "(null)" when the instant cannot be converted, its year does not
+// fit an int (strftime's %Y would wrap it), or the text does not fit.
 std::string expected_stamp(std::time_t t, bool local, const char* format) {
   std::tm tm{};
   if ((local ? localtime_r(&t, &tm) : gmtime_r(&t, &tm)) == nullptr) return "(null)";
+  if (tm.tm_year > INT_MAX - 1900) return "(null)";
   char out[80];
   if (std::strftime(out, sizeof out, format, &tm) == 0) return "(null)";
   return out;

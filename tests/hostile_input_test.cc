@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr size_t kMegabyte = 1024 * 1024;
+constexpr size_t kMegabyte = size_t{1024} * 1024;
 
 std::string repeat(const std::string& piece, size_t times) {
   std::string s;
@@ -159,15 +159,15 @@ TEST_F(HostileInput, EveryByteInsideAWord) {
     const char text[] = {'f', 'r', 'i', static_cast<char>(b), 'd', 'a', 'y', '\0'};
     int32_t expected = -1;
     switch (kind_of(b)) {
+      // Blank, comma ("fri," is a weekday too), sign (the sign before "day" is dropped):
+      // Tuesday plus one day is Wednesday, and the weekday then moves on to Friday. Comment
+      // and high byte: only "fri" is read.
       case Kind::kBlank:
-      case Kind::kComma:  // "fri," is a weekday too
-      case Kind::kSign:   // the sign before "day" is dropped
-        // Tuesday plus one day is Wednesday; the weekday then moves on to Friday.
-        expected = friday;
-        break;
+      case Kind::kComma:
+      case Kind::kSign:
       case Kind::kComment:
       case Kind::kHigh:
-        expected = friday;  // only "fri" is read
+        expected = friday;
         break;
       case Kind::kDigit: {
         // Tuesday plus d days, then on to the first Friday on or after that day.

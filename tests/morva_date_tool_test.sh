@@ -45,8 +45,9 @@ got=$("$tool" 'tomorrow 10am')
 rc=$?
 after=$(date -u +%s)
 [ "$rc" -eq 0 ] || fail "tomorrow 10am: exit $rc"
-echo "$got" | grep -Eq '^[0-9]{4}-[0-9]{2}-[0-9]{2} 10:00:00 UTC [0-9]+$' ||
-  fail "tomorrow 10am: printed '$got'"
+grep -Eqx '[0-9]{4}-[0-9]{2}-[0-9]{2} 10:00:00 UTC [0-9]+' <<EOF || fail "tomorrow 10am: printed '$got'"
+$got
+EOF
 epoch=${got##* }
 lo=$((before - before % 86400 + 86400 + 36000))
 hi=$((after - after % 86400 + 86400 + 36000))

@@ -150,10 +150,12 @@ TEST(Threads, ConcurrentCallsGiveTheSingleThreadedResults) {
   const std::vector<Task> tasks = all_tasks();
 
   std::vector<std::string> expected;
+  expected.reserve(tasks.size());
   for (const Task& t : tasks) expected.push_back(t.job(t.index));
 
   std::vector<std::vector<Mismatch>> mismatches(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int n = 0; n < kThreads; ++n) {
     threads.emplace_back([&tasks, &expected, &mine = mismatches[static_cast<size_t>(n)], n] {
       // Each thread walks the corpus in its own order, so that different calls overlap.
@@ -188,10 +190,11 @@ TEST(Threads, ResultPointersStayValidWhileOtherThreadsFormat) {
   const char* duration = morva_time_valstr(694861);
   ASSERT_NE(utc, nullptr);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int n = 0; n < kThreads; ++n) {
     threads.emplace_back([n] {
       for (int i = 0; i < 1000; ++i) {
-        const std::time_t other = 86400 * (n * 1000 + i);
+        const std::time_t other = std::time_t{86400} * (n * 1000 + i);
         morva_time_isostr_utc(&other);
         morva_time_valstr(n * 1000 + i);
       }

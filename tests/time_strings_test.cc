@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "morva-time.h"
 #include "scoped_tz.h"
@@ -160,6 +162,89 @@ TEST(TimestampText, NullOrUnconvertibleInstantsGiveNull) {
   EXPECT_EQ(nullptr, morva_time_isostr(&huge));
   EXPECT_EQ(nullptr, morva_time_isostr_utc(&huge));
   EXPECT_EQ(nullptr, morva_time_isostr_nolocal(&huge));
+}
+
+// The instant of a UTC wall-clock time whose year may be far outside the 32-bit range, by the
+// platform's own conversion.
+time_t utc_instant(int64_t year, int month, int day, int hour, int minute, int second) {
+  std::tm tm{};
+  tm.tm_year = static_cast<int>(year - 1900);
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  return timegm(&tm);
+}
+
+// Only years that fit an int are shown: one second further, %Y would wrap to a negative year
+// (67768036191676799, the last second whose broken-down year still fits, printed as
+// "-2147481749-12-31-23:59:59").
+TEST(TimestampText, YearsThatDoNotFitAnIntGiveNull) {
+  ScopedTz tz(kUtc);
+  const int64_t last_year = std::numeric_limits<int>::max();
+  const int64_t first_year = int64_t{std::numeric_limits<int>::min()} + 1900;
+  const time_t last = utc_instant(last_year, 12, 31, 23, 59, 59);
+  const time_t first = utc_instant(first_year, 1, 1, 0, 0, 0);
+  struct Case {
+    time_t instant;
+    const char* utc;  // null: every form gives null
+  };
+  const Case cases[] = {
+      {last, "2147483647-12-31-23:59:59"},   {last + 1, nullptr},  {67768036191676799, nullptr},
+      {first, "-2147481748-01-01-00:00:00"}, {first - 1, nullptr},
+  };
+  for (const auto& c : cases) {
+    const char* utc = morva_time_isostr_utc(&c.instant);
+    const char* nolocal = morva_time_isostr_nolocal(&c.instant);
+    const char* local = morva_time_isostr(&c.instant);
+    if (c.utc == nullptr) {
+      EXPECT_EQ(nullptr, utc) << c.instant << ": " << utc;
+      EXPECT_EQ(nullptr, nolocal) << c.instant << ": " << nolocal;
+      EXPECT_EQ(nullptr, local) << c.instant << ": " << local;
+      continue;
+    }
+    ASSERT_NE(nullptr, utc) << c.instant;
+    ASSERT_NE(nullptr, nolocal) << c.instant;
+    ASSERT_NE(nullptr, local) << c.instant;
+    EXPECT_STREQ(c.utc, utc) << c.instant;
+    std::string want = c.utc;
+    want[want.size() - 9] = ' ';
+    EXPECT_EQ(want + " GMT", nolocal) << c.instant;
+    EXPECT_EQ(want + " UTC", local) << c.instant;
+  }
+  // East of UTC the local year passes INT_MAX a few hours before the UTC year does.
+  ScopedTz east(kKolkata);
+  EXPECT_EQ(nullptr, morva_time_isostr(&last));
+  EXPECT_STREQ("2147483647-12-31-23:59:59", morva_time_isostr_utc(&last));
+}
+
+// The UTC forms give what gmtime_r and strftime give, wherever those are right: instants
+// spread over the whole range of years, both sides of every era and leap-year rule.
+TEST(TimestampText, UtcFormsAgreeWithThePlatformsConversion) {
+  ScopedTz tz(kNewYork);
+  const time_t step = time_t{86400} * 146097 / 7 + 3607;  // not a whole number of days or eras
+  const time_t top = utc_instant(std::numeric_limits<int>::max(), 12, 31, 23, 59, 59);
+  std::vector<time_t> instants;
+  for (time_t t = -top; t <= top - step; t += step * 99991) instants.push_back(t);
+  for (time_t t = -4 * step; t <= 4 * step; t += 999983) instants.push_back(t);
+  for (int64_t year : {-401, -400, -101, -100, -4, -1, 0, 1, 4, 100, 400, 1900, 2000, 2100}) {
+    for (int month : {1, 2, 3, 12}) instants.push_back(utc_instant(year, month, 1, 0, 0, 0) - 1);
+  }
+  for (const time_t t : instants) {
+    std::tm tm{};
+    ASSERT_NE(nullptr, gmtime_r(&t, &tm)) << t;
+    char want_utc[80];
+    char want_nolocal[80];
+    ASSERT_NE(0U, std::strftime(want_utc, sizeof want_utc, "%Y-%m-%d-%T", &tm)) << t;
+    ASSERT_NE(0U, std::strftime(want_nolocal, sizeof want_nolocal, "%Y-%m-%d %T %Z", &tm)) << t;
+    const char* utc = morva_time_isostr_utc(&t);
+    const char* nolocal = morva_time_isostr_nolocal(&t);
+    ASSERT_NE(nullptr, utc) << t;
+    ASSERT_NE(nullptr, nolocal) << t;
+    EXPECT_STREQ(want_utc, utc) << t;
+    EXPECT_STREQ(want_nolocal, nolocal) << t;
+  }
 }
 
 TEST(TimestampText, LocalZoneIsReadAtEachCall) {

@@ -102,7 +102,7 @@ grep -qx "  column 4: byte 0xFF, which ends the expression" "$scratch/out" ||
 # Usage errors.
 check 2 '' "morva-date: invalid --now value (seconds since the epoch, perhaps after '@') 'soon'
 Try 'morva-date --help'." --now=soon now
-check 2 '' 'morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only' \
+check 2 '' 'morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only, --tsv' \
   --explain -u now
 check 2 '' 'morva-date: --duration reads no dates and takes no --now' --now=$now -d 60
 

@@ -54,7 +54,9 @@ check_shape() {
   shift 2
   run - "$@"
   [ "$status" = "$want_status" ] || fail "$*" "exit status $status, want $want_status"
-  printf '%s\n' "$out" | grep -Eqx "$pattern" || fail "$*" "stdout [$out] does not match $pattern"
+  grep -Eqx "$pattern" <<EOF || fail "$*" "stdout [$out] does not match $pattern"
+$out
+EOF
   [ -z "$err" ] || fail "$*" "stderr [$err], want none"
 }
 

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Packaging: a Release build installed into a staging prefix must serve a C program built with
-# pkg-config and a C++ program built with find_package(MorvaTime 1); the Debian packages must
-# hold every file where a Debian user looks for it, install, work from PATH and remove cleanly.
-# Consumers are never built against the build tree.
+# pkg-config and a C++ program built with find_package(MorvaTime 1), and its morva-date must
+# find the library of its own prefix; the Debian packages, built with the flags dpkg-buildflags
+# gives, must hold every file where a Debian user looks for it, pass lintian without an error,
+# be hardened, install, work from PATH and remove cleanly. Consumers are never built against
+# the build tree.
 #
-# The packages are installed into the real system with dpkg -i: only that shows the ldconfig
+# Every check reads a command's whole output before matching it: under pipefail a reader that
+# stops early (grep -q) would fail the pipeline whenever the writer had not finished.
+#
+# The packages are installed into the real system (apt-get on the .deb files, which runs dpkg):
+# only that shows the ldconfig
 # call, the dependencies and man's search path at work. CI machines are throwaway, and the
 # step refuses to run where the packages are already installed and purges them again on any
 # exit, so a developer's machine is left as it was.
@@ -16,30 +22,40 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 [ "$jobs" -gt 4 ] && jobs=4
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/morva-packaging.XXXXXX")
-build=$work/build stage=$work/stage
+build=$work/build stage=$work/stage package_build=$work/package-build
 installed=0
 cleanup() {
   if [ $installed -eq 1 ]; then
-    dpkg -P libmorva-time-dev libmorva-time1 >/dev/null || echo "packaging: dpkg -P failed" >&2
+    package_manager purge libmorva-time-dev libmorva-time1 || echo "packaging: purge failed" >&2
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() { echo "packaging: $*" >&2; exit 1; }
+# Another package manager at work on the machine (an unattended upgrade, a second build) holds
+# dpkg's lock for a while; apt-get waits for it where dpkg alone would fail at once.
+package_manager() {  # install FILE... | purge PACKAGE...
+  DEBIAN_FRONTEND=noninteractive apt-get "$1" -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=600 "${@:2}" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; return 1; }
+}
 section() { echo "-- $*"; }
 
 for p in libmorva-time1 libmorva-time-dev; do
-  if dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+  if [ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)" = 'install ok installed' ]; then
     fail "$p is already installed on this machine; remove it first (dpkg -r $p)"
   fi
 done
 
-section "Release build, prefix /usr"
+section "Release build with the project's own flags, prefix /usr"
 cmake -S "$src" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DMORVA_TIME_BUILD_TESTS=OFF -DMORVA_TIME_WERROR=ON >"$work/configure.log" ||
   { cat "$work/configure.log"; fail "configure failed"; }
 cmake --build "$build" -j "$jobs" >"$work/build.log" || { cat "$work/build.log"; fail "build failed"; }
+
+section "the library and morva-date are hardened by default"
+bash .ci/check-hardening.sh "$build/lib/libmorva-time/libmorva-time.so.1" \
+  "$build/tools/morva-date/morva-date"
 
 section "manual pages render without warnings and name this version"
 project_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
@@ -62,6 +78,19 @@ done
 [ "$(readlink "$stage/$libdir/libmorva-time.so")" = libmorva-time.so.1 ] ||
   fail "libmorva-time.so does not point at the SONAME link"
 
+section "morva-date finds the library of its own prefix, wherever the prefix is moved"
+runpath=$(readelf -d -W "$stage/bin/morva-date" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]/\1/p')
+[ "$runpath" = "\$ORIGIN/../$libdir" ] || fail "staged morva-date has runpath '$runpath', want \$ORIGIN/../$libdir"
+cp -a "$stage" "$work/moved"
+for prefix in "$stage" "$work/moved"; do
+  loads=$(env -u LD_LIBRARY_PATH ldd "$prefix/bin/morva-date")
+  found=$(sed -n 's/^[[:space:]]*libmorva-time\.so\.1 => \(.*\) (0x.*$/\1/p' <<<"$loads")
+  [ -n "$found" ] && [ "$(realpath "$found")" = "$(realpath "$prefix/$libdir/libmorva-time.so.1")" ] ||
+    { echo "$loads"; fail "$prefix/bin/morva-date does not load $prefix/$libdir/libmorva-time.so.1"; }
+  out=$(env -u LD_LIBRARY_PATH TZ=UTC0 "$prefix/bin/morva-date" --now=0 -u now)
+  [ "$out" = "1970-01-01-00:00:00 0" ] || fail "$prefix/bin/morva-date printed '$out'"
+done
+
 section "the installed Release library exports exactly the listed symbols"
 bash tests/abi/check-exports.sh "$stage/$libdir/libmorva-time.so.1" lib/libmorva-time/exports.txt \
   libmorva-time.so.1
@@ -74,8 +103,9 @@ case "$cflags $libs" in *"$build"* | *"$src"*) fail "pkg-config points into the 
 # shellcheck disable=SC2086  # the flags are words
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$work/c-consumer" tests/consumers/c/consumer.c \
   $cflags $libs
-LD_LIBRARY_PATH=$stage/$libdir ldd "$work/c-consumer" | grep -q "$stage/$libdir/libmorva-time.so.1" ||
-  fail "the C consumer does not load the staged library"
+loads=$(LD_LIBRARY_PATH=$stage/$libdir ldd "$work/c-consumer")
+grep -qF " => $stage/$libdir/libmorva-time.so.1 " <<<"$loads" ||
+  { echo "$loads"; fail "the C consumer does not load the staged library"; }
 LD_LIBRARY_PATH=$stage/$libdir "$work/c-consumer"
 
 section "C++ consumer through find_package(MorvaTime 1)"
@@ -97,13 +127,30 @@ grep -q 'compatible with requested version "2"' "$work/consumer-2.log" &&
   grep -q 'MorvaTimeConfig.cmake, version: 1\.' "$work/consumer-2.log" ||
   { cat "$work/consumer-2.log"; fail "find_package(MorvaTime 2) failed for another reason"; }
 
-section "Debian packages"
-(cd "$build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack failed"; }
-version=$(dpkg-deb -f "$build"/libmorva-time1_*.deb Version)
+section "Debian packages, built with the flags dpkg-buildflags gives"
+# As Debian's own builds do: every hardening feature, CPPFLAGS passed with the compile flags
+# (CMake reads no CPPFLAGS), and the None build type so that CMake adds no flags of its own.
+(
+  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+  eval "$(dpkg-buildflags --export=sh)"
+  export CFLAGS="$CFLAGS $CPPFLAGS" CXXFLAGS="$CXXFLAGS $CPPFLAGS"
+  cmake -S "$src" -B "$package_build" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr \
+    -DMORVA_TIME_BUILD_TESTS=OFF -DMORVA_TIME_WERROR=ON >"$work/package-configure.log"
+) || { cat "$work/package-configure.log"; fail "configure of the package build failed"; }
+cmake --build "$package_build" -j "$jobs" >"$work/package-build.log" ||
+  { cat "$work/package-build.log"; fail "package build failed"; }
+commands=$(cat "$package_build/compile_commands.json")
+# shellcheck disable=SC2046  # the flags are words
+for flag in $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS) \
+  $(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS); do
+  grep -qF -- " $flag " <<<"$commands" || fail "the package build does not compile with $flag"
+done
+(cd "$package_build" && cpack -G DEB >"$work/cpack.log") || { cat "$work/cpack.log"; fail "cpack failed"; }
+version=$(dpkg-deb -f "$package_build"/libmorva-time1_*.deb Version)
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-runtime=$build/libmorva-time1_${version}_${arch}.deb
-dev=$build/libmorva-time-dev_${version}_${arch}.deb
-[ -f "$runtime" ] && [ -f "$dev" ] || { ls "$build"; fail "package files not found"; }
+runtime=$package_build/libmorva-time1_${version}_${arch}.deb
+dev=$package_build/libmorva-time-dev_${version}_${arch}.deb
+[ -f "$runtime" ] && [ -f "$dev" ] || { ls "$package_build"; fail "package files not found"; }
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 
 contents_of() { dpkg -c "$1" | awk '{print $6}' | sed 's,^\./,/,'; }
@@ -124,11 +171,13 @@ refuse_files() {  # package, patterns...
   done
 }
 expect_files "$runtime" /usr/bin/morva-date "/usr/lib/$multiarch/libmorva-time.so.1" \
-  "/usr/lib/$multiarch/libmorva-time.so.${version%-*}" /usr/share/man/man1/morva-date.1.gz
+  "/usr/lib/$multiarch/libmorva-time.so.${version%-*}" /usr/share/man/man1/morva-date.1.gz \
+  /usr/share/doc/libmorva-time1/copyright /usr/share/doc/libmorva-time1/changelog.Debian.gz
 refuse_files "$runtime" 'libmorva-time\.so$' include/ pkgconfig cmake/ man3
 expect_files "$dev" /usr/include/morva-time.h "/usr/lib/$multiarch/libmorva-time.so" \
   "/usr/lib/$multiarch/pkgconfig/morva-time.pc" "/usr/lib/$multiarch/cmake/MorvaTime/MorvaTimeConfig.cmake" \
-  "/usr/lib/$multiarch/cmake/MorvaTime/MorvaTimeConfigVersion.cmake" /usr/share/man/man3/morva-time.3.gz
+  "/usr/lib/$multiarch/cmake/MorvaTime/MorvaTimeConfigVersion.cmake" /usr/share/man/man3/morva-time.3.gz \
+  /usr/share/doc/libmorva-time-dev/copyright /usr/share/doc/libmorva-time-dev/changelog.Debian.gz
 refuse_files "$dev" 'libmorva-time\.so\.' bin/ man1
 
 depends=$(dpkg-deb -f "$runtime" Depends)
@@ -137,12 +186,39 @@ for d in libc6 libstdc++6; do
 done
 [ "$(dpkg-deb -f "$dev" Depends)" = "libmorva-time1 (= $version)" ] ||
   fail "libmorva-time-dev does not depend on exactly libmorva-time1 $version: $(dpkg-deb -f "$dev" Depends)"
-dpkg-deb --fsys-tarfile "$dev" | tar -xO "./usr/lib/$multiarch/pkgconfig/morva-time.pc" | grep -qx 'prefix=/usr' ||
+mkdir "$work/runtime" "$work/dev" "$work/runtime-control"
+dpkg-deb -x "$runtime" "$work/runtime"
+dpkg-deb -x "$dev" "$work/dev"
+dpkg-deb -e "$runtime" "$work/runtime-control"
+grep -qx 'prefix=/usr' "$work/dev/usr/lib/$multiarch/pkgconfig/morva-time.pc" ||
   fail "the packaged morva-time.pc does not name the prefix /usr"
+
+section "lintian reports no error"
+# The overrides, each with its reason, are cmake/debian/<package>.lintian-overrides.
+lintian --fail-on error --display-level '>=warning' "$runtime" "$dev" ||
+  fail "lintian reports errors in the packages"
+
+section "the packaged library and morva-date are hardened and carry no runpath"
+bash .ci/check-hardening.sh "$work/runtime/usr/lib/$multiarch/libmorva-time.so.${version%-*}" \
+  "$work/runtime/usr/bin/morva-date"
+for f in "$work/runtime/usr/lib/$multiarch/libmorva-time.so.${version%-*}" "$work/runtime/usr/bin/morva-date"; do
+  dynamic=$(readelf -d -W "$f")
+  ! grep -qE '\((RPATH|RUNPATH)\)' <<<"$dynamic" || fail "${f#"$work"/runtime} has a runpath"
+done
+
+section "the ldconfig trigger and the symbols file"
+grep -qx 'activate-noawait ldconfig' "$work/runtime-control/triggers" || fail "no ldconfig trigger"
+scripts=$(grep -hv '^[[:space:]]*#' "$work/runtime-control/postinst" "$work/runtime-control/postrm")
+! grep -q ldconfig <<<"$scripts" || fail "a maintainer script calls ldconfig, which the trigger does"
+listed=$(awk '!/^[[:space:]]*(#|$)/ { print $1 }' lib/libmorva-time/exports.txt | LC_ALL=C sort)
+symbols=$(sed -n 's/^ \([^@]*\)@MORVA_TIME_1 .*/\1/p' "$work/runtime-control/symbols" | grep -vx MORVA_TIME_1 |
+  LC_ALL=C sort)
+[ "$listed" = "$symbols" ] || { diff <(echo "$listed") <(echo "$symbols") || true
+  fail "cmake/debian/symbols does not list exactly the symbols of lib/libmorva-time/exports.txt"; }
 
 section "install the packages, use them, remove them"
 installed=1
-dpkg -i "$runtime" "$dev" >/dev/null
+package_manager install "$runtime" "$dev" || fail "installing the packages failed"
 [ "$(command -v morva-date)" = /usr/bin/morva-date ] || fail "morva-date is not on PATH from /usr/bin"
 out=$(morva-date 'tomorrow') || fail "morva-date 'tomorrow' failed"
 echo "morva-date 'tomorrow': $out"
@@ -159,11 +235,12 @@ unset PKG_CONFIG_PATH
 cc -std=c99 -Wall -Wextra -Werror -o "$work/c-consumer-system" tests/consumers/c/consumer.c \
   $(pkg-config --cflags --libs morva-time)
 # (with a merged /usr the loader's cache may name /lib for /usr/lib)
-ldd "$work/c-consumer-system" | grep -Eq " => (/usr)?/lib/$multiarch/libmorva-time\.so\.1 " ||
-  fail "the system-built consumer does not load /usr/lib/$multiarch/libmorva-time.so.1"
+loads=$(ldd "$work/c-consumer-system")
+grep -Eq " => (/usr)?/lib/$multiarch/libmorva-time\.so\.1 " <<<"$loads" ||
+  { echo "$loads"; fail "the system-built consumer does not load /usr/lib/$multiarch/libmorva-time.so.1"; }
 "$work/c-consumer-system"
-dpkg -P libmorva-time-dev libmorva-time1 >/dev/null
+package_manager purge libmorva-time-dev libmorva-time1 || fail "purging the packages failed"
 installed=0
 [ ! -e "/usr/lib/$multiarch/libmorva-time.so.1" ] && [ ! -e /usr/bin/morva-date ] ||
-  fail "files are left behind after dpkg -P"
+  fail "files are left behind after the purge"
 echo "packaging: ok"

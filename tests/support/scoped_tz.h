@@ -26,6 +26,8 @@ class ScopedTz {
   }
   ScopedTz(const ScopedTz&) = delete;
   ScopedTz& operator=(const ScopedTz&) = delete;
+  ScopedTz(ScopedTz&&) = delete;
+  ScopedTz& operator=(ScopedTz&&) = delete;
 
  private:
   std::optional<std::string> saved_;

@@ -38,7 +38,9 @@ if [ -n "$calls" ]; then
 fi
 count=0
 for o in "$@"; do
-  if objdump -t "$o" | grep -Eq '\.(tdata|tbss)'; then count=$((count + 1)); fi
+  # The whole table is read before it is searched, so that no reader stops the writer early.
+  table=$(objdump -t "$o")
+  case $table in *.tdata* | *.tbss*) count=$((count + 1)) ;; esac
 done
 # The parse state lives in thread-local storage; if no object has any, the objects given are
 # not the library's.

@@ -1,19 +1,31 @@
 // SPDX-License-Identifier: MIT
 // morva-date: print the instant of each date expression given on the command line, or of each
 // line of standard input; or, with --duration, print spans of seconds as text.
+#include <fcntl.h>
 #include <getopt.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "line_reader.h"
 #include "morva-time.h"
+#include "option_table.h"
+#include "output.h"
 
 namespace {
+
+using morva_date::append_escaped;
+using morva_date::LineReader;
+using morva_date::Output;
 
 constexpr const char* kUsage =
     "Usage: morva-date [OPTION]... [EXPRESSION]...\n"
@@ -36,8 +48,13 @@ constexpr const char* kUsage =
     "                       tokens, items, start value, shifts and warnings\n"
     "                         morva-date --explain 'next friday' 'feb 30'\n"
     "      --now=SECONDS    read expressions as if the current time were SECONDS since the\n"
-    "                       epoch (also written @SECONDS), with any other option\n"
+    "                       epoch (also written @SECONDS), with any other option but -d\n"
     "                         morva-date --now=@1614272400 '3 days ago'\n"
+    "      --tsv            print one line per operand or input line, TEXT, a tab and the\n"
+    "                       result, or TEXT, two tabs and the cause of a failure; control\n"
+    "                       characters and '\\' in a field are written as \\t, \\n, \\r,\n"
+    "                       \\xHH and \\\\ (not with --explain)\n"
+    "                         printf 'tomorrow\\nfeb 30\\n' | morva-date --tsv\n"
     "  -d, --duration       read each operand as a span of seconds (a whole number from\n"
     "                       -2147483648 to 2147483647) and print it as weeks, days, hours\n"
     "                       and minutes\n"
@@ -47,14 +64,19 @@ constexpr const char* kUsage =
     "\n"
     "An operand that starts with '-' and then a character other than a letter, such as\n"
     "'-2 hours' or -3661, is an expression (or span), not an option; after '--' every\n"
-    "argument is one.\n"
+    "argument is one. A line of standard input that holds a NUL byte is refused.\n"
     "\n"
     "Examples:\n"
     "  morva-date 'next friday 10am'\n"
     "  morva-date '3 weeks ago' 'feb 25 2021 07:45 utc' '-2 hours'\n"
     "  printf 'tomorrow\\n2021-02-25\\n' | morva-date\n"
     "\n"
-    "Exit status: 0 when every operand was accepted, 1 when any was not, 2 for a usage error.\n";
+    "Exit status: 0 when every operand was accepted, 1 when any was not, 2 for a usage error,\n"
+    "3 when standard input could not be read or standard output could not be written.\n";
+
+constexpr int kExitRefused = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInputOutput = 3;
 
 // What the command line chose; one field per option, filled by parse_command_line.
 struct Options {
@@ -64,30 +86,69 @@ struct Options {
   bool time_only = false;        // --time-only
   bool durations = false;        // -d, --duration
   bool explain = false;          // --explain
+  bool tsv = false;              // --tsv
   bool have_now = false;         // --now
   time_t now = 0;
   std::vector<const char*> operands;  // expressions, or spans with --duration
 };
 
-// Long options without a short form get codes outside the character range.
-enum LongOnlyOption : int { kOptDateOnly = 256, kOptTimeOnly, kOptExplain, kOptNow };
+constexpr auto kLongOptions = morva_date::make_long_options();
+constexpr auto kShortOptions = morva_date::make_short_options();
 
-constexpr option kLongOptions[] = {
-    {"format", required_argument, nullptr, 'f'},
-    {"utc", no_argument, nullptr, 'u'},
-    {"date-only", no_argument, nullptr, kOptDateOnly},
-    {"time-only", no_argument, nullptr, kOptTimeOnly},
-    {"duration", no_argument, nullptr, 'd'},
-    {"explain", no_argument, nullptr, kOptExplain},
-    {"now", required_argument, nullptr, kOptNow},
-    {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
-    {nullptr, 0, nullptr, 0},
+// printf into a string: messages quote texts of any length.
+__attribute__((format(printf, 1, 2))) std::string format(const char* fmt, ...) {
+  std::va_list args;
+  va_start(args, fmt);
+  std::va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, fmt, args);
+  va_end(args);
+  std::string out;
+  if (length > 0) {
+    out.resize(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(out.data(), out.size(), fmt, again);
+    out.resize(static_cast<std::size_t>(length));
+  }
+  va_end(again);
+  return out;
+}
+
+// Where the outcome of each operand goes. Plain: a result on standard output, a cause on
+// standard error after "morva-date: ". With --tsv: one line per operand on standard output,
+// TEXT, a tab and the result, or TEXT, two tabs and the cause, so that output lines stay in
+// step with input lines.
+class Results {
+ public:
+  Results(Output* out, bool tsv) : out_(out), tsv_(tsv) {}
+
+  void accepted(std::string_view text, std::string_view result) {
+    if (tsv_) {
+      // Once a write has failed the writer refuses the rest, so the line is never half done
+      // and then continued.
+      out_->field(text);
+      out_->write("\t");
+      out_->field(result);
+      out_->write("\n");
+    } else {
+      out_->line(result);
+    }
+  }
+  void refused(std::string_view text, std::string_view cause) {
+    if (tsv_) {
+      out_->field(text);
+      out_->write("\t\t");
+      out_->field(cause);
+      out_->write("\n");
+    } else {
+      std::fprintf(stderr, "morva-date: %.*s\n", static_cast<int>(cause.size()), cause.data());
+    }
+  }
+  Output& out() { return *out_; }
+
+ private:
+  Output* out_;
+  bool tsv_;
 };
-// '+': stop at the first operand instead of reordering argv, so that operands are seen in
-// order and one that looks like an option cluster is never taken apart; ':': report a missing
-// option argument apart from an unknown option.
-constexpr const char* kShortOptions = "+:f:udhV";
 
 enum class CommandLine { kRun, kDone, kUsageError };
 
@@ -107,14 +168,14 @@ bool is_operand(const char* arg) {
 // Reports one option that getopt_long refused; `current` is the argument it was reading.
 void report_bad_option(int code, const char* current) {
   const bool long_form = std::strncmp(current, "--", 2) == 0;
+  const char shown[3] = {'-', static_cast<char>(optopt), '\0'};
   if (code == ':') {
-    usage_error("missing argument for option", long_form ? current : "-f");
+    usage_error("missing argument for option", long_form ? current : shown);
   } else if (long_form) {
     usage_error(optopt != 0 && std::strchr(current, '=') != nullptr ? "no argument allowed for"
                                                                     : "unknown option",
                 current);
   } else {
-    const char shown[3] = {'-', static_cast<char>(optopt), '\0'};
     usage_error("unknown option", shown);
   }
 }
@@ -131,9 +192,9 @@ CommandLine check_combinations(const Options* opts) {
     return CommandLine::kUsageError;
   }
   if ((opts->durations || opts->format != nullptr || opts->utc || opts->date_only ||
-       opts->time_only) &&
+       opts->time_only || opts->tsv) &&
       opts->explain) {
-    std::fputs("morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only\n",
+    std::fputs("morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only, --tsv\n",
                stderr);
     return CommandLine::kUsageError;
   }
@@ -151,18 +212,14 @@ CommandLine check_combinations(const Options* opts) {
 // The version block names the library build that the tool has loaded, as its build record
 // says: the identification string without its "@(#)" marker, then the banner. Each text is
 // read no further than its field, so a damaged record cannot make the tool read past it.
-void print_version() {
+void print_version(Output* out) {
   const sw_version_record& record = morva_fc97fc89_libmorva_time_sw_version;
-  std::printf("morva-date %s\n", MORVA_DATE_VERSION);
-  const char* what = record.what_string;
-  std::size_t what_length = strnlen(what, sizeof record.what_string);
-  if (what_length >= 4 && std::memcmp(what, "@(#)", 4) == 0) {
-    what += 4;
-    what_length -= 4;
-  }
-  std::printf("%.*s\n\n", static_cast<int>(what_length), what);
-  std::printf("%.*s", static_cast<int>(strnlen(record.banner, sizeof record.banner)),
-              record.banner);
+  out->line(format("morva-date %s", MORVA_DATE_VERSION));
+  std::string_view what(record.what_string, strnlen(record.what_string, sizeof record.what_string));
+  if (what.substr(0, 4) == "@(#)") what.remove_prefix(4);
+  out->line(what);
+  out->write("\n");
+  out->write(std::string_view(record.banner, strnlen(record.banner, sizeof record.banner)));
 }
 
 // --now=SECONDS or --now=@SECONDS: an optional sign and decimal digits. The library itself
@@ -182,7 +239,7 @@ bool read_now(const char* text, time_t* out) {
   return true;
 }
 
-CommandLine parse_command_line(int argc, char** argv, Options* opts) {
+CommandLine parse_command_line(int argc, char** argv, Options* opts, Output* out) {
   opterr = 0;
   optind = 1;
   while (optind < argc) {
@@ -196,38 +253,41 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts) {
       ++optind;
       continue;
     }
-    const int code = getopt_long(argc, argv, kShortOptions, kLongOptions, nullptr);
+    const int code = getopt_long(argc, argv, kShortOptions.data(), kLongOptions.data(), nullptr);
     switch (code) {
-      case 'f':
+      case morva_date::kOptFormat:
         opts->format = optarg;
         break;
-      case 'u':
+      case morva_date::kOptUtc:
         opts->utc = true;
         break;
-      case kOptDateOnly:
+      case morva_date::kOptDateOnly:
         opts->date_only = true;
         break;
-      case kOptTimeOnly:
+      case morva_date::kOptTimeOnly:
         opts->time_only = true;
         break;
-      case 'd':
+      case morva_date::kOptDuration:
         opts->durations = true;
         break;
-      case kOptExplain:
+      case morva_date::kOptExplain:
         opts->explain = true;
         break;
-      case kOptNow:
+      case morva_date::kOptTsv:
+        opts->tsv = true;
+        break;
+      case morva_date::kOptNow:
         if (!read_now(optarg, &opts->now)) {
           usage_error("invalid --now value (seconds since the epoch, perhaps after '@')", optarg);
           return CommandLine::kUsageError;
         }
         opts->have_now = true;
         break;
-      case 'h':
-        std::fputs(kUsage, stdout);
+      case morva_date::kOptHelp:
+        out->write(kUsage);
         return CommandLine::kDone;
-      case 'V':
-        print_version();
+      case morva_date::kOptVersion:
+        print_version(out);
         return CommandLine::kDone;
       case -1:  // not expected, since operands are taken above; keep whatever is left
         for (; optind < argc; ++optind) opts->operands.push_back(argv[optind]);
@@ -243,74 +303,72 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts) {
 // The "now" of one expression: --now, or the clock as the expression is read.
 time_t now_for(const Options& opts) { return opts.have_now ? opts.now : std::time(nullptr); }
 
-// ": CAUSE" and the end of the line, with the cause that the library gives for a failed parse
-// of the text at `now` (just the line's end should the parse succeed after all).
-void print_reason(const char* text, time_t now) {
+// ": CAUSE", with the cause that the library gives for a failed parse of the text at `now`;
+// empty should the parse succeed after all.
+std::string reason_of(const char* text, time_t now) {
   char cause[1024];
-  if (morva_getdate_cause_at(cause, sizeof cause, text, now) != -1) {
-    std::fputc('\n', stderr);
-    return;
-  }
-  std::fprintf(stderr, ": %s\n", cause);
+  if (morva_getdate_cause_at(cause, sizeof cause, text, now) != -1) return {};
+  return std::string(": ") + cause;
 }
 
-void cannot_parse(const char* text, time_t now) {
-  std::fprintf(stderr, "morva-date: cannot parse '%s'", text);
-  print_reason(text, now);
+std::string cannot_parse(const char* text, time_t now) {
+  return format("cannot parse '%s'", text) + reason_of(text, now);
 }
 
-// The instant of one expression under the chosen restriction, or -1 after saying why not.
-int32_t parse_expression(const Options& opts, const char* text, time_t now) {
+std::string not_accepted(const Options& opts, const char* text) {
+  return format("'%s' is not %s", text, opts.date_only ? "a date alone" : "a time of day");
+}
+
+// The instant of one expression under the chosen restriction, or -1 with the cause.
+int32_t parse_expression(const Options& opts, const char* text, time_t now, std::string* cause) {
   if (!opts.date_only && !opts.time_only) {
     const int32_t t = morva_getdate_at(text, now);
-    if (t == -1) cannot_parse(text, now);
+    if (t == -1) *cause = cannot_parse(text, now);
     return t;
   }
   const int32_t t =
       morva_getdate_restricted_at(text, opts.date_only ? 1 : 0, opts.time_only ? 1 : 0, now);
   if (t != -1) return t;
   // The library does not tell a refusal from a failed parse; an unrestricted parse does.
-  if (morva_getdate_at(text, now) == -1) {
-    cannot_parse(text, now);
-  } else {
-    std::fprintf(stderr, "morva-date: '%s' is not %s\n", text,
-                 opts.date_only ? "a date alone" : "a time of day");
-  }
+  *cause = morva_getdate_at(text, now) == -1 ? cannot_parse(text, now) : not_accepted(opts, text);
   return -1;
 }
 
-bool print_formatted(const Options& opts, const char* text, time_t now) {
+bool print_formatted(const Options& opts, const char* text, time_t now, Results* results) {
   char out[4096];
   if (morva_getdate_formatted_at(out, sizeof out, text, opts.format, now) != 0) {
-    std::fprintf(stderr, "morva-date: %s", out);
-    print_reason(text, now);
+    results->refused(text, out + reason_of(text, now));
     return false;
   }
-  std::printf("%s\n", out);
+  results->accepted(text, out);
   return true;
 }
 
 // The whole report on standard output; false when the expression does not parse.
-bool print_explained(const Options& opts, const char* text) {
+bool print_explained(const Options& opts, const char* text, Results* results) {
   static char report[65536];
   const int32_t t = morva_getdate_explain_at(report, sizeof report, text, now_for(opts));
-  std::fputs(report, stdout);
+  results->out().write(report);
   return t != -1;
 }
 
-// Prints one result line; false when the expression is not accepted.
-bool print_expression(const Options& opts, const char* text) {
+// Prints one result; false when the expression is not accepted.
+bool print_expression(const Options& opts, const char* text, Results* results) {
   const time_t now = now_for(opts);
   // With a format and no restriction the formatted call parses by itself and reports its own
   // failures; with a restriction it runs once the restriction has accepted the text.
   if (opts.format != nullptr && !opts.date_only && !opts.time_only)
-    return print_formatted(opts, text, now);
-  const int32_t t = parse_expression(opts, text, now);
-  if (t == -1) return false;
-  if (opts.format != nullptr) return print_formatted(opts, text, now);
+    return print_formatted(opts, text, now, results);
+  std::string cause;
+  const int32_t t = parse_expression(opts, text, now, &cause);
+  if (t == -1) {
+    results->refused(text, cause);
+    return false;
+  }
+  if (opts.format != nullptr) return print_formatted(opts, text, now, results);
   const std::time_t instant = t;
   const char* when = opts.utc ? morva_time_isostr_utc(&instant) : morva_time_isostr(&instant);
-  std::printf("%s %ld\n", when != nullptr ? when : "?", static_cast<long>(t));
+  results->accepted(text, format("%s %ld", when != nullptr ? when : "?", static_cast<long>(t)));
   return true;
 }
 
@@ -332,58 +390,94 @@ bool read_span(const char* text, int32_t* out) {
   return true;
 }
 
-bool print_duration(const Options& /*opts*/, const char* text) {
+bool print_duration(const Options& /*opts*/, const char* text, Results* results) {
   int32_t span = 0;
   if (!read_span(text, &span)) {
-    std::fprintf(stderr,
-                 "morva-date: '%s' is not a whole number of seconds from -2147483648 to "
-                 "2147483647\n",
-                 text);
+    results->refused(
+        text, format("'%s' is not a whole number of seconds from -2147483648 to 2147483647", text));
     return false;
   }
-  std::printf("%s\n", morva_time_valstr(span));
+  results->accepted(text, morva_time_valstr(span));
   return true;
 }
 
-using Handler = bool (*)(const Options&, const char*);
+using Handler = bool (*)(const Options&, const char*, Results*);
 
-bool run_stdin(const Options& opts, Handler handle) {
-  bool ok = true;
-  std::string line;
-  char chunk[4096];
-  while (std::fgets(chunk, sizeof chunk, stdin) != nullptr) {
-    line += chunk;
-    if (line.empty() || line.back() != '\n') continue;
-    line.pop_back();
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ok = handle(opts, line.c_str()) && ok;
-    line.clear();
+// One line of standard input. The library reads a text up to its first NUL, so a line that
+// holds one would be read as a shorter text: it is refused instead, and shown with escapes.
+bool handle_line(const Options& opts, Handler handle, std::string_view line, Results* results) {
+  const std::size_t nul = line.find('\0');
+  if (nul != std::string_view::npos) {
+    std::string shown;
+    append_escaped(line, &shown);
+    results->refused(line,
+                     format("cannot parse '%s': a NUL byte at column %zu", shown.c_str(), nul + 1));
+    return false;
   }
-  if (!line.empty()) ok = handle(opts, line.c_str()) && ok;
+  const std::string text(line);
+  return handle(opts, text.c_str(), results);
+}
+
+// A person who starts the tool without operands at a terminal sees why it waits.
+void hint_at_terminal(const Options& opts) {
+  if (isatty(STDIN_FILENO) == 0) return;
+  std::fprintf(stderr,
+               "morva-date: reading one %s a line from the terminal; Ctrl-D ends "
+               "(morva-date --help tells more)\n",
+               opts.durations ? "span of seconds" : "expression");
+}
+
+// Every line of standard input; false when any was not accepted. A failed read is reported
+// and sets *read_failed.
+bool run_stdin(const Options& opts, Handler handle, Results* results, bool* read_failed) {
+  bool ok = true;
+  LineReader reader(stdin);
+  std::string_view line;
+  while (!results->out().failed() && reader.next(&line))
+    ok = handle_line(opts, handle, line, results) && ok;
+  if (reader.error() != 0) {
+    std::fprintf(stderr, "morva-date: read error: %s\n", std::strerror(reader.error()));
+    *read_failed = true;
+  }
   return ok;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Output out(stdout);
+  // A closed standard output would let the next file opened take its descriptor.
+  if (fcntl(STDOUT_FILENO, F_GETFD) == -1) {
+    out.fail(errno);
+    return kExitInputOutput;
+  }
+
   Options opts;
-  switch (parse_command_line(argc, argv, &opts)) {
+  switch (parse_command_line(argc, argv, &opts, &out)) {
     case CommandLine::kRun:
       break;
     case CommandLine::kDone:
-      return std::fflush(stdout) == 0 ? 0 : 1;
+      return out.finish() ? 0 : kExitInputOutput;
     case CommandLine::kUsageError:
-      return 2;
+      return kExitUsage;
   }
 
   const Handler handle = opts.durations ? print_duration
                          : opts.explain ? print_explained
                                         : print_expression;
+  Results results(&out, opts.tsv);
   bool ok = true;
+  bool read_failed = false;
   if (opts.operands.empty()) {
-    ok = run_stdin(opts, handle);
+    hint_at_terminal(opts);
+    ok = run_stdin(opts, handle, &results, &read_failed);
   } else {
-    for (const char* operand : opts.operands) ok = handle(opts, operand) && ok;
+    for (const char* operand : opts.operands) {
+      if (out.failed()) break;
+      ok = handle(opts, operand, &results) && ok;
+    }
   }
-  return ok ? 0 : 1;
+  const bool written = out.finish();
+  if (!written || read_failed) return kExitInputOutput;
+  return ok ? 0 : kExitRefused;
 }

@@ -168,11 +168,16 @@ MORVA_TIME_API const char* morva_time_valstr(int32_t duration);
  *   morva_time_isostr_nolocal  UTC, "%Y-%m-%d %T %Z"         "2001-09-09 01:46:40 GMT"
  *
  * (the examples show the instant 1000000000 with TZ=EST5EDT,M3.2.0,M11.1.0). The local
- * zone is looked up afresh at each call; %Z is the abbreviation in effect at that
- * instant, and for the UTC forms the platform's own name for UTC. Each returns its own
- * buffer, so the three can be held at once, or null when the instant is null, cannot be
- * converted to a broken-down time (a year beyond the platform's range), or its text does
- * not fit in 80 bytes.
+ * zone is looked up afresh at each call of morva_time_isostr, and %Z is the abbreviation in
+ * effect at that instant. The UTC forms read no zone at all (neither TZ nor the system's
+ * zone files) and name UTC "GMT", as the C library's gmtime_r does. The year is written as
+ * strftime's %Y writes it: as many digits as it has, and a '-' before a year before 1 AD
+ * ("0-12-31" is the day before "1-01-01").
+ *
+ * Each returns its own buffer, so the three can be held at once, or null when the instant is
+ * null or its year lies outside INT_MIN + 1900 .. INT_MAX (the years that a broken-down
+ * time holds and %Y can print; the largest instant shown is 67767976233532799,
+ * "2147483647-12-31-23:59:59" in UTC).
  */
 MORVA_TIME_API const char* morva_time_isostr(const time_t* instant);
 MORVA_TIME_API const char* morva_time_isostr_utc(const time_t* instant);

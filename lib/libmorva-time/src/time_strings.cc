@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Duration and timestamp text: spans of seconds as weeks, days, hours and minutes, and
 // instants as local or UTC date and clock time, each written into a buffer of the library.
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -50,19 +51,81 @@ const char* render_duration(int32_t v) {
   return out;
 }
 
-enum class Clock { kLocal, kUtc };
+// A year is shown only when it fits an int, as the broken-down time's year (counted from
+// 1900) must and as strftime's %Y computes it: past INT_MAX that sum wraps into a negative year.
+constexpr int64_t kFirstYear = int64_t{INT_MIN} + 1900;
+constexpr int64_t kLastYear = INT_MAX;
 
-const char* render_instant(const time_t* instant, Clock clock, const char* format,
-                           TextBuffer which) {
+struct UtcTime {
+  int64_t year;
+  int month;  // 1..12
+  int day;    // 1..31
+  int hour;
+  int minute;
+  int second;
+};
+
+// The UTC calendar date and clock time of an instant, with no zone lookup: UTC has no rules to
+// read, so neither tzset nor gmtime_r (which takes the C library's zone lock and loads the
+// zone on first use) is needed. Days are counted in 400-year eras of 146097 days from
+// 0000-03-01, so that the leap day ends each era's year; every quantity stays within int64
+// for any time_t.
+UtcTime utc_time_of(int64_t t) {
+  int64_t days = t / kSecondsPerDay;
+  int64_t rest = t % kSecondsPerDay;
+  if (rest < 0) {
+    rest += kSecondsPerDay;
+    --days;
+  }
+  const int64_t z = days + 719468;  // days from 0000-03-01 to 1970-01-01
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t day_of_era = z - era * 146097;  // 0..146096
+  const int64_t year_of_era =
+      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const int64_t day_of_year =
+      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t march_month = (5 * day_of_year + 2) / 153;  // 0 is March
+  UtcTime out{};
+  out.day = static_cast<int>(day_of_year - (153 * march_month + 2) / 5 + 1);
+  out.month = static_cast<int>(march_month < 10 ? march_month + 3 : march_month - 9);
+  out.year = year_of_era + era * 400 + (out.month <= 2 ? 1 : 0);
+  out.hour = static_cast<int>(rest / kSecondsPerHour);
+  out.minute = static_cast<int>(rest % kSecondsPerHour / kSecondsPerMinute);
+  out.second = static_cast<int>(rest % kSecondsPerMinute);
+  return out;
+}
+
+// The name that glibc's gmtime_r gives UTC, which %Z of the local form would print for it too.
+constexpr const char* kUtcName = "GMT";
+
+enum class UtcForm { kDashed, kWithZone };
+
+const char* render_utc(const time_t* instant, UtcForm form, TextBuffer which) {
+  if (instant == nullptr) return nullptr;
+  const UtcTime u = utc_time_of(static_cast<int64_t>(*instant));
+  if (u.year < kFirstYear || u.year > kLastYear) return nullptr;
+  char* out = time_text_buffers[which];
+  // Years are written as strftime's %Y writes them: no padding, a sign only when negative.
+  const int written = form == UtcForm::kDashed
+                          ? std::snprintf(out, kTextSize, "%lld-%02d-%02d-%02d:%02d:%02d",
+                                          static_cast<long long>(u.year), u.month, u.day, u.hour,
+                                          u.minute, u.second)
+                          : std::snprintf(out, kTextSize, "%lld-%02d-%02d %02d:%02d:%02d %s",
+                                          static_cast<long long>(u.year), u.month, u.day, u.hour,
+                                          u.minute, u.second, kUtcName);
+  if (written < 0 || static_cast<std::size_t>(written) >= kTextSize) return nullptr;
+  return out;
+}
+
+const char* render_local(const time_t* instant) {
   if (instant == nullptr) return nullptr;
   tzset();
   std::tm broken{};
-  const std::tm* converted =
-      clock == Clock::kLocal ? localtime_r(instant, &broken) : gmtime_r(instant, &broken);
   // A time_t whose year does not fit the broken-down time cannot be converted.
-  if (converted == nullptr) return nullptr;
-  char* out = time_text_buffers[which];
-  if (std::strftime(out, kTextSize, format, &broken) == 0) return nullptr;
+  if (localtime_r(instant, &broken) == nullptr) return nullptr;
+  if (int64_t{broken.tm_year} + 1900 > kLastYear) return nullptr;
+  char* out = time_text_buffers[kLocalText];
+  if (std::strftime(out, kTextSize, "%Y-%m-%d %T %Z", &broken) == 0) return nullptr;
   return out;
 }
 
@@ -79,14 +142,12 @@ extern "C" const char* morva_time_valstr(int32_t duration) {
   return morva_time_diffstr(&copy);
 }
 
-extern "C" const char* morva_time_isostr(const time_t* instant) {
-  return render_instant(instant, Clock::kLocal, "%Y-%m-%d %T %Z", kLocalText);
-}
+extern "C" const char* morva_time_isostr(const time_t* instant) { return render_local(instant); }
 
 extern "C" const char* morva_time_isostr_utc(const time_t* instant) {
-  return render_instant(instant, Clock::kUtc, "%Y-%m-%d-%T", kUtcText);
+  return render_utc(instant, UtcForm::kDashed, kUtcText);
 }
 
 extern "C" const char* morva_time_isostr_nolocal(const time_t* instant) {
-  return render_instant(instant, Clock::kUtc, "%Y-%m-%d %T %Z", kUtcZoneText);
+  return render_utc(instant, UtcForm::kWithZone, kUtcZoneText);
 }

@@ -1,0 +1,120 @@
+#!/bin/sh
+# SPDX-License-Identifier: MIT
+# morva-date in scripts: --tsv keeps one output line per input line, a line that holds a NUL
+# byte is refused alone, and a failed write to standard output ends the tool with a message
+# and exit status 3 instead of going unnoticed. The zone and "now" are pinned.
+#
+# usage: tool_io_test.sh PATH-TO-MORVA-DATE
+set -u
+
+tool=${1:?usage: tool_io_test.sh PATH-TO-MORVA-DATE}
+TZ=UTC0
+LC_ALL=C
+export TZ LC_ALL
+now=--now=1614272400  # Thursday 2021-02-25 17:00:00 UTC
+
+scratch=$(mktemp -d) || exit 2
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+tab=$(printf '\t')
+nl='
+'
+
+fail() {
+  failures=$((failures + 1))
+  printf 'FAIL: %s\n  %s\n' "$1" "$2"
+}
+
+# check NAME INPUT-FILE STATUS STDOUT STDERR ARGS...: both streams exactly, and the exit status.
+check() {
+  name=$1 input=$2 want_status=$3 want_out=$4 want_err=$5
+  shift 5
+  "$tool" "$@" <"$input" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  out=$(cat "$scratch/out")
+  err=$(cat "$scratch/err")
+  [ "$status" = "$want_status" ] || fail "$name" "exit status $status, want $want_status"
+  [ "$out" = "$want_out" ] || fail "$name" "stdout [$out], want [$want_out]"
+  [ "$err" = "$want_err" ] || fail "$name" "stderr [$err], want [$want_err]"
+}
+
+# --tsv: TEXT, a tab, the result; or TEXT, two tabs, the cause. Nothing on standard error.
+printf 'tomorrow 10am\nfeb 30\n\n2021-02-25\n' >"$scratch/in"
+check "--tsv on standard input" "$scratch/in" 1 \
+  "tomorrow 10am${tab}2021-02-26 10:00:00 UTC 1614333600
+feb 30${tab}${tab}cannot parse 'feb 30': no February 30 in 2021 (the date 'feb 30' at column 1)
+${tab}2021-02-25 00:00:00 UTC 1614211200
+2021-02-25${tab}2021-02-25 00:00:00 UTC 1614211200" "" --tsv "$now"
+check "--tsv with operands, all accepted" /dev/null 0 \
+  "yesterday${tab}2021-02-24-17:00:00 1614186000
+-1 hour${tab}2021-02-25-16:00:00 1614268800" "" --tsv -u "$now" yesterday '-1 hour'
+check "--tsv with --date-only" /dev/null 1 \
+  "10:30${tab}${tab}'10:30' is not a date alone
+2021-02-25${tab}2021-02-25 00:00:00 UTC 1614211200" "" --tsv --date-only "$now" 10:30 2021-02-25
+check "--tsv with a format" /dev/null 1 \
+  "2021-02-25${tab}Thursday\\t25
+bogus${tab}${tab}invalid time value: bogus: unknown word 'bogus' at column 1" "" \
+  --tsv -f '%A%t%d' "$now" 2021-02-25 bogus
+check "--tsv with --duration" /dev/null 1 \
+  "694861${tab}1w1d 01:01
+-3661${tab}-1:-1:-1
+12x${tab}${tab}'12x' is not a whole number of seconds from -2147483648 to 2147483647" "" \
+  --tsv -d 694861 -- -3661 12x
+# A field never splits its line or its columns: control bytes and '\' are escaped, in the
+# text and in a cause that quotes it.
+check "--tsv escapes" /dev/null 1 \
+  "\\tfeb\\t30 (x\\\\y\\x01)${tab}${tab}cannot parse '\\tfeb\\t30 (x\\\\y\\x01)': no February 30 in 2021 (the date 'feb?30' at column 2)" \
+  "" --tsv "$now" "${tab}feb${tab}30 (x\\y$(printf '\001'))"
+printf 'now\r\n\rfeb 30\n' >"$scratch/in"
+check "--tsv: CRLF ends a line, a lone CR is text" "$scratch/in" 1 \
+  "now${tab}2021-02-25 17:00:00 UTC 1614272400
+\\rfeb 30${tab}${tab}cannot parse '\\rfeb 30': no February 30 in 2021 (the date 'feb 30' at column 2)" "" \
+  --tsv "$now"
+
+# A NUL byte refuses its own line only; the next line is read as it stands.
+printf 'now\000x\ntomorrow\n' >"$scratch/in"
+check "NUL in a line" "$scratch/in" 1 "2021-02-26 17:00:00 UTC 1614358800" \
+  "morva-date: cannot parse 'now\\x00x': a NUL byte at column 4" "$now"
+check "NUL in a line, --tsv" "$scratch/in" 1 \
+  "now\\x00x${tab}${tab}cannot parse 'now\\\\x00x': a NUL byte at column 4
+tomorrow${tab}2021-02-26 17:00:00 UTC 1614358800" "" --tsv "$now"
+printf '\000\n60\n' >"$scratch/in"
+check "NUL in a span line" "$scratch/in" 1 "00:01:00" \
+  "morva-date: cannot parse '\\x00': a NUL byte at column 1" -d
+
+check "--tsv with --explain is a usage error" /dev/null 2 "" \
+  "morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only, --tsv" \
+  --tsv --explain now
+
+# Write errors: a full device and a closed standard output fail with a message, exit 3.
+for args in "now" "--help" "--version" "-d 60"; do
+  # shellcheck disable=SC2086  # the arguments are words
+  "$tool" $args >/dev/full 2>"$scratch/err"
+  status=$?
+  [ "$status" = 3 ] || fail "$args >/dev/full" "exit status $status, want 3"
+  [ "$(cat "$scratch/err")" = "morva-date: write error: No space left on device" ] ||
+    fail "$args >/dev/full" "stderr [$(cat "$scratch/err")]"
+done
+printf 'now\nnow\n' | "$tool" >/dev/full 2>"$scratch/err"
+status=$?
+[ "$status" = 3 ] || fail "standard input >/dev/full" "exit status $status, want 3"
+[ "$(cat "$scratch/err")" = "morva-date: write error: No space left on device" ] ||
+  fail "standard input >/dev/full" "stderr [$(cat "$scratch/err")], one message wanted"
+"$tool" now >&- 2>"$scratch/err"
+status=$?
+[ "$status" = 3 ] || fail "now >&-" "exit status $status, want 3"
+[ "$(cat "$scratch/err")" = "morva-date: write error: Bad file descriptor" ] ||
+  fail "now >&-" "stderr [$(cat "$scratch/err")]"
+
+# A read error is reported too: a directory cannot be read as lines.
+"$tool" <"$scratch" >"$scratch/out" 2>"$scratch/err"
+status=$?
+[ "$status" = 3 ] || fail "< directory" "exit status $status, want 3"
+[ "$(cat "$scratch/err")" = "morva-date: read error: Is a directory" ] ||
+  fail "< directory" "stderr [$(cat "$scratch/err")]"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "all morva-date input and output checks passed"
