@@ -3,8 +3,8 @@
 // in front of the C library's (a program's definitions come first in the dynamic linker's
 // search, so the library's calls reach them), counts every call, and forwards it. tzset
 // checks the zone file at each call when TZ is unset, and gmtime_r takes the C library's zone
-// lock and loads the zone on first use; a UTC text needs neither. The local form must still
-// convert through the C library, which the same counters show.
+// lock and loads the zone on first use; a UTC text needs neither. The local form converts
+// through the C library only for a zone that the library's own engine does not read.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -62,13 +62,23 @@ TEST(UtcTimestamps, ReadNoZone) {
   unsetenv("TZ");
 }
 
-// The counters see the library's calls: the local form converts through them.
-TEST(UtcTimestamps, TheCountersSeeTheLocalConversion) {
-  ScopedTz tz(kNewYork);
-  zone_calls = 0;
+// The local form converts through the library's own zone engine for a zone it reads, with no
+// tzset per call; a zone that only the platform reads exactly ("ABC5DEF", whose rules glibc
+// takes from its posixrules file) goes through the C library, which the counters see.
+TEST(UtcTimestamps, TheLocalFormCallsThePlatformOnlyForZonesOnlyItReads) {
   const time_t t = 1000000000;
-  ASSERT_STREQ("2001-09-08 21:46:40 EDT", morva_time_isostr(&t));
-  EXPECT_GT(zone_calls.load(), 0);
+  {
+    ScopedTz tz(kNewYork);
+    zone_calls = 0;
+    ASSERT_STREQ("2001-09-08 21:46:40 EDT", morva_time_isostr(&t));
+    EXPECT_EQ(0, zone_calls.load());
+  }
+  {
+    ScopedTz tz("ABC5DEF");
+    zone_calls = 0;
+    ASSERT_STREQ("2001-09-08 21:46:40 DEF", morva_time_isostr(&t));
+    EXPECT_GT(zone_calls.load(), 0);
+  }
 }
 
 }  // namespace

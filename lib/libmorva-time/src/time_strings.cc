@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "local_time.h"
 #include "morva-time.h"
 
 namespace {
@@ -119,10 +120,12 @@ const char* render_utc(const time_t* instant, UtcForm form, TextBuffer which) {
 
 const char* render_local(const time_t* instant) {
   if (instant == nullptr) return nullptr;
-  tzset();
+  // The zone that TZ names now, through the same conversion the parser uses: no tzset, and no
+  // file status check per call while TZ is unset.
+  const morva::detail::LocalTime local;
   std::tm broken{};
   // A time_t whose year does not fit the broken-down time cannot be converted.
-  if (localtime_r(instant, &broken) == nullptr) return nullptr;
+  if (!local.to_local(static_cast<int64_t>(*instant), &broken)) return nullptr;
   if (int64_t{broken.tm_year} + 1900 > kLastYear) return nullptr;
   char* out = time_text_buffers[kLocalText];
   if (std::strftime(out, kTextSize, "%Y-%m-%d %T %Z", &broken) == 0) return nullptr;
