@@ -185,6 +185,10 @@ void one_round() {
     sum += tiny[0];
     sum += morva_getdate_formatted(buf, sizeof buf, text, "");
     sum += buf[0];
+    sum += morva_getdate_restricted_at(text, 1, 0, kNow);
+    sum += morva_getdate_formatted_at(buf, sizeof buf, text, "%c %Z", kNow);
+    sum += morva_getdate_cause_at(buf, sizeof buf, text, kNow);
+    sum += buf[0];
   }
   for (const int32_t d : kDurations) {
     sum += morva_time_diffstr(&d)[0];
@@ -236,6 +240,25 @@ TEST_F(NoAllocation, ParsingAndFormattingAllocateNothing) {
   for (int round = 0; round < 200; ++round) one_round();
   counting = false;
   EXPECT_EQ(allocations.load(), 0);
+}
+
+// The same in the other kinds of local zone: TZ unset (the system zone file, checked once a
+// second), zone files of the zone database, and zones whose daylight saving is not one hour
+// ahead. (A TZ value that only the C library reads exactly, such as "ABC5DEF", is converted
+// with tzset at each call, and glibc's tzset copies such a value anew each time: that
+// allocation is the platform's, so it is left out here.)
+TEST_F(NoAllocation, InEveryKindOfLocalZone) {
+  const char* zones[] = {nullptr, "America/New_York", "Europe/Dublin", "Australia/Lord_Howe",
+                         kDublin};
+  for (const char* zone : zones) {
+    ScopedTz tz(zone);
+    one_round();
+    counting = true;
+    allocations = 0;
+    for (int round = 0; round < 20; ++round) one_round();
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0) << (zone == nullptr ? "TZ unset" : zone);
+  }
 }
 
 }  // namespace

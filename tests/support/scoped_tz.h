@@ -11,9 +11,14 @@
 
 class ScopedTz {
  public:
+  // A null tz unsets TZ: the system's zone file.
   explicit ScopedTz(const char* tz) {
     if (const char* old = std::getenv("TZ")) saved_ = old;
-    setenv("TZ", tz, 1);
+    if (tz != nullptr) {
+      setenv("TZ", tz, 1);
+    } else {
+      unsetenv("TZ");
+    }
     tzset();
   }
   ~ScopedTz() {
