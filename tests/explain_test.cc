@@ -181,8 +181,8 @@ const ErrorCase kErrorCases[] = {
     {"friday 13pm", "error: no hour 13 with pm (the clock time '13pm' at column 8)"},
     // Instants outside the time range.
     {"2038-01-20",
-     "error: 2038-01-20 00:00:00 lies past 2038-01-19 03:14:07 UTC, the end of the time range "
-     "(the date '2038-01-20' at column 1)"},
+     "error: 2038-01-20 00:00:00 lies past 2038-01-19 03:14:06 UTC, the last instant (the date "
+     "'2038-01-20' at column 1)"},
     {"1970-01-01 00:30 +0100",
      "error: 1970-01-01 00:30:00 in the zone UTC+01:00 lies before 1970-01-01 00:00:00 UTC (the "
      "date '1970-01-01' at column 1)"},

@@ -138,8 +138,8 @@ void calendar(LineWriter& w, const char* text, const Fault& f, const LocalTime& 
     case FaultKind::kInstant:
       w.add("%lld-%02d-%02d %02d:%02d:%02d lies %s", static_cast<long long>(c.year), c.month, c.day,
             hour_24(c.hour, c.meridian), c.minutes, c.seconds,
-            f.instant > kInt32Max ? "past 2038-01-19 03:14:07 UTC, the end of the time range"
-                                  : "before 1901-12-13 20:45:52 UTC, the start of the time range");
+            f.instant > kInt32Max ? "past 2038-01-19 03:14:06 UTC, the last instant"
+                                  : "before 1901-12-13 20:45:53 UTC, the first instant");
       break;
     default:  // kShiftYear
       w.add("the year %lld is outside 1970..2037", static_cast<long long>(c.year));
