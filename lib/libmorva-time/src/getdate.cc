@@ -9,6 +9,7 @@
 
 #include "calendar.h"
 #include "parse.h"
+#include "plain_timestamp.h"
 #include "time_range.h"
 
 namespace morva::detail {
@@ -165,7 +166,9 @@ int32_t shift_by_months(Parse& p, int32_t before, bool zone_given) {
 int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
   ParseState& s = p.s;
   const auto now = static_cast<int32_t>(now64);
-  if (parse_expression(p) != 0) return -1;
+  // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
+  const bool plain = p.events == nullptr && read_plain_timestamp(p);
+  if (!plain && parse_expression(p) != 0) return -1;
   if (refuse_too_many(p)) return -1;
   if (s.failed) return -1;
 

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// Most texts that programs parse are log timestamps of one fixed shape, and for them the
+// scanner's and the grammar's general machinery (nine tokens, each classified, looked ahead at
+// and matched against every rule an unsigned number can begin) costs more than all the rest of
+// the parse. This reader takes exactly that shape and nothing else, byte by byte, and fills
+// the parse as the grammar would have; everything it does not take goes to the grammar. The
+// test of this file checks, over every shape near this one, that both leave the same parse.
+#include "plain_timestamp.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace morva::detail {
+
+namespace {
+
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// Reads `count` digits at text; false unless all are digits.
+bool digits(const char* text, int count, int32_t* out) {
+  int32_t n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (!digit(text[i])) return false;
+    n = n * 10 + (text[i] - '0');
+  }
+  *out = n;
+  return true;
+}
+
+}  // namespace
+
+bool read_plain_timestamp(Parse& p) {
+  // yyyy-mm-dd hh:mm[:ss][ ±hhmm], the offset only after seconds; offsets of the shape in
+  // the text, columns fixed.
+  const char* t = p.text;
+  int32_t year = 0, month = 0, day = 0, hour = 0, minutes = 0, seconds = 0, offset = 0;
+  if (!digits(t, 4, &year) || t[4] != '-' || !digits(t + 5, 2, &month) || t[7] != '-' ||
+      !digits(t + 8, 2, &day) || t[10] != ' ' || !digits(t + 11, 2, &hour) || t[13] != ':' ||
+      !digits(t + 14, 2, &minutes))
+    return false;
+  std::size_t end = 16;
+  bool has_offset = false;
+  if (t[16] == ':') {
+    if (!digits(t + 17, 2, &seconds)) return false;
+    end = 19;
+    if (t[19] == ' ' && (t[20] == '-' || t[20] == '+')) {
+      if (!digits(t + 21, 4, &offset)) return false;
+      if (t[20] == '-') offset = -offset;
+      has_offset = true;
+      end = 25;
+    }
+  }
+  if (t[end] != '\0') return false;
+
+  // The grammar's reading: a date item of three numbers (year, then the month and day that
+  // the scanner read as signed numbers), and a clock item, which holds the offset when one
+  // follows its seconds.
+  ParseState& s = p.s;
+  s.year = year;
+  s.month = month;
+  s.day = day;
+  s.given |= kGivenYear | kGivenMonth | kGivenDay;
+  ++s.date_items;
+  p.dates.add({0, 10}, s.date_items - 1);
+  s.hour = hour;
+  s.minutes = minutes;
+  s.seconds = seconds;
+  s.meridian = MERIDIAN_24H;
+  if (has_offset) {
+    // -0500 is five hours west, +0530 five and a half hours east.
+    s.dst_mode = DSTMODE_OFF;
+    s.zone_minutes = -(60 * (offset / 100) + offset % 100);
+    s.given |= kGivenZone;
+  }
+  ++s.time_items;
+  p.clocks.add({11, end}, s.time_items - 1);
+  // The read position and the last token, the end of the text, as the scanner leaves them.
+  s.input = t + end;
+  p.token_start = t + end;
+  p.token_end = t + end;
+  return true;
+}
+
+}  // namespace morva::detail

@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The timestamp that logs write, "2024-03-10 14:22:01" (seconds optional, an offset such as
+// "-0500" after them allowed), read straight into the fields of a parse.
+#ifndef MORVA_TIME_PLAIN_TIMESTAMP_H
+#define MORVA_TIME_PLAIN_TIMESTAMP_H
+
+#include "parse.h"
+
+namespace morva::detail {
+
+// When the whole text is such a timestamp, leaves the parse exactly as the grammar would
+// (fields, item counts, item places, read position) and returns true; otherwise returns false
+// and changes nothing, and the grammar reads the text.
+bool read_plain_timestamp(Parse& p);
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_PLAIN_TIMESTAMP_H
