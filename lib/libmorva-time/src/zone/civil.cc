@@ -33,7 +33,10 @@ CivilDate civil_from_days_near(int64_t days) {
   const bool next = day_of_year >= 306;  // January or February
   const int64_t year =
       int64_t{100 * century + year_of_century} - 400 * int64_t{kEras} + (next ? 1 : 0);
-  const uint32_t yday = next ? day_of_year - 306 : day_of_year + 59 + (is_leap_year(year) ? 1 : 0);
+  // Whether the March-based year, which holds March to December, is a leap year; the shift
+  // by whole eras keeps the centuries' count modulo 4.
+  const bool leap = year_of_century % 4 == 0 && (year_of_century != 0 || century % 4 == 0);
+  const uint32_t yday = next ? day_of_year - 306 : day_of_year + 59 + (leap ? 1 : 0);
   return {year, static_cast<int32_t>(next ? month - 12 : month), static_cast<int32_t>(day + 1),
           static_cast<int32_t>(yday)};
 }
@@ -41,12 +44,23 @@ CivilDate civil_from_days_near(int64_t days) {
 }  // namespace
 
 bool broken_down_time(int64_t t, int64_t offset, std::tm* out) {
-  // t itself may be near either end of int64, so the offset joins the remainder of the day
-  // and not t.
-  int64_t days = floor_div(t, kSecondsPerDay);
-  int64_t rem = floor_mod(t, kSecondsPerDay) + offset;
-  days += floor_div(rem, kSecondsPerDay);
-  rem = floor_mod(rem, kSecondsPerDay);
+  int64_t days;
+  int64_t rem;
+  constexpr int64_t kNear = kFastDaysMax * kSecondsPerDay / 2;
+  if (t > -kNear && t < kNear) [[likely]] {
+    // Within about 1.4 million years of 1970, with an offset below 2^40, the sum cannot
+    // overflow and the day is found with one division.
+    const int64_t local = t + offset;
+    days = (local >= 0 ? local : local - (kSecondsPerDay - 1)) / kSecondsPerDay;
+    rem = local - days * kSecondsPerDay;
+  } else {
+    // t itself may be near either end of int64, so the offset joins the remainder of the
+    // day and not t.
+    days = floor_div(t, kSecondsPerDay);
+    rem = floor_mod(t, kSecondsPerDay) + offset;
+    days += floor_div(rem, kSecondsPerDay);
+    rem = floor_mod(rem, kSecondsPerDay);
+  }
   const CivilDate date = days >= kFastDaysMin && days <= kFastDaysMax ? civil_from_days_near(days)
                                                                       : civil_from_days(days);
   const int64_t tm_year = date.year - 1900;
@@ -56,9 +70,10 @@ bool broken_down_time(int64_t t, int64_t offset, std::tm* out) {
   out->tm_mday = date.day;
   out->tm_yday = date.yday;
   out->tm_wday = static_cast<int>(floor_mod(days + 4, 7));  // 1970-01-01 was a Thursday
-  out->tm_hour = static_cast<int>(rem / 3600);
-  out->tm_min = static_cast<int>(rem / 60 % 60);
-  out->tm_sec = static_cast<int>(rem % 60);
+  const auto seconds = static_cast<uint32_t>(rem);  // 0..86399
+  out->tm_hour = static_cast<int>(seconds / 3600);
+  out->tm_min = static_cast<int>(seconds / 60 % 60);
+  out->tm_sec = static_cast<int>(seconds % 60);
   return true;
 }
 

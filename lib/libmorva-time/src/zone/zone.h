@@ -58,6 +58,13 @@ struct Zone {
   const ZoneType* types;
   const LeapRecord* leaps;  // ascending transitions
   const char* chars;        // abbreviations, each ending in NUL
+  // An index into the transitions by instant, so that a lookup searches only the few that
+  // lie near it: the span from the first transition to the last is cut into buckets of
+  // 2^bucket_shift seconds, and buckets[b] is the last transition at or before the start of
+  // bucket b. There are at most transition_count buckets (whatever the data), and one entry
+  // more, the last transition, which closes the last bucket.
+  const uint32_t* buckets;
+  uint32_t bucket_shift;
   uint32_t transition_count;
   uint32_t type_count;
   uint32_t leap_count;

@@ -33,6 +33,8 @@ bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_
   size += uint64_t{transitions} * sizeof(int64_t);
   const uint64_t at_leaps = size;
   size += uint64_t{leaps} * sizeof(LeapRecord);
+  const uint64_t at_buckets = size;
+  size += (uint64_t{transitions} + 1) * sizeof(uint32_t);
   size = align_up(static_cast<std::size_t>(size), alignof(ZoneType));
   const uint64_t at_types = size;
   size += uint64_t{types} * sizeof(ZoneType);
@@ -47,6 +49,7 @@ bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_
   out->zone = z;
   out->transitions = reinterpret_cast<int64_t*>(block + at_transitions);
   out->leaps = reinterpret_cast<LeapRecord*>(block + at_leaps);
+  out->buckets = reinterpret_cast<uint32_t*>(block + at_buckets);
   out->types = reinterpret_cast<ZoneType*>(block + at_types);
   out->transition_types = block + at_transition_types;
   out->chars = reinterpret_cast<char*>(block + at_chars);
@@ -54,6 +57,7 @@ bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_
   z->transition_types = out->transition_types;
   z->types = out->types;
   z->leaps = out->leaps;
+  z->buckets = out->buckets;
   z->chars = out->chars;
   z->transition_count = transitions;
   z->type_count = types;
@@ -63,8 +67,32 @@ bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_
   return true;
 }
 
+namespace {
+
+// The narrowest buckets of which there are no more than transitions: with transitions spread
+// as the zone database spreads them (a few a year at most) each holds one or two.
+void index_transitions(const int64_t* t, uint32_t n, uint32_t* buckets, uint32_t* shift) {
+  *shift = 0;
+  if (n == 0) return;
+  // The span as unsigned: crafted data may put the transitions at both ends of int64.
+  const uint64_t first = static_cast<uint64_t>(t[0]);
+  const uint64_t span = static_cast<uint64_t>(t[n - 1]) - first;
+  while (*shift < 63 && (span >> *shift) >= n) ++*shift;
+  const uint64_t count = (span >> *shift) + 1;  // buckets 0 .. span >> shift
+  uint32_t j = 0;
+  for (uint64_t b = 0; b < count; ++b) {
+    const uint64_t start = (b << *shift);  // from the first transition
+    while (j + 1 < n && static_cast<uint64_t>(t[j + 1]) - first <= start) ++j;
+    buckets[b] = j;
+  }
+  buckets[count] = n - 1;
+}
+
+}  // namespace
+
 ZonePtr zone_finish(ZoneBuilder& b) {
   Zone* const z = b.zone;
+  index_transitions(z->transitions, z->transition_count, b.buckets, &z->bucket_shift);
   // Before the first transition glibc uses the first type that is not daylight time, or the
   // first type when all are.
   z->initial_type = 0;

@@ -17,6 +17,7 @@ struct ZoneBuilder {
   ZoneType* types;
   LeapRecord* leaps;
   char* chars;
+  uint32_t* buckets;  // room for transitions + 1 entries, filled by zone_finish
 };
 
 // Allocates a zone with room for the given counts, every array zeroed; false when memory is
@@ -24,7 +25,7 @@ struct ZoneBuilder {
 bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_t chars,
                    ZoneBuilder* out);
 // Derives the fields that follow from the rest (the type before the first transition, the
-// largest shift) once the arrays and the rule are filled in, and hands the zone out.
+// largest shift, the index of the transitions) once the arrays and the rule are filled in, and hands the zone out.
 ZonePtr zone_finish(ZoneBuilder& b);
 // Releases a zone that zone_finish has not handed out.
 void zone_discard(ZoneBuilder& b);

@@ -45,11 +45,17 @@ void from_type(const Zone& z, uint32_t type, Moment* m) {
   m->abbr = ty.abbr;
 }
 
-// The index of the last transition at or before t; t is at or after the first one. Without
-// branches on the comparisons, which a random instant would mispredict at every step.
+// The index of the last transition at or before t; t is at or after the first one. The bucket
+// of t bounds the search to the transitions near it, and the search is without branches on
+// the comparisons, which a random instant would mispredict at every step.
 uint32_t transition_index(const Zone& z, int64_t t) {
-  const int64_t* base = z.transitions;
-  uint32_t length = z.transition_count;
+  const uint32_t n = z.transition_count;
+  if (t >= z.transitions[n - 1]) return n - 1;
+  const uint64_t b =
+      (static_cast<uint64_t>(t) - static_cast<uint64_t>(z.transitions[0])) >> z.bucket_shift;
+  const uint32_t lo = z.buckets[b];
+  const int64_t* base = z.transitions + lo;
+  uint32_t length = z.buckets[b + 1] - lo + 1;
   while (length > 1) {
     const uint32_t half = length / 2;
     base = base[half] <= t ? base + half : base;
