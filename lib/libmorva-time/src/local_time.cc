@@ -12,7 +12,7 @@ namespace morva::detail {
 void LocalTime::resolve() const {
   // The clock second paces the checks of the system zone file when TZ is unset; the "now" of a
   // parse may be any instant, so it is not the one to use.
-  zone_ = local_zone(static_cast<int64_t>(std::time(nullptr)));
+  zone_ = local_zone();
   // The platform looks the zone up once per call, before the call's first conversion.
   if (zone_ == nullptr) tzset();
   resolved_ = true;

@@ -30,8 +30,9 @@ bool digits(const char* text, int count, int32_t* out) {
 }  // namespace
 
 bool read_plain_timestamp(Parse& p) {
-  // yyyy-mm-dd hh:mm[:ss][ ±hhmm], the offset only after seconds; offsets of the shape in
-  // the text, columns fixed.
+  // yyyy-mm-dd hh:mm[:ss][ ±hhmm], the offset only after seconds, every column fixed. The
+  // checks run from the left and stop at the first that fails, so no byte past the text's
+  // NUL is read.
   const char* t = p.text;
   int32_t year = 0, month = 0, day = 0, hour = 0, minutes = 0, seconds = 0, offset = 0;
   if (!digits(t, 4, &year) || t[4] != '-' || !digits(t + 5, 2, &month) || t[7] != '-' ||

@@ -32,6 +32,15 @@ bool found(const WordEntry* e, int32_t* value, int* token) {
   return true;
 }
 
+// Out of the scanner's path, so that its frame holds no fault record.
+[[gnu::noinline, gnu::cold]] int refuse_number(Parse& p, const char* start, const char* end) {
+  Fault f;
+  f.kind = FaultKind::kNumberTooLarge;
+  f.at = {p.offset(start), p.offset(end)};
+  fail(p, f);
+  return TOK_NUMBER_OVERFLOW;
+}
+
 // Digits without their sign, starting at `digits`; `start` is where the token began (at its
 // sign, if any). A value of 2147483647 or more is refused: the read position stays at the
 // first digit and the fault names the whole run. The run is converted here rather than by
@@ -40,19 +49,17 @@ bool found(const WordEntry* e, int32_t* value, int* token) {
 [[gnu::always_inline]] inline int scan_number(Parse& p, const char* start, int32_t* value, int sign,
                                               const char** end) {
   const char* q = p.s.input;
+  // Nine digits cannot reach the limit, so they are read without a check; only a longer run
+  // is watched, and stops growing once it is too large.
   int64_t n = 0;
+  for (int i = 0; i < 9 && is_digit(char_at(q)); ++i) n = n * 10 + (*q++ - '0');
   while (is_digit(char_at(q))) {
     if (n < kNumberOverflow) n = n * 10 + (*q - '0');
     ++q;
   }
   *end = q;
-  if (n >= kNumberOverflow) {
-    Fault f;
-    f.kind = FaultKind::kNumberTooLarge;
-    f.at = {p.offset(start), p.offset(q)};
-    fail(p, f);
-    return TOK_NUMBER_OVERFLOW;
-  }
+  if (n >= kNumberOverflow) [[unlikely]]
+    return refuse_number(p, start, q);
   p.s.input = q;
   *value = static_cast<int32_t>(sign < 0 ? -n : n);
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
@@ -107,9 +114,10 @@ int classify_modern_word(Parse& p, const char* start, char* word, size_t length,
   return classify_lower_word(value, word, length);
 }
 
-// Inlined into the scanner loop: a call per word costs more than the copy and the probe.
+// A call of its own: the word's buffer would otherwise give every token's scan a frame with
+// an array, and so a stack-protector check.
 template <bool kModern>
-[[gnu::always_inline]] inline int scan_word(Parse& p, const CharClasses chars, int32_t* value) {
+[[gnu::noinline]] int scan_word(Parse& p, const CharClasses chars, int32_t* value) {
   char buffer[kWordChars];
   size_t length = 0;
   const char* const start = p.s.input;
@@ -208,17 +216,24 @@ int scan_token(Parse& p, int32_t* value) {
   }
 }
 
+// The explaining and the modern scans, out of the ordinary scanner's way.
+[[gnu::noinline]] int scan_token_other(Parse& p, int32_t* value) {
+  if (p.modern) {
+    return p.events != nullptr ? scan_token<true, true>(p, value)
+                               : scan_token<false, true>(p, value);
+  }
+  return scan_token<true, false>(p, value);
+}
+
 }  // namespace
 
 int next_token(Parse& p, int32_t* value) {
   // Only the explaining entry points attach a listener, and only the modern reading asks for
   // its words; choosing once per token keeps both out of the ordinary scanner's loop and lets
   // the scans return straight to the grammar.
-  if (p.modern) [[unlikely]]
-    return p.events != nullptr ? scan_token<true, true>(p, value)
-                               : scan_token<false, true>(p, value);
-  return p.events != nullptr ? scan_token<true, false>(p, value)
-                             : scan_token<false, false>(p, value);
+  if (p.events == nullptr && !p.modern) [[likely]]
+    return scan_token<false, false>(p, value);
+  return scan_token_other(p, value);
 }
 
 }  // namespace morva::detail

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <new>
 
 #include <unistd.h>
@@ -175,6 +176,13 @@ const char* tz_value() {
 const Zone* local_zone(int64_t now_second) {
   static constexpr LocalZoneOptions kDefaults{};
   return local_zone_for(tz_value(), now_second, kDefaults);
+}
+
+const Zone* local_zone() {
+  static constexpr LocalZoneOptions kDefaults{};
+  const char* const tz = tz_value();
+  return local_zone_for(tz, tz == nullptr ? static_cast<int64_t>(std::time(nullptr)) : 0,
+                        kDefaults);
 }
 
 LocalZoneCounters local_zone_counters() { return {loads, file_checks, loaded != nullptr}; }

@@ -37,6 +37,8 @@ struct LocalZoneOptions {
 // now_second is the caller's clock second (time(nullptr)), which paces the checks of the
 // system zone file.
 const Zone* local_zone(int64_t now_second);
+// The same, reading the clock only when TZ is unset, the one case that needs it.
+const Zone* local_zone();
 
 // TZ's value, as getenv would give it (null when unset), without walking the environment
 // again while it has not changed since this thread's last walk.
