@@ -25,7 +25,8 @@ struct ZoneBuilder {
 bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_t chars,
                    ZoneBuilder* out);
 // Derives the fields that follow from the rest (the type before the first transition, the
-// largest shift, the index of the transitions) once the arrays and the rule are filled in, and hands the zone out.
+// largest shift, the index of the transitions) once the arrays and the rule are filled in,
+// and hands the zone out.
 ZonePtr zone_finish(ZoneBuilder& b);
 // Releases a zone that zone_finish has not handed out.
 void zone_discard(ZoneBuilder& b);
