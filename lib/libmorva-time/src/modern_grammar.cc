@@ -39,6 +39,20 @@ constexpr Expectation kWordAlone{kStarts, ExpectForm::kItemStart,
                                  nullptr, ": the word does not begin a date, a time or a count",
                                  false,   nullptr};
 constexpr Expectation kUnknown{kStarts, ExpectForm::kItemStart, nullptr, "", false, nullptr};
+constexpr Expectation kCommentOpen{kStarts,       ExpectForm::kItemStart,
+                                   "the comment", " is never closed: ')' must end it",
+                                   false,         nullptr};
+constexpr Expectation kEmptyText{
+    kStarts,
+    ExpectForm::kItemStart,
+    "nothing to read",
+    ": the text holds no date, time or phrase (the current instant is 'now', its day 'today')",
+    false,
+    nullptr};
+constexpr Expectation kBadOffset{
+    kExpectNumber, ExpectForm::kItemStart,
+    nullptr,       ": an offset is written +05:30, +0530 or +05, and is at most 24 hours",
+    false,         nullptr};
 // Inside an item:
 constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
                                         nullptr,       "':' must be followed by a number",
@@ -132,6 +146,12 @@ constexpr Expectation kOffsetMinutes{kExpectNumber, ExpectForm::kInsideItem,
                                      nullptr,       "an offset is written +05:30, +0530 or +05",
                                      false,         nullptr};
 
+// Epoch seconds are read up to this; beyond it (thirty million years) no text can mean an
+// instant of the range, and the sums of the resolution stay far from the limits of 64 bits.
+constexpr int64_t kEpochDigitsLimit = 1000000000000000;
+// The largest sum of months, days, seconds or nanoseconds that relative items may give.
+constexpr int64_t kSumLimit = 1000000000000000;
+
 int32_t pow10(int n) {
   int32_t v = 1;
   for (int i = 0; i < n; ++i) v *= 10;
@@ -149,9 +169,16 @@ class ModernParser : GrammarBase {
   ModernParser(Parse& p, const ModernOptions& o, ModernFields* f) : GrammarBase(p), o_(o), f_(*f) {}
 
   int run() {
-    for (;;) {
+    for (bool any = false;; any = true) {
       const int t = la_.peek();
-      if (t == TOK_END) return 0;
+      if (t == TOK_END) {
+        // A comment never closed ends the text with the comment's '(' as the token; a text
+        // with nothing but blanks and comments names no instant, and "now" or "today" say
+        // what a caller may have meant by it.
+        if (la_.span().valid()) return refuse(kCommentOpen) ? 0 : 1;
+        if (!any) return refuse(kEmptyText) ? 0 : 1;
+        return 0;
+      }
       if (t == TOK_NUMBER_OVERFLOW) return 1;  // the scanner recorded the fault
       begin_item();
       after_filler_ = filler_;
@@ -169,6 +196,27 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     const int32_t v = la_.value();
     if (t == TOK_HIGH_BYTE || (t > 0 && t < 0x20) || t == 0x7f) return bad_byte();
+    if (t == TOK_WORD || t == TOK_MODERN_WORD || t == TOK_ZONE) {
+      const Span s = la_.span();
+      // A word that runs into a byte outside the language ("café") is that byte's fault.
+      const auto after = static_cast<unsigned char>(p_.text[s.end]);
+      if (after >= 0x80 || (after > 0 && after < 0x20 && !p_.chars.is_space(after)) ||
+          after == 0x7f) {
+        Fault f;
+        f.kind = FaultKind::kBadByte;
+        f.at = {s.end, s.end + 1};
+        fail(p_, f);
+        return false;
+      }
+      // A letter alone is a military zone (RFC 5322 calls them unreliable), unless it is "a"
+      // before a unit ("a day ago").
+      if (s.end - s.begin == 1 && p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z' &&
+          !(t == TOK_MODERN_WORD && kModernWords[v].kind == WordKind::kArticle &&
+            la_.peek2() == TOK_MODERN_WORD &&
+            (kModernWords[la_.value2()].kind == WordKind::kUnit ||
+             kModernWords[la_.value2()].kind == WordKind::kCouple)))
+        return zone_letter(s);
+    }
     switch (t) {
       case ',':
         la_.take();
@@ -204,6 +252,14 @@ class ModernParser : GrammarBase {
     }
   }
 
+  bool zone_letter(Span s) {
+    Fault f;
+    f.kind = FaultKind::kZoneLetter;
+    f.at = s;
+    fail(p_, f);
+    return false;
+  }
+
   bool bad_byte() {
     Fault f;
     f.kind = FaultKind::kBadByte;
@@ -234,6 +290,7 @@ class ModernParser : GrammarBase {
         la_.take();
         f_.day_word = true;
         f_.day_offset += value;
+        f_.day_span = item_span();
         kind_ = ItemKind::kDayWord;
         return true;
       case WordKind::kNow:
@@ -247,6 +304,7 @@ class ModernParser : GrammarBase {
         if (!begin_time()) return false;
         f_.hour = k == WordKind::kNoon ? 12 : 0;
         if (k == WordKind::kMidnight) f_.day_word = true;
+        time_done();
         kind_ = ItemKind::kClock;
         return true;
       }
@@ -324,6 +382,11 @@ class ModernParser : GrammarBase {
         return slash_date(n, d);
       case '.':
         return after_number_dot(n, d);
+      case ',':
+        // "1,5 hours": a decimal comma, as much of Europe writes it.
+        if (la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached())
+          return decimal_count(n);
+        break;
       case TOK_SIGNED_NUMBER:
         if (d >= 4 && la_.attached()) return iso_date(n);
         break;
@@ -366,6 +429,7 @@ class ModernParser : GrammarBase {
       } else {
         set_date(year, c.month, c.day);
       }
+      f_.date_form = DateForm::kOrdinal;
       return date_done();
     }
     if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached()) return refuse(kSecondSigned);
@@ -417,6 +481,9 @@ class ModernParser : GrammarBase {
     }();
     if (week < 1 || week > weeks_in_year || weekday < 1 || weekday > 7) {
       set_date(year, 0, 0);  // refused by the resolution
+      f_.date_form = DateForm::kWeek;
+      f_.week = week;
+      f_.week_day = weekday;
       return date_done();
     }
     const CivilDate c = civil_from_days(monday1 + (week - 1) * 7 + (weekday - 1));
@@ -474,14 +541,26 @@ class ModernParser : GrammarBase {
       set_date(full_year(year, dy), second, n);
       return date_done();
     }
-    // A decimal count: hours and smaller only.
+    return decimal_rest(n, fs, second);
+  }
+
+  // "1,5 hours", at the comma.
+  bool decimal_count(int32_t n) {
+    la_.take();
+    const Span fs = la_.span();
+    const int32_t v = la_.take();
+    return decimal_rest(n, fs, v);
+  }
+
+  // A decimal count, after its fraction: hours and smaller only.
+  bool decimal_rest(int32_t n, Span fs, int32_t fraction_digits) {
     const std::size_t fd = digits(fs);
     if (fd > 9) return fraction_fault(fs);
     if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit) {
       const int32_t u = kModernWords[la_.value()].value & 0xff;
       if (static_cast<Unit>(u) < Unit::kHour) return refuse(kUnitAfterDecimal);
-      return relative_phrase_from(n,
-                                  static_cast<int64_t>(second) * pow10(9 - static_cast<int>(fd)));
+      return relative_phrase_from(
+          n, static_cast<int64_t>(fraction_digits) * pow10(9 - static_cast<int>(fd)));
     }
     return refuse(kUnitAfterDecimal);
   }
@@ -734,6 +813,17 @@ class ModernParser : GrammarBase {
     return true;
   }
 
+  // The offset that the text from s to the last token taken does not make.
+  bool bad_offset(Span s) {
+    Fault f;
+    f.kind = FaultKind::kSyntax;
+    f.token = TOK_SIGNED_NUMBER;
+    f.at = {s.begin, la_.last_end_offset()};
+    f.expected = &kBadOffset;
+    fail(p_, f);
+    return false;
+  }
+
   bool offset() {
     const Span s = la_.span();
     const bool negative = p_.text[s.begin] == '-';
@@ -743,20 +833,21 @@ class ModernParser : GrammarBase {
     int64_t seconds = 0;
     if (d == 4) {
       seconds = (a / 100) * 3600 + (a % 100) * 60;
-      if (a % 100 > 59) return refuse(kOffsetMinutes);
+      if (a % 100 > 59) return bad_offset(s);
     } else if (d <= 2) {
       seconds = int64_t{a} * 3600;
       if (la_.peek() == ':' && la_.attached()) {
         la_.take();
-        if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2) return refuse(kOffsetMinutes);
+        if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2 || !la_.attached())
+          return refuse(kOffsetMinutes);
         const int32_t mm = la_.take();
-        if (mm > 59) return refuse(kOffsetMinutes);
+        if (mm > 59) return bad_offset(s);
         seconds += int64_t{mm} * 60;
       }
     } else {
-      return refuse(kOffsetMinutes);
+      return bad_offset(s);
     }
-    if (seconds > 24 * 3600) return refuse(kOffsetMinutes);
+    if (seconds > 24 * 3600) return bad_offset(s);
     if (!begin_zone()) return false;
     f_.zone_kind = ZoneGiven::kOffset;
     f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
@@ -795,13 +886,7 @@ class ModernParser : GrammarBase {
     la_.take();
     if (s.end - s.begin == 1) {
       // One-letter zones are unreliable (RFC 5322): only Z, UTC, is read.
-      if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') {
-        Fault f;
-        f.kind = FaultKind::kZoneLetter;
-        f.at = s;
-        fail(p_, f);
-        return false;
-      }
+      if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') return zone_letter(s);
     }
     bool dst = t == TOK_DST_ZONE;
     const bool dst_word = t == TOK_ZONE && la_.accept(TOK_DST);
@@ -880,38 +965,56 @@ class ModernParser : GrammarBase {
     int64_t nanos = 0;
   };
 
+  // Adds count units to a phrase's sums: false when a sum passes kSumLimit. Counts are 32-bit
+  // and the units at most weeks, so no product leaves 64 bits, and a sum within the limit
+  // takes a product without leaving them either.
   static bool add_unit(Sums* s, Unit u, int64_t count, int64_t nanos_fraction) {
-    // Counts are 32-bit and the units at most weeks, so no product leaves 64 bits; the
-    // resolution refuses sums that leave the calendar.
+    add_unit_unchecked(s, u, count, nanos_fraction);
+    for (const int64_t v : {s->months, s->days, s->seconds, s->nanos})
+      if (v > kSumLimit || v < -kSumLimit) return false;
+    return true;
+  }
+
+  static void add_unit_unchecked(Sums* s, Unit u, int64_t count, int64_t nanos_fraction) {
     switch (u) {
       case Unit::kYear:
         s->months += count * 12;
-        return true;
+        return;
       case Unit::kMonth:
         s->months += count;
-        return true;
+        return;
       case Unit::kFortnight:
         s->days += count * 14;
-        return true;
+        return;
       case Unit::kWeek:
         s->days += count * 7;
-        return true;
+        return;
       case Unit::kDay:
         s->days += count;
-        return true;
+        return;
       case Unit::kHour:
         s->seconds += count * 3600 + nanos_fraction * 3600 / 1000000000;
         s->nanos += nanos_fraction * 3600 % 1000000000;
-        return true;
+        return;
       case Unit::kMinute:
         s->seconds += count * 60 + nanos_fraction * 60 / 1000000000;
         s->nanos += nanos_fraction * 60 % 1000000000;
-        return true;
+        return;
       case Unit::kSecond:
         s->seconds += count;
         s->nanos += nanos_fraction;
-        return true;
+        return;
     }
+  }
+
+  // A phrase whose sums leave every date of the range.
+  bool sums_fault() {
+    Fault f;
+    f.kind = FaultKind::kYearRange;
+    f.at = item_span();
+    f.count = 1;
+    f.item_kind = ItemKind::kRelative;
+    fail(p_, f);
     return false;
   }
 
@@ -936,7 +1039,8 @@ class ModernParser : GrammarBase {
     if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
       *count = la_.take();
       *have = true;
-      if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached()) {
+      if ((la_.peek() == '.' || la_.peek() == ',') && la_.attached() && la_.peek2() == TOK_NUMBER &&
+          la_.next_attached()) {
         la_.take();
         const Span fs = la_.span();
         const int32_t v = la_.take();
@@ -987,8 +1091,7 @@ class ModernParser : GrammarBase {
     }
     if (!have && !lone_unit_allowed) return refuse(kUnitAfterCount);
     if (nanos != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
-    add_unit(s, u, count, nanos);
-    return true;
+    return add_unit(s, u, count, nanos) || sums_fault();
   }
 
   // Whether another term of the same phrase follows: a count and its unit.
@@ -996,7 +1099,7 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
       const int t2 = la_.peek2();
-      return t2 == '.' ||
+      return ((t2 == '.' || t2 == ',') && la_.next_attached()) ||
              (t2 == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kUnit);
     }
     if (t != TOK_MODERN_WORD) return false;
@@ -1028,7 +1131,7 @@ class ModernParser : GrammarBase {
       return refuse(kUnitAfterCount);
     }
     if (nanos_fraction != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
-    add_unit(&s, u, count, nanos_fraction);
+    if (!add_unit(&s, u, count, nanos_fraction)) return sums_fault();
     return terms(s);
   }
 
@@ -1060,10 +1163,23 @@ class ModernParser : GrammarBase {
         la_.take();
       }
     }
-    f_.rel_months += s.months;
-    f_.rel_days += s.days;
-    f_.rel_seconds += s.seconds;
-    f_.rel_nanos += s.nanos;
+    return add_relative(s);
+  }
+
+  // Adds a phrase's sums to the text's. Each is kept within kSumLimit, far beyond any shift
+  // that can stay in the years 0001..9999, so that the resolution's arithmetic cannot leave
+  // 64 bits however many items a text holds.
+  bool add_relative(const Sums& s) {
+    const auto add = [](int64_t* to, int64_t v) {
+      *to += v;
+      return *to <= kSumLimit && *to >= -kSumLimit;
+    };
+    const Span here = item_span();
+    if (!f_.relative_span.valid()) f_.relative_span = here;
+    f_.relative_span.end = here.end;
+    if (!add(&f_.rel_months, s.months) || !add(&f_.rel_days, s.days) ||
+        !add(&f_.rel_seconds, s.seconds) || !add(&f_.rel_nanos, s.nanos))
+      return sums_fault();
     f_.have_relative = true;
     kind_ = ItemKind::kRelative;
     return true;
@@ -1097,13 +1213,8 @@ class ModernParser : GrammarBase {
       if (!take_unit(&u, true))
         return p_.fault.kind != FaultKind::kNone ? false : refuse(kAfterNextLast);
       Sums s;
-      add_unit(&s, u, k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0, 0);
-      f_.rel_months += s.months;
-      f_.rel_days += s.days;
-      f_.rel_seconds += s.seconds;
-      f_.have_relative = true;
-      kind_ = ItemKind::kRelative;
-      return true;
+      add_unit_unchecked(&s, u, k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0, 0);
+      return add_relative(s);
     }
     return refuse(kAfterNextLast);
   }
@@ -1173,24 +1284,44 @@ class ModernParser : GrammarBase {
         kModernWords[la_.value()].kind != WordKind::kUnit)
       return refuse(kMonthAfterOf);
     la_.take();
-    if (f_.month_day != DayOfMonth::kNone) return too_many(ItemKind::kDate, f_.date_span);
+    if (f_.month_day != DayOfMonth::kNone) return too_many(ItemKind::kDate, f_.day_span);
     f_.month_day = which;
     f_.phrase_months = shift;
+    f_.day_span = item_span();
     kind_ = ItemKind::kPhrase;
     return true;
   }
 
   // ---- Epoch seconds ---------------------------------------------------------------------
 
-  // "@1700000000", "@-1", "@1700000000.5"
+  // "@1700000000", "@-1", "@1700000000.5". The seconds are read here rather than by the
+  // scanner, whose numbers stop below 2^31: every instant of the years 0001..9999 has one.
   bool epoch() {
     la_.take();
-    const int t = la_.peek();
-    if ((t != TOK_NUMBER && t != TOK_SIGNED_NUMBER) || !la_.attached())
-      return refuse(kDigitsAfterAt);
-    const Span s = la_.span();
-    const int32_t v = la_.take();
-    const bool negative = p_.text[s.begin] == '-';
+    if (la_.buffered()) return refuse(kDigitsAfterAt);  // not reached: '@' is read alone
+    const char* const start = p_.s.input;
+    const char* q = start;
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    if (!is_digit(*q)) return refuse(kDigitsAfterAt);
+    int64_t v = 0;
+    bool too_large = false;
+    for (; is_digit(*q); ++q) {
+      if (v < kEpochDigitsLimit) v = v * 10 + (*q - '0');
+      if (v >= kEpochDigitsLimit) too_large = true;
+    }
+    p_.s.input = q;
+    la_.took_text(TOK_NUMBER, start, q);
+    const Span s{p_.offset(start), p_.offset(q)};
+    if (too_large) {
+      Fault f;
+      f.kind = FaultKind::kYearRange;
+      f.at = {item_begin_, s.end};
+      f.count = 1;
+      f.item_kind = ItemKind::kEpoch;
+      fail(p_, f);
+      return false;
+    }
     int64_t nanos = 0;
     if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached()) {
       la_.take();
@@ -1199,9 +1330,9 @@ class ModernParser : GrammarBase {
       if (digits(fs) > 9) return fraction_fault(fs);
       nanos = int64_t{fv} * pow10(9 - static_cast<int>(digits(fs)));
     }
-    if (f_.have_epoch) return too_many(ItemKind::kEpoch, f_.date_span);
+    if (f_.have_epoch) return too_many(ItemKind::kEpoch, f_.epoch_span);
     f_.have_epoch = true;
-    int64_t sec = v;
+    int64_t sec = negative ? -v : v;
     if (negative && nanos != 0) {
       // -1.5 is one and a half seconds before the epoch.
       sec -= 1;
@@ -1209,6 +1340,7 @@ class ModernParser : GrammarBase {
     }
     f_.epoch_seconds = sec;
     f_.epoch_nanos = static_cast<int32_t>(nanos);
+    f_.epoch_span = item_span();
     kind_ = ItemKind::kEpoch;
     return true;
   }
