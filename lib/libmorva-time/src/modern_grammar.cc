@@ -128,9 +128,20 @@ constexpr Expectation kMonthAfterOf{
 constexpr Expectation kOfAfterEnd{kExpectUnit, ExpectForm::kInsideItem,
                                   nullptr,     "'end' must be followed by 'of' and a month",
                                   false,       nullptr};
-constexpr Expectation kNowAfterFrom{kExpectUnit, ExpectForm::kInsideItem,
-                                    nullptr,     "'from' must be followed by 'now'",
-                                    false,       nullptr};
+constexpr Expectation kNowAfterFrom{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'from' must be followed by 'now' or a day such as 'today'",
+    false,       nullptr};
+constexpr Expectation kDayWordAfter{
+    kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'day after' and 'day before' must be followed by 'today', 'tomorrow' or 'yesterday'",
+    false,
+    nullptr};
+constexpr Expectation kHalfArticle{kExpectUnit, ExpectForm::kInsideItem,
+                                   nullptr,     "'half' must be followed by 'a' or 'an' and a unit",
+                                   false,       nullptr};
 constexpr Expectation kOfAfterCouple{kExpectUnit, ExpectForm::kInsideItem,
                                      nullptr,     "'a couple' must be followed by 'of' and a unit",
                                      false,       nullptr};
@@ -260,6 +271,20 @@ class ModernParser : GrammarBase {
     return false;
   }
 
+  // "the day after tomorrow", "the day before yesterday": a day word moved one day further.
+  bool day_after_before() {
+    la_.take();  // day
+    const int32_t step = kModernWords[la_.take()].value;
+    if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kDayWord)
+      return refuse(kDayWordAfter);
+    const int32_t day = kModernWords[la_.take()].value;
+    f_.day_word = true;
+    f_.day_offset += day + step;
+    f_.day_span = item_span();
+    kind_ = ItemKind::kDayWord;
+    return true;
+  }
+
   bool bad_byte() {
     Fault f;
     f.kind = FaultKind::kBadByte;
@@ -276,11 +301,16 @@ class ModernParser : GrammarBase {
       const int32_t w = la_.take();
       return weekday(w, WeekdayMode::kOrdinal, 2);
     }
+    if (k == WordKind::kUnit && value == unit_value(Unit::kDay) && la_.peek2() == TOK_MODERN_WORD &&
+        (kModernWords[la_.value2()].kind == WordKind::kAfter ||
+         kModernWords[la_.value2()].kind == WordKind::kBefore))
+      return day_after_before();
     switch (k) {
       case WordKind::kUnit:
       case WordKind::kNumberWord:
       case WordKind::kArticle:
       case WordKind::kCouple:
+      case WordKind::kHalf:
       case WordKind::kIn:
         return relative_phrase();
       case WordKind::kOrdinal:
@@ -332,7 +362,14 @@ class ModernParser : GrammarBase {
   // ---- Dates -----------------------------------------------------------------------------
 
   static std::size_t digits(Span s) { return s.end - s.begin; }
-  std::size_t signed_digits(Span s) const { return s.end - s.begin - 1; }
+  // Whether a signed number has no blank between its sign and its digits.
+  bool tight(Span s) const { return signed_digits(s) + 1 == s.end - s.begin; }
+  // The digits of a signed number, which blanks may part from its sign ("- 1 day").
+  std::size_t signed_digits(Span s) const {
+    std::size_t n = 0;
+    while (n < s.end - s.begin && is_digit(p_.text[s.end - 1 - n])) ++n;
+    return n;
+  }
 
   bool begin_date() {
     if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
@@ -388,7 +425,7 @@ class ModernParser : GrammarBase {
           return decimal_count(n);
         break;
       case TOK_SIGNED_NUMBER:
-        if (d >= 4 && la_.attached()) return iso_date(n);
+        if (d >= 4 && la_.attached() && tight(la_.span())) return iso_date(n);
         break;
       case TOK_T:
         if (d == 8) return basic_date(n);
@@ -402,6 +439,9 @@ class ModernParser : GrammarBase {
       case TOK_MODERN_WORD: {
         const ModernWord& w = kModernWords[la_.value()];
         if (w.kind == WordKind::kSuffix && la_.attached()) return ordinal_number(n);
+        // "12 noon", "12 midnight": the twelve says the same as the word.
+        if (n == 12 && d <= 2 && (w.kind == WordKind::kNoon || w.kind == WordKind::kMidnight))
+          return word_item(w.kind, w.value);
         if (w.kind == WordKind::kUnit) {
           if (d == 4 && w.value == unit_value(Unit::kWeek) && week_date_follows())
             return week_date(n);
@@ -432,7 +472,8 @@ class ModernParser : GrammarBase {
       f_.date_form = DateForm::kOrdinal;
       return date_done();
     }
-    if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached()) return refuse(kSecondSigned);
+    if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached() || !tight(la_.span()))
+      return refuse(kSecondSigned);
     const int32_t day = -la_.take();
     if (!begin_date()) return false;
     set_date(year, m, day);
@@ -466,7 +507,7 @@ class ModernParser : GrammarBase {
       weekday = digits_value % 10;
     } else if (digits(ws) != 2) {
       return refuse(kWeekAfterW);
-    } else if (la_.peek() == TOK_SIGNED_NUMBER && la_.attached() &&
+    } else if (la_.peek() == TOK_SIGNED_NUMBER && la_.attached() && tight(la_.span()) &&
                signed_digits(la_.span()) == 1) {
       weekday = -la_.take();
     }
@@ -516,8 +557,13 @@ class ModernParser : GrammarBase {
       }
       return date_done();
     }
-    const int32_t month = o_.day_first ? b : a;
-    const int32_t day = o_.day_first ? a : b;
+    // Month first unless the flag says otherwise, or unless only the other order makes a
+    // date: 25/12/2026 can only be the 25th of December.
+    bool day_first = o_.day_first;
+    if (a > 12 && b >= 1 && b <= 12) day_first = true;
+    if (b > 12 && a >= 1 && a <= 12) day_first = false;
+    const int32_t month = day_first ? b : a;
+    const int32_t day = day_first ? a : b;
     if (!o_.day_first && a != b && a >= 1 && a <= 12 && b >= 1 && b <= 12) warn(kWarnAmbiguousDate);
     if (have_year)
       set_date(full_year(year, dy), month, day);
@@ -579,7 +625,7 @@ class ModernParser : GrammarBase {
   void year_after_month() {
     if (la_.peek() == ',' && la_.peek2() == TOK_NUMBER) la_.take();
     const int t = la_.peek();
-    if (t == TOK_SIGNED_NUMBER && la_.attached()) {
+    if (t == TOK_SIGNED_NUMBER && la_.attached() && tight(la_.span())) {
       // 25-feb-2021: the dash before the year reads as its sign.
       const std::size_t dy = signed_digits(la_.span());
       f_.year = full_year(-la_.take(), dy);
@@ -662,6 +708,11 @@ class ModernParser : GrammarBase {
       if (w.kind == WordKind::kOrdinal || w.kind == WordKind::kLast || w.kind == WordKind::kNext ||
           w.kind == WordKind::kThis || w.kind == WordKind::kEnd || w.kind == WordKind::kDayWord)
         return word_item(w.kind, w.value);
+      if (w.kind == WordKind::kUnit && w.value == unit_value(Unit::kDay) &&
+          la_.peek2() == TOK_MODERN_WORD &&
+          (kModernWords[la_.value2()].kind == WordKind::kAfter ||
+           kModernWords[la_.value2()].kind == WordKind::kBefore))
+        return day_after_before();
     }
     if (t == TOK_WEEKDAY || t == TOK_MONTH_NAME) return item();
     return refuse(kAfterThe);
@@ -1065,6 +1116,15 @@ class ModernParser : GrammarBase {
     } else if (w.kind == WordKind::kCouple) {
       *have = true;
       return couple_of(count);
+    } else if (w.kind == WordKind::kHalf) {
+      // "half an hour", "half a minute": the unit must then be an hour or smaller.
+      la_.take();
+      if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kArticle)
+        return refuse(kHalfArticle);
+      la_.take();
+      *count = 0;
+      *nanos = 500000000;
+      *have = true;
     }
     return true;
   }
@@ -1104,12 +1164,13 @@ class ModernParser : GrammarBase {
     }
     if (t != TOK_MODERN_WORD) return false;
     const WordKind k = kModernWords[la_.value()].kind;
-    if (k != WordKind::kNumberWord && k != WordKind::kArticle && k != WordKind::kCouple)
+    if (k != WordKind::kNumberWord && k != WordKind::kArticle && k != WordKind::kCouple &&
+        k != WordKind::kHalf)
       return false;
     const int t2 = la_.peek2();
     if (t2 != TOK_MODERN_WORD) return false;
     const WordKind k2 = kModernWords[la_.value2()].kind;
-    return k2 == WordKind::kUnit || k2 == WordKind::kCouple;
+    return k2 == WordKind::kUnit || k2 == WordKind::kCouple || k2 == WordKind::kArticle;
   }
 
   // relative = ["in"] term {["and"] term} ["ago" | "from now" | "later"]
@@ -1156,9 +1217,16 @@ class ModernParser : GrammarBase {
         s = {-s.months, -s.days, -s.seconds, -s.nanos};
       } else if (k == WordKind::kFrom) {
         la_.take();
-        if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kNow)
-          return refuse(kNowAfterFrom);
-        la_.take();
+        const WordKind from =
+            la_.peek() == TOK_MODERN_WORD ? kModernWords[la_.value()].kind : WordKind::kAgo;
+        if (from != WordKind::kNow && from != WordKind::kDayWord) return refuse(kNowAfterFrom);
+        // "3 days from today" counts from the day, at 00:00 as the day word is read alone.
+        const int32_t day = kModernWords[la_.take()].value;
+        if (from == WordKind::kDayWord) {
+          f_.day_word = true;
+          f_.day_offset += day;
+          f_.day_span = item_span();
+        }
       } else if (k == WordKind::kLater) {
         la_.take();
       }
