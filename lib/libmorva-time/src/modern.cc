@@ -37,6 +37,8 @@ int error_of(FaultKind k) {
     case FaultKind::kMonth:
     case FaultKind::kDay:
     case FaultKind::kClock:
+    case FaultKind::kYearDay:
+    case FaultKind::kWeekDate:
       return MORVA_ERROR_INVALID_DATE;
     case FaultKind::kYearRange:
     case FaultKind::kYear:

@@ -139,6 +139,12 @@ constexpr Expectation kDayWordAfter{
     "'day after' and 'day before' must be followed by 'today', 'tomorrow' or 'yesterday'",
     false,
     nullptr};
+constexpr Expectation kAfterFiller{kExpectNumber | kExpectWeekday | kExpectMonthName,
+                                   ExpectForm::kInsideItem,
+                                   nullptr,
+                                   "'at' and 'on' must be followed by a time or a date",
+                                   false,
+                                   nullptr};
 constexpr Expectation kHalfArticle{kExpectUnit, ExpectForm::kInsideItem,
                                    nullptr,     "'half' must be followed by 'a' or 'an' and a unit",
                                    false,       nullptr};
@@ -180,7 +186,9 @@ class ModernParser : GrammarBase {
   ModernParser(Parse& p, const ModernOptions& o, ModernFields* f) : GrammarBase(p), o_(o), f_(*f) {}
 
   int run() {
-    for (bool any = false;; any = true) {
+    // Whether an item other than a filler has been read.
+    bool any = false;
+    for (;;) {
       const int t = la_.peek();
       if (t == TOK_END) {
         // A comment never closed ends the text with the comment's '(' as the token; a text
@@ -188,6 +196,8 @@ class ModernParser : GrammarBase {
         // what a caller may have meant by it.
         if (la_.span().valid()) return refuse(kCommentOpen) ? 0 : 1;
         if (!any) return refuse(kEmptyText) ? 0 : 1;
+        // "tomorrow at": the filler promises a time or a date that never comes.
+        if (filler_) return refuse(kAfterFiller) ? 0 : 1;
         return 0;
       }
       if (t == TOK_NUMBER_OVERFLOW) return 1;  // the scanner recorded the fault
@@ -197,6 +207,7 @@ class ModernParser : GrammarBase {
       if (!item()) return 1;
       if (p_.fault.kind != FaultKind::kNone) return 1;
       end_item_events(item_span());
+      if (kind_ != ItemKind::kFiller) any = true;
     }
   }
 
