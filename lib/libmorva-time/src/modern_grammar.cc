@@ -266,6 +266,10 @@ class ModernParser : GrammarBase {
       case TOK_T:
         return refuse(kSeparatorAlone);
       case TOK_WORD:
+        // An abbreviation of today's table ("AEST") or of the zone in use ("WITA" in
+        // Asia/Makassar) that the compatible table lacks.
+        if (modern_zone(la_.span()) != nullptr || abbreviation_in_use(la_.span(), nullptr))
+          return zone_item();
         return refuse(kUnknown);
       case TOK_MODERN_WORD:
         return word_item(kModernWords[v].kind, kModernWords[v].value);
@@ -956,14 +960,14 @@ class ModernParser : GrammarBase {
     f_.zone_kind = ZoneGiven::kOffset;
     // Today's meaning of the abbreviation, else the compatible table's: its standard offset
     // in minutes west, a daylight name an hour ahead of it.
-    int32_t offset = -v * 60 + (dst ? 3600 : 0);
+    // (A word outside that table carries no value: one of the others names it.)
+    int32_t offset = t == TOK_WORD ? 0 : -v * 60 + (dst ? 3600 : 0);
     if (const ModernZone* known = modern_zone(s)) offset = known->offset;
     if (dst_word) offset += 3600;
     // Read first against the zone in use: IST in Asia/Kolkata is +05:30, in Europe/Dublin
     // +01:00.
     int32_t in_zone = 0;
-    if (o_.zone != nullptr && zone_abbreviation_offset(*o_.zone, p_.text + s.begin, s.end - s.begin,
-                                                       o_.now_seconds, &in_zone)) {
+    if (abbreviation_in_use(s, &in_zone)) {
       offset = in_zone;
     } else if (is_ambiguous(s)) {
       warn(kWarnAmbiguousZone);
@@ -972,6 +976,13 @@ class ModernParser : GrammarBase {
     f_.zone_span = {s.begin, la_.last_end_offset()};
     kind_ = ItemKind::kZone;
     return true;
+  }
+
+  bool abbreviation_in_use(Span s, int32_t* offset) {
+    int32_t ignored = 0;
+    return o_.zone != nullptr &&
+           zone_abbreviation_offset(*o_.zone, p_.text + s.begin, s.end - s.begin, o_.now_seconds,
+                                    offset != nullptr ? offset : &ignored);
   }
 
   const ModernZone* modern_zone(Span s) {
