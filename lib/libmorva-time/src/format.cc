@@ -107,7 +107,13 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
       const long off = tm.tm_gmtoff;
       const long a = off < 0 ? -off : off;
       char z[32];
-      std::snprintf(z, sizeof z, "%c%02ld:%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+      // An offset with seconds (the local mean time of most zones before 1900) keeps them, so
+      // that the text names the instant: "-00:10:09" rather than "-00:10".
+      if (a % 60 != 0)
+        std::snprintf(z, sizeof z, "%c%02ld:%02ld:%02ld", off < 0 ? '-' : '+', a / 3600,
+                      a / 60 % 60, a % 60);
+      else
+        std::snprintf(z, sizeof z, "%c%02ld:%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
       if (!put(buf, size, &len, z, std::strlen(z))) return 0;
       p = q + 1;
       continue;

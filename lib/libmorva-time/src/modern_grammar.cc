@@ -909,6 +909,14 @@ class ModernParser : GrammarBase {
         const int32_t mm = la_.take();
         if (mm > 59) return bad_offset(s);
         seconds += int64_t{mm} * 60;
+        // "-00:10:09": the seconds of a local mean time, as morva_format writes them.
+        if (la_.peek() == ':' && la_.attached() && la_.peek2() == TOK_NUMBER &&
+            la_.next_attached() && digits(la_.span2()) == 2) {
+          la_.take();
+          const int32_t ss = la_.take();
+          if (ss > 59) return bad_offset(s);
+          seconds += ss;
+        }
       }
     } else {
       return bad_offset(s);
