@@ -49,7 +49,9 @@ enum class DateForm : uint8_t {
 };
 
 // "first day of next month", "last day of february 2028", "end of month".
-enum class DayOfMonth : uint8_t { kNone, kFirst, kLast };
+// "first monday of next month", "last friday of march": kWeekday, with the weekday and its
+// ordinal in the month (-1 for the last).
+enum class DayOfMonth : uint8_t { kNone, kFirst, kLast, kWeekday };
 
 // Readings that a strict parse refuses.
 enum ModernWarning : uint32_t {
@@ -92,6 +94,13 @@ struct ModernFields {
   int32_t day_offset = 0;
   DayOfMonth month_day = DayOfMonth::kNone;
   int32_t phrase_months = 0;  // "of next month": a month after the start's
+  int32_t month_weekday = 0;  // DayOfMonth::kWeekday: 0 = Sunday
+  int32_t month_weekday_ordinal = 0;
+  bool day_word_given = false;  // today, tomorrow, yesterday (not midnight)
+  // "monday next week": the weeks that next, last and this moved, so that a weekday names
+  // its day in that week (Monday to Sunday) rather than a week after the coming one.
+  int32_t week_shift = 0;
+  bool week_shift_given = false;
   // Relative counts: calendar months and days keep the wall clock, seconds are exact.
   int64_t rel_months = 0;
   int64_t rel_days = 0;

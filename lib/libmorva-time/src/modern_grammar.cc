@@ -293,6 +293,9 @@ class ModernParser : GrammarBase {
     if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kDayWord)
       return refuse(kDayWordAfter);
     const int32_t day = kModernWords[la_.take()].value;
+    if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
+    if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
+    f_.day_word_given = true;
     f_.day_word = true;
     f_.day_offset += day + step;
     f_.day_span = item_span();
@@ -314,7 +317,7 @@ class ModernParser : GrammarBase {
         la_.span().end - la_.span().begin == 6) {
       la_.take();
       const int32_t w = la_.take();
-      return weekday(w, WeekdayMode::kOrdinal, 2);
+      return ordinal_weekday(w, 2);
     }
     if (k == WordKind::kUnit && value == unit_value(Unit::kDay) && la_.peek2() == TOK_MODERN_WORD &&
         (kModernWords[la_.value2()].kind == WordKind::kAfter ||
@@ -332,7 +335,10 @@ class ModernParser : GrammarBase {
         la_.take();
         return after_ordinal(value);
       case WordKind::kDayWord:
+        if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
+        if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
         la_.take();
+        f_.day_word_given = true;
         f_.day_word = true;
         f_.day_offset += value;
         f_.day_span = item_span();
@@ -388,6 +394,7 @@ class ModernParser : GrammarBase {
 
   bool begin_date() {
     if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
+    if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
     f_.have_date = true;
     f_.date_span = {item_begin_, item_begin_};
     return true;
@@ -700,7 +707,7 @@ class ModernParser : GrammarBase {
     if (la_.peek() == TOK_MONTH_NAME) return day_first_date(n);
     if (la_.peek() == TOK_WEEKDAY) {
       const int32_t w = la_.take();
-      return weekday(w, WeekdayMode::kOrdinal, n);
+      return ordinal_weekday(w, n);
     }
     if (!begin_date()) return false;
     f_.day = n;
@@ -1296,6 +1303,7 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     if (t == TOK_WEEKDAY) {
       const int32_t w = la_.take();
+      if (k == WordKind::kLast && of_follows()) return weekday_of_month(w, -1);
       return weekday(w,
                      k == WordKind::kNext   ? WeekdayMode::kNext
                      : k == WordKind::kLast ? WeekdayMode::kLast
@@ -1311,7 +1319,12 @@ class ModernParser : GrammarBase {
       if (!take_unit(&u, true))
         return p_.fault.kind != FaultKind::kNone ? false : refuse(kAfterNextLast);
       Sums s;
-      add_unit_unchecked(&s, u, k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0, 0);
+      const int32_t shift = k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0;
+      add_unit_unchecked(&s, u, shift, 0);
+      if (u == Unit::kWeek) {
+        f_.week_shift += shift;
+        f_.week_shift_given = true;
+      }
       return add_relative(s);
     }
     return refuse(kAfterNextLast);
@@ -1323,13 +1336,32 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     if (t == TOK_WEEKDAY) {
       const int32_t w = la_.take();
-      return weekday(w, WeekdayMode::kOrdinal, n);
+      return ordinal_weekday(w, n);
     }
     if (n == 1 && t == TOK_MODERN_WORD &&
         kModernWords[la_.value()].value == unit_value(Unit::kDay) &&
         kModernWords[la_.value()].kind == WordKind::kUnit)
       return day_of(DayOfMonth::kFirst);
     return refuse(kAfterOrdinal);
+  }
+
+  bool of_follows() {
+    return la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kOf;
+  }
+
+  // "third friday", or "third friday of next month".
+  bool ordinal_weekday(int32_t w, int32_t n) {
+    if (of_follows()) return weekday_of_month(w, n);
+    return weekday(w, WeekdayMode::kOrdinal, n);
+  }
+
+  // "first monday of next month", "last friday of march": after the weekday, at "of".
+  bool weekday_of_month(int32_t w, int32_t n) {
+    la_.take();  // of
+    if (!month_spec(DayOfMonth::kWeekday)) return false;
+    f_.month_weekday = w;
+    f_.month_weekday_ordinal = n;
+    return true;
   }
 
   // "day of" and a month, after "first" or "last".

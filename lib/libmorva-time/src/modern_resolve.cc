@@ -169,6 +169,20 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       if (y < kFirstYear || y > kLastYear)
         return refuse(p, FaultKind::kYearRange, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
       d = f.month_day == DayOfMonth::kFirst ? 1 : days_in_month(y, m);
+      if (f.month_day == DayOfMonth::kWeekday) {
+        // The nth weekday from the month's first day, or the last from its last day.
+        const int32_t length = days_in_month(y, m);
+        if (f.month_weekday_ordinal > 0) {
+          const auto first = static_cast<int32_t>(floor_mod(days_from_civil(y, m, 1) + 4, 7));
+          d = 1 + static_cast<int32_t>(floor_mod(f.month_weekday - first, 7)) +
+              (f.month_weekday_ordinal - 1) * 7;
+        } else {
+          const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
+          d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
+        }
+        if (d > length)
+          return refuse(p, FaultKind::kDay, date_blame(f), fields_of(y, m, d, 0, 0, 0));
+      }
     } else if (f.have_date) {
       if (f.year_given) y = f.year;
       if (f.month_given) m = f.month;
@@ -199,8 +213,16 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
         floor_mod(days + 4, 7) != f.weekday)
       out->warnings |= kWarnWeekdayMismatch;
 
-    // A weekday moves the start day, unless a date gave it.
-    if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
+    // A weekday with "next week", "last week" or "this week" names its day in that week,
+    // Monday to Sunday: "monday next week" is the Monday after this week's Sunday.
+    int64_t rel_days = f.rel_days;
+    if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone &&
+        f.weekday_mode == WeekdayMode::kThis && f.week_shift_given) {
+      const int64_t monday = days - floor_mod(days + 3, 7);  // 1970-01-01 was a Thursday
+      days = monday + int64_t{f.week_shift} * 7 + floor_mod(f.weekday - 1, 7);
+      rel_days -= int64_t{f.week_shift} * 7;
+    } else if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
+      // A weekday moves the start day, unless a date gave it.
       const int64_t wd = floor_mod(days + 4, 7);  // 1970-01-01 was a Thursday; 0 = Sunday
       int64_t delta = floor_mod(f.weekday - wd, 7);
       switch (f.weekday_mode) {
@@ -258,7 +280,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       const int32_t td = c.day < days_in_month(ty, tm) ? c.day : days_in_month(ty, tm);
       days = days_from_civil(ty, tm, td);
     }
-    days += f.rel_days;
+    days += rel_days;
     const CivilDate target = civil_from_days(days);
     if (target.year < kFirstYear || target.year > kLastYear)
       return refuse(p, FaultKind::kYearRange, f.rel_days != 0 ? shift_blame(f) : date_blame(f),
