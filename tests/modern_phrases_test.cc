@@ -72,6 +72,18 @@ constexpr Phrase kWednesdayPhrases[] = {
     {"next tuesday 10am", 2026, 3, 10, 10, 0, 0},
     {"third friday", 2026, 3, 20, 0, 0, 0},  // 6, 13, 20
     {"second friday", 2026, 3, 13, 0, 0, 0},
+    // A weekday with next, last or this week names its day in that week, Monday to Sunday.
+    {"monday next week", 2026, 3, 9, 0, 0, 0},
+    {"friday next week", 2026, 3, 13, 0, 0, 0},
+    {"next week friday", 2026, 3, 13, 0, 0, 0},
+    {"monday last week", 2026, 2, 23, 0, 0, 0},
+    {"monday this week", 2026, 3, 2, 0, 0, 0},
+    {"sunday this week", 2026, 3, 8, 0, 0, 0},
+    // The nth weekday of a month.
+    {"first monday of next month", 2026, 4, 6, 0, 0, 0},
+    {"last friday of the month", 2026, 3, 27, 0, 0, 0},
+    {"second tuesday of april 2026", 2026, 4, 14, 0, 0, 0},
+    {"2nd tuesday of april", 2026, 4, 14, 0, 0, 0},
     {"next week", 2026, 3, 11, 10, 30, 0},
     {"last week", 2026, 2, 25, 10, 30, 0},
     {"this week", 2026, 3, 4, 10, 30, 0},
