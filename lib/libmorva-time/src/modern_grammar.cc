@@ -609,6 +609,15 @@ class ModernParser : GrammarBase {
       set_date(full_year(year, dy), second, n);
       return date_done();
     }
+    // "9.30am": a clock time written with a dot, as Britain writes it, when am or pm says so.
+    if (la_.peek() == TOK_MERIDIAN && digits(fs) == 2) {
+      if (!begin_time()) return false;
+      f_.hour = n;
+      f_.minute = second;
+      apply_meridian(la_.take());
+      time_done();
+      return time_zone_suffix();
+    }
     return decimal_rest(n, fs, second);
   }
 
