@@ -53,6 +53,8 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
       {"2024-03-10 2024-03-11", MORVA_ERROR_REPEATED_ITEM, 1, 10, "two dates"},
       {"tomorrow tomorrow", MORVA_ERROR_REPEATED_ITEM, 1, 8, "two dates"},
       {"tomorrow 2024-03-10", MORVA_ERROR_REPEATED_ITEM, 1, 8, "two dates"},
+      {"31st of next month", MORVA_ERROR_INVALID_DATE, 1, 18,
+       "no April 31 in 2026 (the calendar phrase"},
       {"fifth monday of february 2026", MORVA_ERROR_INVALID_DATE, 1, 29, "no February 30"},
       {"10:30 Mars/Olympus", MORVA_ERROR_UNKNOWN_ZONE, 7, 12, "no zone named 'Mars/Olympus'"},
       {"10:30 Europe/Pariss", MORVA_ERROR_UNKNOWN_ZONE, 7, 13, "Europe/Pariss"},

@@ -149,6 +149,9 @@ constexpr Phrase kWednesdayPhrases[] = {
     {"end of the month", 2026, 3, 31, 0, 0, 0},
     {"end of month 5pm", 2026, 3, 31, 17, 0, 0},
     {"end of next month", 2026, 4, 30, 0, 0, 0},
+    {"the 1st of next month", 2026, 4, 1, 0, 0, 0},
+    {"the 15th of last month", 2026, 2, 15, 0, 0, 0},
+    {"the 25th of this month at 5pm", 2026, 3, 25, 17, 0, 0},
     // Dates.
     {"Dec 25th", 2026, 12, 25, 0, 0, 0},
     {"Dec 25", 2026, 12, 25, 0, 0, 0},

@@ -51,7 +51,8 @@ enum class DateForm : uint8_t {
 // "first day of next month", "last day of february 2028", "end of month".
 // "first monday of next month", "last friday of march": kWeekday, with the weekday and its
 // ordinal in the month (-1 for the last).
-enum class DayOfMonth : uint8_t { kNone, kFirst, kLast, kWeekday };
+// "the 1st of next month": kDay, with the day in ModernFields::day.
+enum class DayOfMonth : uint8_t { kNone, kFirst, kLast, kWeekday, kDay };
 
 // Readings that a strict parse refuses.
 enum ModernWarning : uint32_t {

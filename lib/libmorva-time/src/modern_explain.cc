@@ -127,7 +127,9 @@ class ModernTrace final : public ParseEvents {
     }
     if (f.month_day != DayOfMonth::kNone) {
       read.begin();
-      if (f.month_day == DayOfMonth::kWeekday)
+      if (f.month_day == DayOfMonth::kDay)
+        read.add("date: day %d of the month", f.day);
+      else if (f.month_day == DayOfMonth::kWeekday)
         read.add("date: weekday %d (0 = Sunday), number %d of the month (-1: the last)",
                  f.month_weekday, f.month_weekday_ordinal);
       else

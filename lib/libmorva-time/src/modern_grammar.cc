@@ -710,9 +710,18 @@ class ModernParser : GrammarBase {
   // ("2nd friday"), or nothing (the day of the current month).
   bool ordinal_number(int32_t n) {
     la_.take();  // the suffix
-    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kOf &&
-        la_.peek2() == TOK_MONTH_NAME)
-      la_.take();
+    if (of_follows() && la_.peek2() == TOK_MODERN_WORD) {
+      const WordKind k = kModernWords[la_.value2()].kind;
+      if (k == WordKind::kNext || k == WordKind::kLast || k == WordKind::kThis ||
+          k == WordKind::kThe) {
+        // "the 1st of next month"
+        la_.take();
+        if (!month_spec(DayOfMonth::kDay)) return false;
+        f_.day = n;
+        return true;
+      }
+    }
+    if (of_follows() && la_.peek2() == TOK_MONTH_NAME) la_.take();
     if (la_.peek() == TOK_MONTH_NAME) return day_first_date(n);
     if (la_.peek() == TOK_WEEKDAY) {
       const int32_t w = la_.take();

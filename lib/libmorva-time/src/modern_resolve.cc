@@ -95,7 +95,8 @@ bool refuse(Parse& p, FaultKind kind, Blame b, const CalendarFields& fields) {
 // What a fault of the date names: the date, else the calendar phrase or the day word.
 Blame date_blame(const ModernFields& f) {
   if (f.date_span.valid()) return {f.date_span, ItemKind::kDate};
-  if (f.day_span.valid()) return {f.day_span, ItemKind::kDayWord};
+  if (f.day_span.valid())
+    return {f.day_span, f.month_day != DayOfMonth::kNone ? ItemKind::kPhrase : ItemKind::kDayWord};
   return {f.weekday_span, ItemKind::kWeekday};
 }
 
@@ -168,7 +169,9 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       }
       if (y < kFirstYear || y > kLastYear)
         return refuse(p, FaultKind::kYearRange, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
-      d = f.month_day == DayOfMonth::kFirst ? 1 : days_in_month(y, m);
+      d = f.month_day == DayOfMonth::kFirst ? 1
+          : f.month_day == DayOfMonth::kDay ? f.day
+                                            : days_in_month(y, m);
       if (f.month_day == DayOfMonth::kWeekday) {
         // The nth weekday from the month's first day, or the last from its last day.
         const int32_t length = days_in_month(y, m);
