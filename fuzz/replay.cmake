@@ -12,6 +12,7 @@ endfunction()
 
 morva_time_fuzz_replay(fuzz_getdate)
 morva_time_fuzz_replay(fuzz_strings)
+morva_time_fuzz_replay(fuzz_parse)
 
 # The zone engine's targets drive internal functions, so they link the library's objects.
 function(morva_time_fuzz_replay_internal target)

@@ -162,6 +162,29 @@ constexpr const char* kTexts[] = {
     "2038-01-19 03:14:07 utc",
 };
 
+// The modern reading's texts: formats, phrases, zones named in the text (loaded in the first
+// round), faults with suggestions, and the daylight-saving choices.
+constexpr const char* kModernTexts[] = {
+    "2024-03-10T14:22:01.123456789+05:30",
+    "Sun, 10 Mar 2024 14:22:01 -0500 (EST)",
+    "@1700000000.5",
+    "2024-03-10 14:22 Europe/Paris",
+    "2024-W10-7",
+    "tomorrow at 5pm",
+    "the day after tomorrow",
+    "1 day 3 hours ago",
+    "last day of next month",
+    "in half an hour",
+    "5pm IST",
+    "10/11/12",
+    "mar 8 2026 2:30am",
+    "nov 1 2026 1:30am 1 day",
+    "tomorow",
+    "caf\xc3\xa9",
+    "9999-12-31 1 day",
+    "",
+};
+
 constexpr int32_t kDurations[] = {0, 59, 86400, 694861, 2147483647, -3661, -2147483647 - 1};
 constexpr std::time_t kInstants[] = {0, 1000000000, 2147483647, -1, 1615705200};
 
@@ -189,6 +212,31 @@ void one_round() {
     sum += morva_getdate_formatted_at(buf, sizeof buf, text, "%c %Z", kNow);
     sum += morva_getdate_cause_at(buf, sizeof buf, text, kNow);
     sum += buf[0];
+  }
+  // The modern calls, with a zone obtained before (obtaining it may allocate, once).
+  static const morva_zone* const zones[] = {morva_zone_get("America/New_York"),
+                                            morva_zone_get("UTC"), nullptr};
+  for (const morva_zone* zone : zones) {
+    for (int dst = MORVA_DST_COMPATIBLE; dst <= MORVA_DST_REJECT; ++dst) {
+      morva_options o;
+      morva_options_init(&o);
+      o.zone = zone;
+      o.dst = dst;
+      o.has_now = 1;
+      o.now_seconds = kNow;
+      o.flags = dst == MORVA_DST_REJECT ? MORVA_PARSE_STRICT : 0;
+      for (const char* text : kModernTexts) {
+        morva_result r;
+        sum += morva_parse(text, &o, &r);
+        sum += morva_parse_explain(report, sizeof report, text, &o, &r);
+        sum += report[0];
+        sum += static_cast<long>(morva_error_message(buf, sizeof buf, text, &r));
+        sum += buf[0];
+        sum += static_cast<long>(morva_format(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S.%N%:z %Z",
+                                              r.seconds, r.nanoseconds, zone));
+        sum += buf[0];
+      }
+    }
   }
   for (const int32_t d : kDurations) {
     sum += morva_time_diffstr(&d)[0];

@@ -11,16 +11,20 @@ cmake --build --preset fuzz
 
 findings=build/fuzz/findings
 mkdir -p "$findings"
-for target in fuzz_getdate fuzz_strings fuzz_zone_data fuzz_zone_diff; do
+for target in fuzz_getdate fuzz_strings fuzz_parse fuzz_zone_data fuzz_zone_diff; do
   # New inputs go to a scratch directory, so the committed corpus is only read.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
   # The dictionary helps only the target that reads expressions.
   dict=()
   [ "$target" = fuzz_getdate ] && dict=(-dict=fuzz/getdate.dict)
-  # The zone engine's targets get half a minute each at most, to keep the step short.
+  [ "$target" = fuzz_parse ] && dict=(-dict=fuzz/parse.dict)
+  # The zone engine's targets and the modern reading's get half a minute each at most, to keep
+  # the step short.
   run_seconds=$seconds
-  if [[ "$target" == fuzz_zone_* && "$run_seconds" -gt 30 ]]; then run_seconds=30; fi
+  if [[ ( "$target" == fuzz_zone_* || "$target" == fuzz_parse ) && "$run_seconds" -gt 30 ]]; then
+    run_seconds=30
+  fi
   echo "== $target for ${run_seconds} s"
   "build/fuzz/fuzz/$target" \
     -max_total_time="$run_seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 "${dict[@]}" \

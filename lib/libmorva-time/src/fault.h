@@ -106,6 +106,8 @@ enum class FaultKind : uint8_t {
   kRepeatedTime,    // a wall time in a fold, refused by the daylight-saving choice
   kAmbiguous,       // a reading that warns, refused by the strict flag
   kBareNumber,      // a number that is neither a date, a clock time nor a count
+  kYearDay,         // an ordinal date past the year's last day: 2023-366
+  kWeekDate,        // a week date past the year's last week, or a weekday outside 1..7
 };
 
 // The fields of a calendar conversion, as the conversion saw them: the year folded to a full

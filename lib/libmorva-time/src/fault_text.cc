@@ -285,9 +285,34 @@ void write_fault(LineWriter& w, const char* text, const Fault& f, const LocalTim
       quote(w, text, f.at);
       return;
     case FaultKind::kYearRange: {
+      if (f.count == 1) {
+        // A shift or an epoch time so large that no date can be shown for it.
+        w.add("%s ", f.item_kind == ItemKind::kEpoch ? "the epoch time" : "the shift");
+        quote(w, text, f.at);
+        w.add(" at column %zu takes the result outside the years 0001..9999", column(f.at));
+        return;
+      }
       const CalendarFields& c = f.fields;
       w.add("%04lld-%02d-%02d lies outside the years 0001..9999", static_cast<long long>(c.year),
             c.month, c.day);
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kYearDay: {
+      const CalendarFields& c = f.fields;
+      // The resolution passes the length of the year as the hour.
+      w.add("no day %d in %04lld, which has %d days", c.day, static_cast<long long>(c.year),
+            c.hour);
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kWeekDate: {
+      const CalendarFields& c = f.fields;
+      if (c.day < 1 || c.day > 7)
+        w.add("no day %d in a week: the days of a week date are 1 (Monday) to 7 (Sunday)", c.day);
+      else  // the resolution passes the week as the month and the year's weeks as the hour
+        w.add("no week %d in %04lld, which has %d weeks", c.month, static_cast<long long>(c.year),
+              c.hour);
       where(w, text, f);
       return;
     }
@@ -352,6 +377,8 @@ const char* compat_message(FaultKind kind) {
     case FaultKind::kRepeatedTime:
     case FaultKind::kAmbiguous:
     case FaultKind::kBareNumber:
+    case FaultKind::kYearDay:
+    case FaultKind::kWeekDate:
     case FaultKind::kNone:
     case FaultKind::kTooMany:
     case FaultKind::kNowLocal:

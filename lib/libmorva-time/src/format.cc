@@ -88,12 +88,32 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
       p = q;
       continue;
     }
+    if (q == p + 1 && (*q == 'Y' || *q == 'F')) {
+      // The year with at least four digits, as ISO 8601 writes it: strftime gives "1" for the
+      // year 1.
+      if (!flush()) return 0;
+      char date[32];
+      if (*q == 'Y')
+        std::snprintf(date, sizeof date, "%04lld", static_cast<long long>(year));
+      else
+        std::snprintf(date, sizeof date, "%04lld-%02d-%02d", static_cast<long long>(year),
+                      tm.tm_mon + 1, tm.tm_mday);
+      if (!put(buf, size, &len, date, std::strlen(date))) return 0;
+      p = q;
+      continue;
+    }
     if (q == p + 1 && q[0] == ':' && q[1] == 'z') {
       if (!flush()) return 0;
       const long off = tm.tm_gmtoff;
       const long a = off < 0 ? -off : off;
       char z[32];
-      std::snprintf(z, sizeof z, "%c%02ld:%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+      // An offset with seconds (the local mean time of most zones before 1900) keeps them, so
+      // that the text names the instant: "-00:10:09" rather than "-00:10".
+      if (a % 60 != 0)
+        std::snprintf(z, sizeof z, "%c%02ld:%02ld:%02ld", off < 0 ? '-' : '+', a / 3600,
+                      a / 60 % 60, a % 60);
+      else
+        std::snprintf(z, sizeof z, "%c%02ld:%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
       if (!put(buf, size, &len, z, std::strlen(z))) return 0;
       p = q + 1;
       continue;

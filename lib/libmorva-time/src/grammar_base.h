@@ -91,6 +91,16 @@ class Lookahead {
     peek2();
     return next_.start == cur_.end;
   }
+  // Whether a token has been read ahead and not yet taken.
+  bool buffered() const { return have_ || have_next_; }
+  // A rule read the text from [start, end) itself, past the scanner (a number wider than the
+  // scanner's values): that text is the last token taken, of kind `token`.
+  void took_text(int token, const char* start, const char* end) {
+    last_.token = token;
+    last_.value = 0;
+    last_.start = start;
+    last_.end = end;
+  }
 
  private:
   struct Token {
@@ -132,7 +142,11 @@ class GrammarBase {
     }
   }
 
-  Span item_span() { return {item_begin_, la_.last_end_offset()}; }
+  // An item that failed before taking a token ends where it begins.
+  Span item_span() {
+    const std::size_t end = la_.last_end_offset();
+    return {item_begin_, end > item_begin_ ? end : item_begin_};
+  }
 
   // Closes the item of kind kind_: a fault that arose in it names it whole, and a listener
   // hears of it.

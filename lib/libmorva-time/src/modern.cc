@@ -37,6 +37,8 @@ int error_of(FaultKind k) {
     case FaultKind::kMonth:
     case FaultKind::kDay:
     case FaultKind::kClock:
+    case FaultKind::kYearDay:
+    case FaultKind::kWeekDate:
       return MORVA_ERROR_INVALID_DATE;
     case FaultKind::kYearRange:
     case FaultKind::kYear:
@@ -137,6 +139,12 @@ int modern_parse(const char* text, const morva_options* options, morva_result* r
   p.modern_fields = &f;
   ModernInstant at{};
   bool ok = parse_modern(p, o, &f) == 0;
+  ok = ok && resolve_modern(p, o, f, &at);
+  if (ok && at.warnings != 0) {
+    // The resolution's warnings name the weekday that disagrees with the date.
+    if (f.warnings == 0) f.warning_at = f.weekday_span;
+    f.warnings |= at.warnings;
+  }
   if (ok && o.strict && f.warnings != 0) {
     Fault fault;
     fault.kind = FaultKind::kAmbiguous;
@@ -145,7 +153,6 @@ int modern_parse(const char* text, const morva_options* options, morva_result* r
     fail(p, fault);
     ok = false;
   }
-  ok = ok && resolve_modern(p, o, f, &at);
   if (fields_out != nullptr) *fields_out = f;
   result->fields =
       (f.have_date || f.month_day != DayOfMonth::kNone || f.day_word ? MORVA_GAVE_DATE : 0u) |

@@ -41,8 +41,18 @@ enum class WeekdayMode : uint8_t {
   kOrdinal,  // "third friday": the third on or after the start day
 };
 
+// How a date was written, for the faults that name a day no calendar has.
+enum class DateForm : uint8_t {
+  kCalendar,  // year, month and day
+  kOrdinal,   // 2024-366: the day of the year
+  kWeek,      // 2024-W53-7: the week of the year and the day of the week
+};
+
 // "first day of next month", "last day of february 2028", "end of month".
-enum class DayOfMonth : uint8_t { kNone, kFirst, kLast };
+// "first monday of next month", "last friday of march": kWeekday, with the weekday and its
+// ordinal in the month (-1 for the last).
+// "the 1st of next month": kDay, with the day in ModernFields::day.
+enum class DayOfMonth : uint8_t { kNone, kFirst, kLast, kWeekday, kDay };
 
 // Readings that a strict parse refuses.
 enum ModernWarning : uint32_t {
@@ -59,6 +69,9 @@ struct ModernFields {
   int32_t day = 0;
   bool year_given = false;
   bool month_given = false;  // the month came from the text ("December 2026", "the 1st" not)
+  DateForm date_form = DateForm::kCalendar;
+  int32_t week = 0;  // kWeek: the week and its day as written
+  int32_t week_day = 0;
   // The clock time.
   bool have_time = false;
   int32_t hour = 0;
@@ -82,6 +95,13 @@ struct ModernFields {
   int32_t day_offset = 0;
   DayOfMonth month_day = DayOfMonth::kNone;
   int32_t phrase_months = 0;  // "of next month": a month after the start's
+  int32_t month_weekday = 0;  // DayOfMonth::kWeekday: 0 = Sunday
+  int32_t month_weekday_ordinal = 0;
+  bool day_word_given = false;  // today, tomorrow, yesterday (not midnight)
+  // "monday next week": the weeks that next, last and this moved, so that a weekday names
+  // its day in that week (Monday to Sunday) rather than a week after the coming one.
+  int32_t week_shift = 0;
+  bool week_shift_given = false;
   // Relative counts: calendar months and days keep the wall clock, seconds are exact.
   int64_t rel_months = 0;
   int64_t rel_days = 0;
@@ -99,6 +119,9 @@ struct ModernFields {
   Span time_span;
   Span zone_span;
   Span weekday_span;
+  Span day_span;  // the last day word or calendar phrase
+  Span epoch_span;
+  Span relative_span;  // from the first relative item to the last
 };
 
 // The grammar of the modern reading on a parse made in the modern mode: 0, or 1 with the
@@ -110,6 +133,7 @@ struct ModernInstant {
   int64_t seconds;
   int32_t nanos;
   int32_t utc_offset;
+  uint32_t warnings;  // ModernWarning: the readings of the resolution that warn
 };
 
 // The instant of the fields, read at options' now in options' zone (unless the text named

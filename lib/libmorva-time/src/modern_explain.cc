@@ -127,8 +127,14 @@ class ModernTrace final : public ParseEvents {
     }
     if (f.month_day != DayOfMonth::kNone) {
       read.begin();
-      read.add("date: the %s day of the month",
-               f.month_day == DayOfMonth::kFirst ? "first" : "last");
+      if (f.month_day == DayOfMonth::kDay)
+        read.add("date: day %d of the month", f.day);
+      else if (f.month_day == DayOfMonth::kWeekday)
+        read.add("date: weekday %d (0 = Sunday), number %d of the month (-1: the last)",
+                 f.month_weekday, f.month_weekday_ordinal);
+      else
+        read.add("date: the %s day of the month",
+                 f.month_day == DayOfMonth::kFirst ? "first" : "last");
       if (!f.month_given) read.add(", %+d months from this one", f.phrase_months);
       read.end();
     }

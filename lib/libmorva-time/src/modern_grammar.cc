@@ -39,6 +39,20 @@ constexpr Expectation kWordAlone{kStarts, ExpectForm::kItemStart,
                                  nullptr, ": the word does not begin a date, a time or a count",
                                  false,   nullptr};
 constexpr Expectation kUnknown{kStarts, ExpectForm::kItemStart, nullptr, "", false, nullptr};
+constexpr Expectation kCommentOpen{kStarts,       ExpectForm::kItemStart,
+                                   "the comment", " is never closed: ')' must end it",
+                                   false,         nullptr};
+constexpr Expectation kEmptyText{
+    kStarts,
+    ExpectForm::kItemStart,
+    "nothing to read",
+    ": the text holds no date, time or phrase (the current instant is 'now', its day 'today')",
+    false,
+    nullptr};
+constexpr Expectation kBadOffset{
+    kExpectNumber, ExpectForm::kItemStart,
+    nullptr,       ": an offset is written +05:30, +0530 or +05, and is at most 24 hours",
+    false,         nullptr};
 // Inside an item:
 constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
                                         nullptr,       "':' must be followed by a number",
@@ -114,9 +128,26 @@ constexpr Expectation kMonthAfterOf{
 constexpr Expectation kOfAfterEnd{kExpectUnit, ExpectForm::kInsideItem,
                                   nullptr,     "'end' must be followed by 'of' and a month",
                                   false,       nullptr};
-constexpr Expectation kNowAfterFrom{kExpectUnit, ExpectForm::kInsideItem,
-                                    nullptr,     "'from' must be followed by 'now'",
-                                    false,       nullptr};
+constexpr Expectation kNowAfterFrom{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'from' must be followed by 'now' or a day such as 'today'",
+    false,       nullptr};
+constexpr Expectation kDayWordAfter{
+    kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'day after' and 'day before' must be followed by 'today', 'tomorrow' or 'yesterday'",
+    false,
+    nullptr};
+constexpr Expectation kAfterFiller{kExpectNumber | kExpectWeekday | kExpectMonthName,
+                                   ExpectForm::kInsideItem,
+                                   nullptr,
+                                   "'at' and 'on' must be followed by a time or a date",
+                                   false,
+                                   nullptr};
+constexpr Expectation kHalfArticle{kExpectUnit, ExpectForm::kInsideItem,
+                                   nullptr,     "'half' must be followed by 'a' or 'an' and a unit",
+                                   false,       nullptr};
 constexpr Expectation kOfAfterCouple{kExpectUnit, ExpectForm::kInsideItem,
                                      nullptr,     "'a couple' must be followed by 'of' and a unit",
                                      false,       nullptr};
@@ -131,6 +162,12 @@ constexpr Expectation kMinutesAttached{
 constexpr Expectation kOffsetMinutes{kExpectNumber, ExpectForm::kInsideItem,
                                      nullptr,       "an offset is written +05:30, +0530 or +05",
                                      false,         nullptr};
+
+// Epoch seconds are read up to this; beyond it (thirty million years) no text can mean an
+// instant of the range, and the sums of the resolution stay far from the limits of 64 bits.
+constexpr int64_t kEpochDigitsLimit = 1000000000000000;
+// The largest sum of months, days, seconds or nanoseconds that relative items may give.
+constexpr int64_t kSumLimit = 1000000000000000;
 
 int32_t pow10(int n) {
   int32_t v = 1;
@@ -149,9 +186,20 @@ class ModernParser : GrammarBase {
   ModernParser(Parse& p, const ModernOptions& o, ModernFields* f) : GrammarBase(p), o_(o), f_(*f) {}
 
   int run() {
+    // Whether an item other than a filler has been read.
+    bool any = false;
     for (;;) {
       const int t = la_.peek();
-      if (t == TOK_END) return 0;
+      if (t == TOK_END) {
+        // A comment never closed ends the text with the comment's '(' as the token; a text
+        // with nothing but blanks and comments names no instant, and "now" or "today" say
+        // what a caller may have meant by it.
+        if (la_.span().valid()) return refuse(kCommentOpen) ? 0 : 1;
+        if (!any) return refuse(kEmptyText) ? 0 : 1;
+        // "tomorrow at": the filler promises a time or a date that never comes.
+        if (filler_) return refuse(kAfterFiller) ? 0 : 1;
+        return 0;
+      }
       if (t == TOK_NUMBER_OVERFLOW) return 1;  // the scanner recorded the fault
       begin_item();
       after_filler_ = filler_;
@@ -159,6 +207,7 @@ class ModernParser : GrammarBase {
       if (!item()) return 1;
       if (p_.fault.kind != FaultKind::kNone) return 1;
       end_item_events(item_span());
+      if (kind_ != ItemKind::kFiller) any = true;
     }
   }
 
@@ -169,6 +218,27 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     const int32_t v = la_.value();
     if (t == TOK_HIGH_BYTE || (t > 0 && t < 0x20) || t == 0x7f) return bad_byte();
+    if (t == TOK_WORD || t == TOK_MODERN_WORD || t == TOK_ZONE) {
+      const Span s = la_.span();
+      // A word that runs into a byte outside the language ("café") is that byte's fault.
+      const auto after = static_cast<unsigned char>(p_.text[s.end]);
+      if (after >= 0x80 || (after > 0 && after < 0x20 && !p_.chars.is_space(after)) ||
+          after == 0x7f) {
+        Fault f;
+        f.kind = FaultKind::kBadByte;
+        f.at = {s.end, s.end + 1};
+        fail(p_, f);
+        return false;
+      }
+      // A letter alone is a military zone (RFC 5322 calls them unreliable), unless it is "a"
+      // before a unit ("a day ago").
+      if (s.end - s.begin == 1 && p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z' &&
+          !(t == TOK_MODERN_WORD && kModernWords[v].kind == WordKind::kArticle &&
+            la_.peek2() == TOK_MODERN_WORD &&
+            (kModernWords[la_.value2()].kind == WordKind::kUnit ||
+             kModernWords[la_.value2()].kind == WordKind::kCouple)))
+        return zone_letter(s);
+    }
     switch (t) {
       case ',':
         la_.take();
@@ -196,12 +266,41 @@ class ModernParser : GrammarBase {
       case TOK_T:
         return refuse(kSeparatorAlone);
       case TOK_WORD:
+        // An abbreviation of today's table ("AEST") or of the zone in use ("WITA" in
+        // Asia/Makassar) that the compatible table lacks.
+        if (modern_zone(la_.span()) != nullptr || abbreviation_in_use(la_.span(), nullptr))
+          return zone_item();
         return refuse(kUnknown);
       case TOK_MODERN_WORD:
         return word_item(kModernWords[v].kind, kModernWords[v].value);
       default:
         return refuse(kNothingBegins);
     }
+  }
+
+  bool zone_letter(Span s) {
+    Fault f;
+    f.kind = FaultKind::kZoneLetter;
+    f.at = s;
+    fail(p_, f);
+    return false;
+  }
+
+  // "the day after tomorrow", "the day before yesterday": a day word moved one day further.
+  bool day_after_before() {
+    la_.take();  // day
+    const int32_t step = kModernWords[la_.take()].value;
+    if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kDayWord)
+      return refuse(kDayWordAfter);
+    const int32_t day = kModernWords[la_.take()].value;
+    if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
+    if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
+    f_.day_word_given = true;
+    f_.day_word = true;
+    f_.day_offset += day + step;
+    f_.day_span = item_span();
+    kind_ = ItemKind::kDayWord;
+    return true;
   }
 
   bool bad_byte() {
@@ -218,22 +317,31 @@ class ModernParser : GrammarBase {
         la_.span().end - la_.span().begin == 6) {
       la_.take();
       const int32_t w = la_.take();
-      return weekday(w, WeekdayMode::kOrdinal, 2);
+      return ordinal_weekday(w, 2);
     }
+    if (k == WordKind::kUnit && value == unit_value(Unit::kDay) && la_.peek2() == TOK_MODERN_WORD &&
+        (kModernWords[la_.value2()].kind == WordKind::kAfter ||
+         kModernWords[la_.value2()].kind == WordKind::kBefore))
+      return day_after_before();
     switch (k) {
       case WordKind::kUnit:
       case WordKind::kNumberWord:
       case WordKind::kArticle:
       case WordKind::kCouple:
+      case WordKind::kHalf:
       case WordKind::kIn:
         return relative_phrase();
       case WordKind::kOrdinal:
         la_.take();
         return after_ordinal(value);
       case WordKind::kDayWord:
+        if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
+        if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
         la_.take();
+        f_.day_word_given = true;
         f_.day_word = true;
         f_.day_offset += value;
+        f_.day_span = item_span();
         kind_ = ItemKind::kDayWord;
         return true;
       case WordKind::kNow:
@@ -247,6 +355,7 @@ class ModernParser : GrammarBase {
         if (!begin_time()) return false;
         f_.hour = k == WordKind::kNoon ? 12 : 0;
         if (k == WordKind::kMidnight) f_.day_word = true;
+        time_done();
         kind_ = ItemKind::kClock;
         return true;
       }
@@ -274,10 +383,18 @@ class ModernParser : GrammarBase {
   // ---- Dates -----------------------------------------------------------------------------
 
   static std::size_t digits(Span s) { return s.end - s.begin; }
-  std::size_t signed_digits(Span s) const { return s.end - s.begin - 1; }
+  // Whether a signed number has no blank between its sign and its digits.
+  bool tight(Span s) const { return signed_digits(s) + 1 == s.end - s.begin; }
+  // The digits of a signed number, which blanks may part from its sign ("- 1 day").
+  std::size_t signed_digits(Span s) const {
+    std::size_t n = 0;
+    while (n < s.end - s.begin && is_digit(p_.text[s.end - 1 - n])) ++n;
+    return n;
+  }
 
   bool begin_date() {
     if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
+    if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
     f_.have_date = true;
     f_.date_span = {item_begin_, item_begin_};
     return true;
@@ -324,8 +441,13 @@ class ModernParser : GrammarBase {
         return slash_date(n, d);
       case '.':
         return after_number_dot(n, d);
+      case ',':
+        // "1,5 hours": a decimal comma, as much of Europe writes it.
+        if (la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached())
+          return decimal_count(n);
+        break;
       case TOK_SIGNED_NUMBER:
-        if (d >= 4 && la_.attached()) return iso_date(n);
+        if (d >= 4 && la_.attached() && tight(la_.span())) return iso_date(n);
         break;
       case TOK_T:
         if (d == 8) return basic_date(n);
@@ -339,6 +461,9 @@ class ModernParser : GrammarBase {
       case TOK_MODERN_WORD: {
         const ModernWord& w = kModernWords[la_.value()];
         if (w.kind == WordKind::kSuffix && la_.attached()) return ordinal_number(n);
+        // "12 noon", "12 midnight": the twelve says the same as the word.
+        if (n == 12 && d <= 2 && (w.kind == WordKind::kNoon || w.kind == WordKind::kMidnight))
+          return word_item(w.kind, w.value);
         if (w.kind == WordKind::kUnit) {
           if (d == 4 && w.value == unit_value(Unit::kWeek) && week_date_follows())
             return week_date(n);
@@ -366,9 +491,11 @@ class ModernParser : GrammarBase {
       } else {
         set_date(year, c.month, c.day);
       }
+      f_.date_form = DateForm::kOrdinal;
       return date_done();
     }
-    if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached()) return refuse(kSecondSigned);
+    if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached() || !tight(la_.span()))
+      return refuse(kSecondSigned);
     const int32_t day = -la_.take();
     if (!begin_date()) return false;
     set_date(year, m, day);
@@ -402,7 +529,7 @@ class ModernParser : GrammarBase {
       weekday = digits_value % 10;
     } else if (digits(ws) != 2) {
       return refuse(kWeekAfterW);
-    } else if (la_.peek() == TOK_SIGNED_NUMBER && la_.attached() &&
+    } else if (la_.peek() == TOK_SIGNED_NUMBER && la_.attached() && tight(la_.span()) &&
                signed_digits(la_.span()) == 1) {
       weekday = -la_.take();
     }
@@ -417,6 +544,9 @@ class ModernParser : GrammarBase {
     }();
     if (week < 1 || week > weeks_in_year || weekday < 1 || weekday > 7) {
       set_date(year, 0, 0);  // refused by the resolution
+      f_.date_form = DateForm::kWeek;
+      f_.week = week;
+      f_.week_day = weekday;
       return date_done();
     }
     const CivilDate c = civil_from_days(monday1 + (week - 1) * 7 + (weekday - 1));
@@ -449,8 +579,13 @@ class ModernParser : GrammarBase {
       }
       return date_done();
     }
-    const int32_t month = o_.day_first ? b : a;
-    const int32_t day = o_.day_first ? a : b;
+    // Month first unless the flag says otherwise, or unless only the other order makes a
+    // date: 25/12/2026 can only be the 25th of December.
+    bool day_first = o_.day_first;
+    if (a > 12 && b >= 1 && b <= 12) day_first = true;
+    if (b > 12 && a >= 1 && a <= 12) day_first = false;
+    const int32_t month = day_first ? b : a;
+    const int32_t day = day_first ? a : b;
     if (!o_.day_first && a != b && a >= 1 && a <= 12 && b >= 1 && b <= 12) warn(kWarnAmbiguousDate);
     if (have_year)
       set_date(full_year(year, dy), month, day);
@@ -474,14 +609,35 @@ class ModernParser : GrammarBase {
       set_date(full_year(year, dy), second, n);
       return date_done();
     }
-    // A decimal count: hours and smaller only.
+    // "9.30am": a clock time written with a dot, as Britain writes it, when am or pm says so.
+    if (la_.peek() == TOK_MERIDIAN && digits(fs) == 2) {
+      if (!begin_time()) return false;
+      f_.hour = n;
+      f_.minute = second;
+      apply_meridian(la_.take());
+      time_done();
+      return time_zone_suffix();
+    }
+    return decimal_rest(n, fs, second);
+  }
+
+  // "1,5 hours", at the comma.
+  bool decimal_count(int32_t n) {
+    la_.take();
+    const Span fs = la_.span();
+    const int32_t v = la_.take();
+    return decimal_rest(n, fs, v);
+  }
+
+  // A decimal count, after its fraction: hours and smaller only.
+  bool decimal_rest(int32_t n, Span fs, int32_t fraction_digits) {
     const std::size_t fd = digits(fs);
     if (fd > 9) return fraction_fault(fs);
     if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit) {
       const int32_t u = kModernWords[la_.value()].value & 0xff;
       if (static_cast<Unit>(u) < Unit::kHour) return refuse(kUnitAfterDecimal);
-      return relative_phrase_from(n,
-                                  static_cast<int64_t>(second) * pow10(9 - static_cast<int>(fd)));
+      return relative_phrase_from(
+          n, static_cast<int64_t>(fraction_digits) * pow10(9 - static_cast<int>(fd)));
     }
     return refuse(kUnitAfterDecimal);
   }
@@ -500,7 +656,7 @@ class ModernParser : GrammarBase {
   void year_after_month() {
     if (la_.peek() == ',' && la_.peek2() == TOK_NUMBER) la_.take();
     const int t = la_.peek();
-    if (t == TOK_SIGNED_NUMBER && la_.attached()) {
+    if (t == TOK_SIGNED_NUMBER && la_.attached() && tight(la_.span())) {
       // 25-feb-2021: the dash before the year reads as its sign.
       const std::size_t dy = signed_digits(la_.span());
       f_.year = full_year(-la_.take(), dy);
@@ -554,13 +710,22 @@ class ModernParser : GrammarBase {
   // ("2nd friday"), or nothing (the day of the current month).
   bool ordinal_number(int32_t n) {
     la_.take();  // the suffix
-    if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kOf &&
-        la_.peek2() == TOK_MONTH_NAME)
-      la_.take();
+    if (of_follows() && la_.peek2() == TOK_MODERN_WORD) {
+      const WordKind k = kModernWords[la_.value2()].kind;
+      if (k == WordKind::kNext || k == WordKind::kLast || k == WordKind::kThis ||
+          k == WordKind::kThe) {
+        // "the 1st of next month"
+        la_.take();
+        if (!month_spec(DayOfMonth::kDay)) return false;
+        f_.day = n;
+        return true;
+      }
+    }
+    if (of_follows() && la_.peek2() == TOK_MONTH_NAME) la_.take();
     if (la_.peek() == TOK_MONTH_NAME) return day_first_date(n);
     if (la_.peek() == TOK_WEEKDAY) {
       const int32_t w = la_.take();
-      return weekday(w, WeekdayMode::kOrdinal, n);
+      return ordinal_weekday(w, n);
     }
     if (!begin_date()) return false;
     f_.day = n;
@@ -583,6 +748,11 @@ class ModernParser : GrammarBase {
       if (w.kind == WordKind::kOrdinal || w.kind == WordKind::kLast || w.kind == WordKind::kNext ||
           w.kind == WordKind::kThis || w.kind == WordKind::kEnd || w.kind == WordKind::kDayWord)
         return word_item(w.kind, w.value);
+      if (w.kind == WordKind::kUnit && w.value == unit_value(Unit::kDay) &&
+          la_.peek2() == TOK_MODERN_WORD &&
+          (kModernWords[la_.value2()].kind == WordKind::kAfter ||
+           kModernWords[la_.value2()].kind == WordKind::kBefore))
+        return day_after_before();
     }
     if (t == TOK_WEEKDAY || t == TOK_MONTH_NAME) return item();
     return refuse(kAfterThe);
@@ -734,6 +904,17 @@ class ModernParser : GrammarBase {
     return true;
   }
 
+  // The offset that the text from s to the last token taken does not make.
+  bool bad_offset(Span s) {
+    Fault f;
+    f.kind = FaultKind::kSyntax;
+    f.token = TOK_SIGNED_NUMBER;
+    f.at = {s.begin, la_.last_end_offset()};
+    f.expected = &kBadOffset;
+    fail(p_, f);
+    return false;
+  }
+
   bool offset() {
     const Span s = la_.span();
     const bool negative = p_.text[s.begin] == '-';
@@ -743,20 +924,29 @@ class ModernParser : GrammarBase {
     int64_t seconds = 0;
     if (d == 4) {
       seconds = (a / 100) * 3600 + (a % 100) * 60;
-      if (a % 100 > 59) return refuse(kOffsetMinutes);
+      if (a % 100 > 59) return bad_offset(s);
     } else if (d <= 2) {
       seconds = int64_t{a} * 3600;
       if (la_.peek() == ':' && la_.attached()) {
         la_.take();
-        if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2) return refuse(kOffsetMinutes);
+        if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2 || !la_.attached())
+          return refuse(kOffsetMinutes);
         const int32_t mm = la_.take();
-        if (mm > 59) return refuse(kOffsetMinutes);
+        if (mm > 59) return bad_offset(s);
         seconds += int64_t{mm} * 60;
+        // "-00:10:09": the seconds of a local mean time, as morva_format writes them.
+        if (la_.peek() == ':' && la_.attached() && la_.peek2() == TOK_NUMBER &&
+            la_.next_attached() && digits(la_.span2()) == 2) {
+          la_.take();
+          const int32_t ss = la_.take();
+          if (ss > 59) return bad_offset(s);
+          seconds += ss;
+        }
       }
     } else {
-      return refuse(kOffsetMinutes);
+      return bad_offset(s);
     }
-    if (seconds > 24 * 3600) return refuse(kOffsetMinutes);
+    if (seconds > 24 * 3600) return bad_offset(s);
     if (!begin_zone()) return false;
     f_.zone_kind = ZoneGiven::kOffset;
     f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
@@ -795,13 +985,7 @@ class ModernParser : GrammarBase {
     la_.take();
     if (s.end - s.begin == 1) {
       // One-letter zones are unreliable (RFC 5322): only Z, UTC, is read.
-      if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') {
-        Fault f;
-        f.kind = FaultKind::kZoneLetter;
-        f.at = s;
-        fail(p_, f);
-        return false;
-      }
+      if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') return zone_letter(s);
     }
     bool dst = t == TOK_DST_ZONE;
     const bool dst_word = t == TOK_ZONE && la_.accept(TOK_DST);
@@ -809,14 +993,14 @@ class ModernParser : GrammarBase {
     f_.zone_kind = ZoneGiven::kOffset;
     // Today's meaning of the abbreviation, else the compatible table's: its standard offset
     // in minutes west, a daylight name an hour ahead of it.
-    int32_t offset = -v * 60 + (dst ? 3600 : 0);
+    // (A word outside that table carries no value: one of the others names it.)
+    int32_t offset = t == TOK_WORD ? 0 : -v * 60 + (dst ? 3600 : 0);
     if (const ModernZone* known = modern_zone(s)) offset = known->offset;
     if (dst_word) offset += 3600;
     // Read first against the zone in use: IST in Asia/Kolkata is +05:30, in Europe/Dublin
     // +01:00.
     int32_t in_zone = 0;
-    if (o_.zone != nullptr && zone_abbreviation_offset(*o_.zone, p_.text + s.begin, s.end - s.begin,
-                                                       o_.now_seconds, &in_zone)) {
+    if (abbreviation_in_use(s, &in_zone)) {
       offset = in_zone;
     } else if (is_ambiguous(s)) {
       warn(kWarnAmbiguousZone);
@@ -825,6 +1009,13 @@ class ModernParser : GrammarBase {
     f_.zone_span = {s.begin, la_.last_end_offset()};
     kind_ = ItemKind::kZone;
     return true;
+  }
+
+  bool abbreviation_in_use(Span s, int32_t* offset) {
+    int32_t ignored = 0;
+    return o_.zone != nullptr &&
+           zone_abbreviation_offset(*o_.zone, p_.text + s.begin, s.end - s.begin, o_.now_seconds,
+                                    offset != nullptr ? offset : &ignored);
   }
 
   const ModernZone* modern_zone(Span s) {
@@ -880,38 +1071,56 @@ class ModernParser : GrammarBase {
     int64_t nanos = 0;
   };
 
+  // Adds count units to a phrase's sums: false when a sum passes kSumLimit. Counts are 32-bit
+  // and the units at most weeks, so no product leaves 64 bits, and a sum within the limit
+  // takes a product without leaving them either.
   static bool add_unit(Sums* s, Unit u, int64_t count, int64_t nanos_fraction) {
-    // Counts are 32-bit and the units at most weeks, so no product leaves 64 bits; the
-    // resolution refuses sums that leave the calendar.
+    add_unit_unchecked(s, u, count, nanos_fraction);
+    for (const int64_t v : {s->months, s->days, s->seconds, s->nanos})
+      if (v > kSumLimit || v < -kSumLimit) return false;
+    return true;
+  }
+
+  static void add_unit_unchecked(Sums* s, Unit u, int64_t count, int64_t nanos_fraction) {
     switch (u) {
       case Unit::kYear:
         s->months += count * 12;
-        return true;
+        return;
       case Unit::kMonth:
         s->months += count;
-        return true;
+        return;
       case Unit::kFortnight:
         s->days += count * 14;
-        return true;
+        return;
       case Unit::kWeek:
         s->days += count * 7;
-        return true;
+        return;
       case Unit::kDay:
         s->days += count;
-        return true;
+        return;
       case Unit::kHour:
         s->seconds += count * 3600 + nanos_fraction * 3600 / 1000000000;
         s->nanos += nanos_fraction * 3600 % 1000000000;
-        return true;
+        return;
       case Unit::kMinute:
         s->seconds += count * 60 + nanos_fraction * 60 / 1000000000;
         s->nanos += nanos_fraction * 60 % 1000000000;
-        return true;
+        return;
       case Unit::kSecond:
         s->seconds += count;
         s->nanos += nanos_fraction;
-        return true;
+        return;
     }
+  }
+
+  // A phrase whose sums leave every date of the range.
+  bool sums_fault() {
+    Fault f;
+    f.kind = FaultKind::kYearRange;
+    f.at = item_span();
+    f.count = 1;
+    f.item_kind = ItemKind::kRelative;
+    fail(p_, f);
     return false;
   }
 
@@ -936,7 +1145,8 @@ class ModernParser : GrammarBase {
     if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
       *count = la_.take();
       *have = true;
-      if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached()) {
+      if ((la_.peek() == '.' || la_.peek() == ',') && la_.attached() && la_.peek2() == TOK_NUMBER &&
+          la_.next_attached()) {
         la_.take();
         const Span fs = la_.span();
         const int32_t v = la_.take();
@@ -961,6 +1171,15 @@ class ModernParser : GrammarBase {
     } else if (w.kind == WordKind::kCouple) {
       *have = true;
       return couple_of(count);
+    } else if (w.kind == WordKind::kHalf) {
+      // "half an hour", "half a minute": the unit must then be an hour or smaller.
+      la_.take();
+      if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kArticle)
+        return refuse(kHalfArticle);
+      la_.take();
+      *count = 0;
+      *nanos = 500000000;
+      *have = true;
     }
     return true;
   }
@@ -987,8 +1206,7 @@ class ModernParser : GrammarBase {
     }
     if (!have && !lone_unit_allowed) return refuse(kUnitAfterCount);
     if (nanos != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
-    add_unit(s, u, count, nanos);
-    return true;
+    return add_unit(s, u, count, nanos) || sums_fault();
   }
 
   // Whether another term of the same phrase follows: a count and its unit.
@@ -996,17 +1214,18 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
       const int t2 = la_.peek2();
-      return t2 == '.' ||
+      return ((t2 == '.' || t2 == ',') && la_.next_attached()) ||
              (t2 == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kUnit);
     }
     if (t != TOK_MODERN_WORD) return false;
     const WordKind k = kModernWords[la_.value()].kind;
-    if (k != WordKind::kNumberWord && k != WordKind::kArticle && k != WordKind::kCouple)
+    if (k != WordKind::kNumberWord && k != WordKind::kArticle && k != WordKind::kCouple &&
+        k != WordKind::kHalf)
       return false;
     const int t2 = la_.peek2();
     if (t2 != TOK_MODERN_WORD) return false;
     const WordKind k2 = kModernWords[la_.value2()].kind;
-    return k2 == WordKind::kUnit || k2 == WordKind::kCouple;
+    return k2 == WordKind::kUnit || k2 == WordKind::kCouple || k2 == WordKind::kArticle;
   }
 
   // relative = ["in"] term {["and"] term} ["ago" | "from now" | "later"]
@@ -1028,7 +1247,7 @@ class ModernParser : GrammarBase {
       return refuse(kUnitAfterCount);
     }
     if (nanos_fraction != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
-    add_unit(&s, u, count, nanos_fraction);
+    if (!add_unit(&s, u, count, nanos_fraction)) return sums_fault();
     return terms(s);
   }
 
@@ -1053,17 +1272,37 @@ class ModernParser : GrammarBase {
         s = {-s.months, -s.days, -s.seconds, -s.nanos};
       } else if (k == WordKind::kFrom) {
         la_.take();
-        if (la_.peek() != TOK_MODERN_WORD || kModernWords[la_.value()].kind != WordKind::kNow)
-          return refuse(kNowAfterFrom);
-        la_.take();
+        const WordKind from =
+            la_.peek() == TOK_MODERN_WORD ? kModernWords[la_.value()].kind : WordKind::kAgo;
+        if (from != WordKind::kNow && from != WordKind::kDayWord) return refuse(kNowAfterFrom);
+        // "3 days from today" counts from the day, at 00:00 as the day word is read alone.
+        const int32_t day = kModernWords[la_.take()].value;
+        if (from == WordKind::kDayWord) {
+          f_.day_word = true;
+          f_.day_offset += day;
+          f_.day_span = item_span();
+        }
       } else if (k == WordKind::kLater) {
         la_.take();
       }
     }
-    f_.rel_months += s.months;
-    f_.rel_days += s.days;
-    f_.rel_seconds += s.seconds;
-    f_.rel_nanos += s.nanos;
+    return add_relative(s);
+  }
+
+  // Adds a phrase's sums to the text's. Each is kept within kSumLimit, far beyond any shift
+  // that can stay in the years 0001..9999, so that the resolution's arithmetic cannot leave
+  // 64 bits however many items a text holds.
+  bool add_relative(const Sums& s) {
+    const auto add = [](int64_t* to, int64_t v) {
+      *to += v;
+      return *to <= kSumLimit && *to >= -kSumLimit;
+    };
+    const Span here = item_span();
+    if (!f_.relative_span.valid()) f_.relative_span = here;
+    f_.relative_span.end = here.end;
+    if (!add(&f_.rel_months, s.months) || !add(&f_.rel_days, s.days) ||
+        !add(&f_.rel_seconds, s.seconds) || !add(&f_.rel_nanos, s.nanos))
+      return sums_fault();
     f_.have_relative = true;
     kind_ = ItemKind::kRelative;
     return true;
@@ -1082,6 +1321,7 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     if (t == TOK_WEEKDAY) {
       const int32_t w = la_.take();
+      if (k == WordKind::kLast && of_follows()) return weekday_of_month(w, -1);
       return weekday(w,
                      k == WordKind::kNext   ? WeekdayMode::kNext
                      : k == WordKind::kLast ? WeekdayMode::kLast
@@ -1097,13 +1337,13 @@ class ModernParser : GrammarBase {
       if (!take_unit(&u, true))
         return p_.fault.kind != FaultKind::kNone ? false : refuse(kAfterNextLast);
       Sums s;
-      add_unit(&s, u, k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0, 0);
-      f_.rel_months += s.months;
-      f_.rel_days += s.days;
-      f_.rel_seconds += s.seconds;
-      f_.have_relative = true;
-      kind_ = ItemKind::kRelative;
-      return true;
+      const int32_t shift = k == WordKind::kNext ? 1 : k == WordKind::kLast ? -1 : 0;
+      add_unit_unchecked(&s, u, shift, 0);
+      if (u == Unit::kWeek) {
+        f_.week_shift += shift;
+        f_.week_shift_given = true;
+      }
+      return add_relative(s);
     }
     return refuse(kAfterNextLast);
   }
@@ -1114,13 +1354,32 @@ class ModernParser : GrammarBase {
     const int t = la_.peek();
     if (t == TOK_WEEKDAY) {
       const int32_t w = la_.take();
-      return weekday(w, WeekdayMode::kOrdinal, n);
+      return ordinal_weekday(w, n);
     }
     if (n == 1 && t == TOK_MODERN_WORD &&
         kModernWords[la_.value()].value == unit_value(Unit::kDay) &&
         kModernWords[la_.value()].kind == WordKind::kUnit)
       return day_of(DayOfMonth::kFirst);
     return refuse(kAfterOrdinal);
+  }
+
+  bool of_follows() {
+    return la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kOf;
+  }
+
+  // "third friday", or "third friday of next month".
+  bool ordinal_weekday(int32_t w, int32_t n) {
+    if (of_follows()) return weekday_of_month(w, n);
+    return weekday(w, WeekdayMode::kOrdinal, n);
+  }
+
+  // "first monday of next month", "last friday of march": after the weekday, at "of".
+  bool weekday_of_month(int32_t w, int32_t n) {
+    la_.take();  // of
+    if (!month_spec(DayOfMonth::kWeekday)) return false;
+    f_.month_weekday = w;
+    f_.month_weekday_ordinal = n;
+    return true;
   }
 
   // "day of" and a month, after "first" or "last".
@@ -1173,24 +1432,44 @@ class ModernParser : GrammarBase {
         kModernWords[la_.value()].kind != WordKind::kUnit)
       return refuse(kMonthAfterOf);
     la_.take();
-    if (f_.month_day != DayOfMonth::kNone) return too_many(ItemKind::kDate, f_.date_span);
+    if (f_.month_day != DayOfMonth::kNone) return too_many(ItemKind::kDate, f_.day_span);
     f_.month_day = which;
     f_.phrase_months = shift;
+    f_.day_span = item_span();
     kind_ = ItemKind::kPhrase;
     return true;
   }
 
   // ---- Epoch seconds ---------------------------------------------------------------------
 
-  // "@1700000000", "@-1", "@1700000000.5"
+  // "@1700000000", "@-1", "@1700000000.5". The seconds are read here rather than by the
+  // scanner, whose numbers stop below 2^31: every instant of the years 0001..9999 has one.
   bool epoch() {
     la_.take();
-    const int t = la_.peek();
-    if ((t != TOK_NUMBER && t != TOK_SIGNED_NUMBER) || !la_.attached())
-      return refuse(kDigitsAfterAt);
-    const Span s = la_.span();
-    const int32_t v = la_.take();
-    const bool negative = p_.text[s.begin] == '-';
+    if (la_.buffered()) return refuse(kDigitsAfterAt);  // not reached: '@' is read alone
+    const char* const start = p_.s.input;
+    const char* q = start;
+    const bool negative = *q == '-';
+    if (*q == '-' || *q == '+') ++q;
+    if (!is_digit(*q)) return refuse(kDigitsAfterAt);
+    int64_t v = 0;
+    bool too_large = false;
+    for (; is_digit(*q); ++q) {
+      if (v < kEpochDigitsLimit) v = v * 10 + (*q - '0');
+      if (v >= kEpochDigitsLimit) too_large = true;
+    }
+    p_.s.input = q;
+    la_.took_text(TOK_NUMBER, start, q);
+    const Span s{p_.offset(start), p_.offset(q)};
+    if (too_large) {
+      Fault f;
+      f.kind = FaultKind::kYearRange;
+      f.at = {item_begin_, s.end};
+      f.count = 1;
+      f.item_kind = ItemKind::kEpoch;
+      fail(p_, f);
+      return false;
+    }
     int64_t nanos = 0;
     if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached()) {
       la_.take();
@@ -1199,9 +1478,9 @@ class ModernParser : GrammarBase {
       if (digits(fs) > 9) return fraction_fault(fs);
       nanos = int64_t{fv} * pow10(9 - static_cast<int>(digits(fs)));
     }
-    if (f_.have_epoch) return too_many(ItemKind::kEpoch, f_.date_span);
+    if (f_.have_epoch) return too_many(ItemKind::kEpoch, f_.epoch_span);
     f_.have_epoch = true;
-    int64_t sec = v;
+    int64_t sec = negative ? -v : v;
     if (negative && nanos != 0) {
       // -1.5 is one and a half seconds before the epoch.
       sec -= 1;
@@ -1209,6 +1488,7 @@ class ModernParser : GrammarBase {
     }
     f_.epoch_seconds = sec;
     f_.epoch_nanos = static_cast<int32_t>(nanos);
+    f_.epoch_span = item_span();
     kind_ = ItemKind::kEpoch;
     return true;
   }

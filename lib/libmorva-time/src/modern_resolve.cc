@@ -74,16 +74,38 @@ struct ZoneView {
   }
 };
 
-bool refuse(Parse& p, FaultKind kind, Span at, const CalendarFields& fields) {
+// An item of the text that a fault names: where it stands and what it is.
+struct Blame {
+  Span at;
+  ItemKind kind;
+};
+
+bool refuse(Parse& p, FaultKind kind, Blame b, const CalendarFields& fields) {
   Fault f;
   f.kind = kind;
-  f.at = at;
+  f.at = b.at;
   f.fields = fields;
-  f.other = at;
-  f.have_other = at.valid();
-  f.item_kind = ItemKind::kDate;
+  f.other = b.at;
+  f.have_other = b.at.valid();
+  f.item_kind = b.kind;
   fail(p, f);
   return false;
+}
+
+// What a fault of the date names: the date, else the calendar phrase or the day word.
+Blame date_blame(const ModernFields& f) {
+  if (f.date_span.valid()) return {f.date_span, ItemKind::kDate};
+  if (f.day_span.valid())
+    return {f.day_span, f.month_day != DayOfMonth::kNone ? ItemKind::kPhrase : ItemKind::kDayWord};
+  return {f.weekday_span, ItemKind::kWeekday};
+}
+
+// What a fault of a result outside the range names: the relative items that moved it there,
+// else the epoch time or the date.
+Blame shift_blame(const ModernFields& f) {
+  if (f.relative_span.valid()) return {f.relative_span, ItemKind::kRelative};
+  if (f.epoch_span.valid()) return {f.epoch_span, ItemKind::kEpoch};
+  return date_blame(f);
 }
 
 CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t minute,
@@ -94,6 +116,7 @@ CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t 
 }  // namespace
 
 bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, ModernInstant* out) {
+  out->warnings = 0;
   ZoneView view;
   if (f.zone_kind == ZoneGiven::kNamed) {
     view.zone = f.zone;
@@ -145,25 +168,64 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
         m = static_cast<int32_t>(floor_mod(n, 12)) + 1;
       }
       if (y < kFirstYear || y > kLastYear)
-        return refuse(p, FaultKind::kYearRange, f.date_span, fields_of(y, m, 1, 0, 0, 0));
-      d = f.month_day == DayOfMonth::kFirst ? 1 : days_in_month(y, m);
+        return refuse(p, FaultKind::kYearRange, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
+      d = f.month_day == DayOfMonth::kFirst ? 1
+          : f.month_day == DayOfMonth::kDay ? f.day
+                                            : days_in_month(y, m);
+      if (f.month_day == DayOfMonth::kWeekday) {
+        // The nth weekday from the month's first day, or the last from its last day.
+        const int32_t length = days_in_month(y, m);
+        if (f.month_weekday_ordinal > 0) {
+          const auto first = static_cast<int32_t>(floor_mod(days_from_civil(y, m, 1) + 4, 7));
+          d = 1 + static_cast<int32_t>(floor_mod(f.month_weekday - first, 7)) +
+              (f.month_weekday_ordinal - 1) * 7;
+        } else {
+          const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
+          d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
+        }
+        if (d > length)
+          return refuse(p, FaultKind::kDay, date_blame(f), fields_of(y, m, d, 0, 0, 0));
+      }
     } else if (f.have_date) {
       if (f.year_given) y = f.year;
       if (f.month_given) m = f.month;
       d = f.day;
     }
     if (!f.have_epoch) {
+      const Blame b = date_blame(f);
       if (y < kFirstYear || y > kLastYear)
-        return refuse(p, FaultKind::kYearRange, f.date_span, fields_of(y, m, d, 0, 0, 0));
-      if (m < 1 || m > 12)
-        return refuse(p, FaultKind::kMonth, f.date_span, fields_of(y, m, d, 0, 0, 0));
+        return refuse(p, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
+      if (f.date_form == DateForm::kOrdinal && f.have_date && (m < 1 || m > 12))
+        return refuse(p, FaultKind::kYearDay, b,
+                      fields_of(y, 0, d, is_leap_year(y) ? 366 : 365, 0, 0));
+      if (f.date_form == DateForm::kWeek && f.have_date && (m < 1 || m > 12)) {
+        // A year has 53 weeks when it begins on a Thursday, or on a Wednesday in a leap year.
+        const int64_t jan1 = floor_mod(days_from_civil(y, 1, 1) + 4, 7);  // 0 = Sunday
+        const int32_t weeks = jan1 == 4 || (jan1 == 3 && is_leap_year(y)) ? 53 : 52;
+        return refuse(p, FaultKind::kWeekDate, b, fields_of(y, f.week, f.week_day, weeks, 0, 0));
+      }
+      if (m < 1 || m > 12) return refuse(p, FaultKind::kMonth, b, fields_of(y, m, d, 0, 0, 0));
       if (d < 1 || d > days_in_month(y, m))
-        return refuse(p, FaultKind::kDay, f.date_span, fields_of(y, m, d, 0, 0, 0));
+        return refuse(p, FaultKind::kDay, b, fields_of(y, m, d, 0, 0, 0));
     }
     int64_t days = days_from_civil(y, m, d) + f.day_offset;
 
-    // A weekday moves the start day, unless a date gave it.
-    if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
+    // A weekday written beside a date that falls on another ("Mon, 10 Mar 2024", a Sunday):
+    // the date wins, and the reading warns.
+    if (f.have_weekday && f.have_date && f.weekday_mode == WeekdayMode::kThis &&
+        floor_mod(days + 4, 7) != f.weekday)
+      out->warnings |= kWarnWeekdayMismatch;
+
+    // A weekday with "next week", "last week" or "this week" names its day in that week,
+    // Monday to Sunday: "monday next week" is the Monday after this week's Sunday.
+    int64_t rel_days = f.rel_days;
+    if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone &&
+        f.weekday_mode == WeekdayMode::kThis && f.week_shift_given) {
+      const int64_t monday = days - floor_mod(days + 3, 7);  // 1970-01-01 was a Thursday
+      days = monday + int64_t{f.week_shift} * 7 + floor_mod(f.weekday - 1, 7);
+      rel_days -= int64_t{f.week_shift} * 7;
+    } else if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
+      // A weekday moves the start day, unless a date gave it.
       const int64_t wd = floor_mod(days + 4, 7);  // 1970-01-01 was a Thursday; 0 = Sunday
       int64_t delta = floor_mod(f.weekday - wd, 7);
       switch (f.weekday_mode) {
@@ -187,8 +249,10 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
     // The time of day: written, or now's for a text of relative items or "now", else midnight.
     int64_t time_of_day = 0;
     if (f.have_time) {
+      // Second 60 is a leap second; POSIX's count of seconds since the epoch gives it the
+      // value of the next minute's first second, which is where it is read.
       if (f.meridian != MERIDIAN_24H || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
-          f.minute > 59 || f.second < 0 || f.second > 59) {
+          f.minute > 59 || f.second < 0 || f.second > 60) {
         Fault fl;
         fl.kind = FaultKind::kClock;
         fl.fields = fields_of(y, m, d, f.hour, f.minute, f.second);
@@ -215,19 +279,19 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       const int64_t ty = floor_div(n, 12);
       const auto tm = static_cast<int32_t>(floor_mod(n, 12)) + 1;
       if (ty < kFirstYear || ty > kLastYear)
-        return refuse(p, FaultKind::kYearRange, f.date_span, fields_of(ty, tm, 1, 0, 0, 0));
+        return refuse(p, FaultKind::kYearRange, shift_blame(f), fields_of(ty, tm, 1, 0, 0, 0));
       const int32_t td = c.day < days_in_month(ty, tm) ? c.day : days_in_month(ty, tm);
       days = days_from_civil(ty, tm, td);
     }
-    days += f.rel_days;
+    days += rel_days;
     const CivilDate target = civil_from_days(days);
     if (target.year < kFirstYear || target.year > kLastYear)
-      return refuse(p, FaultKind::kYearRange, f.date_span,
+      return refuse(p, FaultKind::kYearRange, f.rel_days != 0 ? shift_blame(f) : date_blame(f),
                     fields_of(target.year, target.month, target.day, 0, 0, 0));
 
     const int64_t wall = days * kSecondsPerDay + time_of_day;
     const LocalResolution r = view.resolve(wall);
-    const Span where = f.have_time ? f.time_span : f.date_span;
+    const Blame where = f.have_time ? Blame{f.time_span, ItemKind::kClock} : date_blame(f);
     if (r.count == 1) {
       instant = r.instant[0];
     } else if (r.count == 2) {
@@ -252,17 +316,14 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
 
   // The exact shifts, in seconds and nanoseconds.
   int64_t total_nanos = nanos + f.rel_nanos % kNanosPerSecond;
-  int64_t seconds = 0;
-  if (__builtin_add_overflow(instant, f.rel_seconds + f.rel_nanos / kNanosPerSecond, &seconds))
-    return refuse(p, FaultKind::kYearRange, f.date_span, {});
+  // Every term lies within the grammar's limit on sums, so none of these leaves 64 bits.
+  int64_t seconds = instant + f.rel_seconds + f.rel_nanos / kNanosPerSecond;
   seconds += floor_div(total_nanos, kNanosPerSecond);
   total_nanos = floor_mod(total_nanos, kNanosPerSecond);
-  const int64_t year = civil_from_days(floor_div(seconds, kSecondsPerDay)).year;
-  if (year < kFirstYear || year > kLastYear) {
-    const CivilDate c = civil_from_days(floor_div(seconds, kSecondsPerDay));
-    return refuse(p, FaultKind::kYearRange, f.date_span,
-                  fields_of(c.year, c.month, c.day, 0, 0, 0));
-  }
+  const CivilDate last = civil_from_days(floor_div(seconds, kSecondsPerDay));
+  if (last.year < kFirstYear || last.year > kLastYear)
+    return refuse(p, FaultKind::kYearRange, shift_blame(f),
+                  fields_of(last.year, last.month, last.day, 0, 0, 0));
   out->seconds = seconds;
   out->nanos = static_cast<int32_t>(total_nanos);
   out->utc_offset = view.offset_at(seconds);

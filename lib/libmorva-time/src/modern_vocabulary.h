@@ -36,6 +36,9 @@ enum class WordKind : uint8_t {
   kAnd,
   kEnd,     // "end of month"
   kSuffix,  // "st", "nd", "rd", "th" right after a number
+  kHalf,    // "half an hour": a count of one half
+  kAfter,   // "the day after tomorrow"
+  kBefore,  // "the day before yesterday"
 };
 
 // Units of relative time. The calendar units move the date and keep the wall-clock time; the
@@ -151,6 +154,9 @@ inline constexpr ModernWord kModernWords[] = {
     {"nd", WordKind::kSuffix, 0},
     {"rd", WordKind::kSuffix, 0},
     {"th", WordKind::kSuffix, 0},
+    {"half", WordKind::kHalf, 0},
+    {"after", WordKind::kAfter, 1},
+    {"before", WordKind::kBefore, -1},
 };
 
 inline constexpr auto kModernIndex = build_index(kModernWords, 0);

@@ -194,6 +194,13 @@ int scan_token(Parse& p, int32_t* value) {
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
       ++s.input;
+      if constexpr (kModern) {
+        // "now - 1 day": a sign that blanks part from its digits still signs them, rather
+        // than being dropped and turning the shift around.
+        const char* digit = s.input;
+        while (chars.is_space(char_at(digit))) ++digit;
+        if (digit != s.input && is_digit(char_at(digit))) s.input = digit;
+      }
       if (is_digit(char_at(s.input))) {
         const int token = scan_number(p, start, value, c == '-' ? -1 : 1, &end);
         return emit<kTraced>(p, token, value, start, end);

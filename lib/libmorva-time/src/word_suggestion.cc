@@ -42,10 +42,18 @@ const char* suggest_word(const char* word, std::size_t length) {
   if (length < 3) return nullptr;
   // Whole words people type; the short abbreviations are left out, so that a slip is never
   // "corrected" into another abbreviation.
-  for (const ModernWord& w : kModernWords)
-    if (std::strlen(w.name) >= 3 && one_edit(word, length, w.name)) return w.name;
-  for (const WordEntry& e : kMonthDayWords)
-    if (std::strlen(e.name) > 4 && one_edit(word, length, e.name)) return e.name;
+  // A word of the same length first: "dayz" is "days" mistyped more likely than "day" with a
+  // letter added.
+  for (const bool same_length : {true, false}) {
+    for (const ModernWord& w : kModernWords) {
+      const std::size_t n = std::strlen(w.name);
+      if (n >= 3 && (n == length) == same_length && one_edit(word, length, w.name)) return w.name;
+    }
+    for (const WordEntry& e : kMonthDayWords) {
+      const std::size_t n = std::strlen(e.name);
+      if (n > 4 && (n == length) == same_length && one_edit(word, length, e.name)) return e.name;
+    }
+  }
   return nullptr;
 }
 
