@@ -53,7 +53,21 @@ void on_alarm(int) {
   if (during) ++interrupted;
 }
 
+// ThreadSanitizer holds a signal back until the interrupted code reaches a point it watches
+// (a call into the C library, a synchronisation), so under it no handler ever runs in the
+// middle of a parse and the test would prove nothing.
+#if defined(__SANITIZE_THREAD__)
+#define MORVA_TIME_SIGNALS_DEFERRED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define MORVA_TIME_SIGNALS_DEFERRED 1
+#endif
+#endif
+
 TEST(Reentrancy, ASignalHandlerParseLeavesTheInterruptedParseIntact) {
+#if defined(MORVA_TIME_SIGNALS_DEFERRED)
+  GTEST_SKIP() << "ThreadSanitizer defers signals to its own points, never inside a parse";
+#endif
   ScopedTz tz(kNewYork);
   for (const Case& c : kMain) ASSERT_EQ(morva_getdate_at(c.text, kNow), c.want) << c.text;
   ASSERT_EQ(morva_getdate_at(kHandler.text, kNow), kHandler.want);
