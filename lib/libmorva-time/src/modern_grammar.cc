@@ -950,7 +950,7 @@ class ModernParser : GrammarBase {
     if (!begin_zone()) return false;
     f_.zone_kind = ZoneGiven::kOffset;
     f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
-    f_.zone_span.end = la_.last_end_offset();
+    f_.zone_span = {s.begin, la_.last_end_offset()};
     return true;
   }
 
@@ -984,8 +984,15 @@ class ModernParser : GrammarBase {
     }
     la_.take();
     if (s.end - s.begin == 1) {
-      // One-letter zones are unreliable (RFC 5322): only Z, UTC, is read.
+      // One-letter zones are unreliable (RFC 5322): only Z, UTC, is read, and it means UTC
+      // whatever zone the text is read in, so no zone is asked about it.
       if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') return zone_letter(s);
+      if (!begin_zone()) return false;
+      f_.zone_kind = ZoneGiven::kOffset;
+      f_.zone_offset = 0;
+      f_.zone_span = s;
+      kind_ = ItemKind::kZone;
+      return true;
     }
     bool dst = t == TOK_DST_ZONE;
     const bool dst_word = t == TOK_ZONE && la_.accept(TOK_DST);

@@ -169,6 +169,12 @@ bool zone_abbreviation_offset(const Zone& z, const char* abbr, std::size_t lengt
       }
     }
   }
+  // Most words name no type of the zone at all ("Z", "UTC" in New York): the few types tell
+  // at once, before the transitions are walked.
+  bool any = false;
+  for (uint32_t i = 0; i < z.type_count && !any; ++i)
+    any = same_abbreviation(abbr, length, z.chars + z.types[i].abbr);
+  if (!any) return false;
   for (uint32_t i = z.transition_count; i-- > 0;) {
     const ZoneType& t = z.types[z.transition_types[i]];
     if (same_abbreviation(abbr, length, z.chars + t.abbr)) {
