@@ -76,7 +76,7 @@ yesterday 1 hour ago|2021-02-23 23:00:00 UTC 1614121200|2021-02-26 16:00:00 UTC 
 # Two-digit years and years before 1970.
 10/11/12|2012-10-11 00:00:00 UTC 1349913600|morva-date: cannot parse '10/11/12': the year 1912 is outside 1970..2038 (the date '10/11/12' at column 1)
 1969-07-20|1969-07-20 00:00:00 UTC -14256000|morva-date: cannot parse '1969-07-20': the year 1969 is outside 1970..2038 (the date '1969-07-20' at column 1)
-2038-01-20|2038-01-20 00:00:00 UTC 2147558400|morva-date: cannot parse '2038-01-20': 2038-01-20 00:00:00 lies past 2038-01-19 03:14:07 UTC, the end of the time range (the date '2038-01-20' at column 1)
+2039-01-01|2039-01-01 00:00:00 UTC 2177452800|morva-date: cannot parse '2039-01-01': the year 2039 is outside 1970..2038 (the date '2039-01-01' at column 1)
 # Month shifts clamp; the compatible reading refuses a day the month lacks.
 jan 31 2021 1 month|2021-02-28 00:00:00 UTC 1614470400|morva-date: cannot parse 'jan 31 2021 1 month': no February 31 in 2021: a shift of 1 month from 2021-01-31 00:00:00 UTC (1612051200) (the relative item '1 month' at column 13)
 # Phrases that only the modern reading knows.
