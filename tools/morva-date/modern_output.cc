@@ -36,7 +36,8 @@ constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
-// Beyond this a format is taken to be runaway ("%99999999Y") rather than grown into.
+// Beyond this a format that gives no text is taken to be runaway ("%99999999Y") rather than
+// grown into.
 constexpr std::size_t kLongestText = std::size_t{16} << 20;
 
 const char* zone_description(const morva_zone* zone) {
@@ -64,7 +65,7 @@ bool format_in_zone(const char* pattern, Instant instant, const morva_zone* zone
       return true;
     }
     if (buffer.size() >= kLongestText) {
-      *why = format("the format gives a text longer than %zu bytes", kLongestText);
+      *why = format("the format gives no text within %zu bytes", kLongestText);
       return false;
     }
     buffer.resize(buffer.size() * 2);

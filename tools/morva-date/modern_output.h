@@ -17,7 +17,8 @@ namespace morva_date {
 std::string epoch_text(Instant instant);
 
 // The instant in the form the options chose. False, with the reason in *why, when it cannot
-// be shown: its year in the zone lies outside 0001..9999, or a format gives too long a text.
+// be shown: its year in the zone lies outside 0001..9999, or a format gives no text in any
+// room the tool will give it.
 bool render_instant(const Options& opts, Instant instant, std::string* out, std::string* why);
 
 }  // namespace morva_date
