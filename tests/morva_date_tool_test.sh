@@ -1,6 +1,7 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# Runs the morva-date tool as a user does: arguments, standard input, exit status, messages.
+# Runs the morva-date tool as a user does: arguments, standard input, exit status, messages,
+# in the compatible reading (--compat), whose output scripts have relied on from the start.
 # Usage: morva_date_tool_test.sh PATH-TO-morva-date
 set -u
 tool=$1
@@ -20,7 +21,7 @@ fail() {
 expect_run() {
   name=$1 status=$2 want=$3
   shift 3
-  got=$("$tool" "$@" 2>"$tmp/err")
+  got=$("$tool" --compat "$@" 2>"$tmp/err")
   rc=$?
   [ "$rc" -eq "$status" ] || fail "$name: exit $rc, want $status"
   [ "$got" = "$want" ] || fail "$name: printed '$got', want '$want'"
@@ -36,12 +37,12 @@ expect_run "a text that starts with a dash" 0 "2021-02-25 05:45:00 UTC 161423190
   -- '-2 hours feb 25 2021 07:45 utc'
 
 # Printed in the local zone of TZ.
-got=$(TZ='EST5EDT,M3.2.0,M11.1.0' "$tool" 'feb 25 2021 07:45 utc')
+got=$(TZ='EST5EDT,M3.2.0,M11.1.0' "$tool" --compat 'feb 25 2021 07:45 utc')
 [ "$got" = "2021-02-25 02:45:00 EST 1614239100" ] || fail "local zone: printed '$got'"
 
 # Tomorrow at ten: the format, and the instant the clock gives (either side of a midnight).
 before=$(date -u +%s)
-got=$("$tool" 'tomorrow 10am')
+got=$("$tool" --compat 'tomorrow 10am')
 rc=$?
 after=$(date -u +%s)
 [ "$rc" -eq 0 ] || fail "tomorrow 10am: exit $rc"
@@ -54,7 +55,7 @@ hi=$((after - after % 86400 + 86400 + 36000))
 [ "$epoch" = "$lo" ] || [ "$epoch" = "$hi" ] || fail "tomorrow 10am: epoch $epoch, want $lo"
 
 # A text that does not parse, on standard input.
-echo 'feb 30' | "$tool" >"$tmp/out" 2>"$tmp/err"
+echo 'feb 30' | "$tool" --compat >"$tmp/out" 2>"$tmp/err"
 rc=$?
 [ "$rc" -eq 1 ] || fail "feb 30: exit $rc, want 1"
 [ ! -s "$tmp/out" ] || fail "feb 30: printed '$(cat "$tmp/out")'"
@@ -64,7 +65,7 @@ case $(head -n 1 "$tmp/err") in
 esac
 
 # Several lines on standard input, the last without a newline.
-got=$(printf 'feb 25 2021 07:45 utc\n1970-01-01 00:00:01 utc\n2038-01-19 03:14:06 utc' | "$tool")
+got=$(printf 'feb 25 2021 07:45 utc\n1970-01-01 00:00:01 utc\n2038-01-19 03:14:06 utc' | "$tool" --compat)
 rc=$?
 want=$(printf '%s\n%s\n%s' '2021-02-25 07:45:00 UTC 1614239100' '1970-01-01 00:00:01 UTC 1' \
   '2038-01-19 03:14:06 UTC 2147483646')
@@ -72,7 +73,7 @@ want=$(printf '%s\n%s\n%s' '2021-02-25 07:45:00 UTC 1614239100' '1970-01-01 00:0
 [ "$got" = "$want" ] || fail "stdin lines: printed '$got'"
 
 # Good and bad arguments: the good ones are printed, the bad ones reported, exit 1.
-got=$("$tool" 'feb 25 2021 07:45 utc' 'bogus words' '1970-01-01 00:00 utc' 2>"$tmp/err")
+got=$("$tool" --compat 'feb 25 2021 07:45 utc' 'bogus words' '1970-01-01 00:00 utc' 2>"$tmp/err")
 rc=$?
 [ "$rc" -eq 1 ] || fail "mixed arguments: exit $rc, want 1"
 want=$(printf '%s\n%s' '2021-02-25 07:45:00 UTC 1614239100' '1970-01-01 00:00:00 UTC 0')
@@ -81,7 +82,7 @@ grep -q "^morva-date: cannot parse 'bogus words'" "$tmp/err" ||
   fail "mixed arguments: message '$(cat "$tmp/err")'"
 
 # Help.
-"$tool" --help >"$tmp/out" 2>&1
+"$tool" --compat --help >"$tmp/out" 2>&1
 rc=$?
 [ "$rc" -eq 0 ] || fail "--help: exit $rc"
 grep -q '^Usage: morva-date' "$tmp/out" || fail "--help: printed '$(cat "$tmp/out")'"

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: MIT
 # Runs the built morva-date with --explain and --now as a user would: the report's verdict,
 # results at a pinned "now" with every kind of option, the verdict after "cannot parse", and
-# the usage errors. The zone and "now" are pinned, so every expected line is fixed.
+# the usage errors. The zone and "now" are pinned, so every expected line is fixed. Everything
+# runs with --compat, the reading whose report and 32-bit limits these are.
 #
 # usage: tool_explain_test.sh PATH-TO-MORVA-DATE
 set -u
@@ -28,7 +29,7 @@ fail() {
 check() {
   want_status=$1 want_out=$2 want_err=$3
   shift 3
-  "$tool" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
+  "$tool" --compat "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
   status=$?
   out=$(cat "$scratch/out")
   err=$(cat "$scratch/err")
@@ -41,7 +42,7 @@ check() {
 first_lines() {
   n=$1
   shift
-  "$tool" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
+  "$tool" --compat "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
   status=$?
   out=$(head -n "$n" "$scratch/out")
 }
@@ -59,7 +60,7 @@ check 0 '2021-02-25 22:30:00 EST 1614310200' '' --now=$now --time-only '10:30pm'
 check 1 '' "morva-date: 'friday 10:30pm' is not a time of day" \
   --now=$now --time-only 'friday 10:30pm'
 # Lines of standard input are read at --now too.
-printf 'yesterday\n' | "$tool" --now=$now >"$scratch/out" 2>&1
+printf 'yesterday\n' | "$tool" --compat --now=$now >"$scratch/out" 2>&1
 [ "$(cat "$scratch/out")" = '2021-02-24 12:00:00 EST 1614186000' ] ||
   fail "--now=$now < yesterday" "got '$(cat "$scratch/out")'"
 
@@ -79,7 +80,7 @@ first_lines 3 --explain --now=$now 'tomorrow 10am'
 now: 2021-02-25 12:00:00 EST (1614272400)
 counts: clock times 1, dates 0, weekdays 0, zones 0, relative items 1' ] ||
   fail "--explain 'tomorrow 10am'" "got '$out'"
-"$tool" --explain --now=$now 'feb 30' 'next week' >"$scratch/out" 2>"$scratch/err"
+"$tool" --compat --explain --now=$now 'feb 30' 'next week' >"$scratch/out" 2>"$scratch/err"
 status=$?
 [ "$status" = 1 ] || fail "--explain 'feb 30' 'next week'" "exit status $status"
 grep -qx "error: no February 30 in 2021 (the date 'feb 30' at column 1)" "$scratch/out" ||
@@ -92,7 +93,7 @@ grep -qx "warning: 'next' at column 1 counts two: 'next week' moves by two of it
   fail "--explain 'feb 30' 'next week'" "not one report per expression"
 
 # A byte 0xFF is named as the byte it is, never as a number too large.
-"$tool" --explain --now=$now "$(printf '10:\377')" >"$scratch/out" 2>"$scratch/err"
+"$tool" --compat --explain --now=$now "$(printf '10:\377')" >"$scratch/out" 2>"$scratch/err"
 grep -qx "error: unfinished item at the end: '10:' at column 1: ':' must be followed by a number; the byte 0xFF at column 4 ends the expression" \
   "$scratch/out" || fail "--explain '10:\\xff'" "verdict: $(head -n 1 "$scratch/out")"
 grep -qx "  column 4: byte 0xFF, which ends the expression" "$scratch/out" ||

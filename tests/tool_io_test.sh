@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # morva-date in scripts: --tsv keeps one output line per input line, a line that holds a NUL
 # byte is refused alone, and a failed write to standard output ends the tool with a message
-# and exit status 3 instead of going unnoticed. The zone and "now" are pinned.
+# and exit status 3 instead of going unnoticed. The zone and "now" are pinned. The expected
+# results are those of the compatible reading (--compat); tool_modern_test.sh runs --tsv with
+# every output form of the default one.
 #
 # usage: tool_io_test.sh PATH-TO-MORVA-DATE
 set -u
@@ -29,7 +31,7 @@ fail() {
 check() {
   name=$1 input=$2 want_status=$3 want_out=$4 want_err=$5
   shift 5
-  "$tool" "$@" <"$input" >"$scratch/out" 2>"$scratch/err"
+  "$tool" --compat "$@" <"$input" >"$scratch/out" 2>"$scratch/err"
   status=$?
   out=$(cat "$scratch/out")
   err=$(cat "$scratch/err")
@@ -89,25 +91,25 @@ check "--tsv with --explain is a usage error" /dev/null 2 "" \
 # Write errors: a full device and a closed standard output fail with a message, exit 3.
 for args in "now" "--help" "--version" "-d 60"; do
   # shellcheck disable=SC2086  # the arguments are words
-  "$tool" $args >/dev/full 2>"$scratch/err"
+  "$tool" --compat $args >/dev/full 2>"$scratch/err"
   status=$?
   [ "$status" = 3 ] || fail "$args >/dev/full" "exit status $status, want 3"
   [ "$(cat "$scratch/err")" = "morva-date: write error: No space left on device" ] ||
     fail "$args >/dev/full" "stderr [$(cat "$scratch/err")]"
 done
-printf 'now\nnow\n' | "$tool" >/dev/full 2>"$scratch/err"
+printf 'now\nnow\n' | "$tool" --compat >/dev/full 2>"$scratch/err"
 status=$?
 [ "$status" = 3 ] || fail "standard input >/dev/full" "exit status $status, want 3"
 [ "$(cat "$scratch/err")" = "morva-date: write error: No space left on device" ] ||
   fail "standard input >/dev/full" "stderr [$(cat "$scratch/err")], one message wanted"
-"$tool" now >&- 2>"$scratch/err"
+"$tool" --compat now >&- 2>"$scratch/err"
 status=$?
 [ "$status" = 3 ] || fail "now >&-" "exit status $status, want 3"
 [ "$(cat "$scratch/err")" = "morva-date: write error: Bad file descriptor" ] ||
   fail "now >&-" "stderr [$(cat "$scratch/err")]"
 
 # A read error is reported too: a directory cannot be read as lines.
-"$tool" <"$scratch" >"$scratch/out" 2>"$scratch/err"
+"$tool" --compat <"$scratch" >"$scratch/out" 2>"$scratch/err"
 status=$?
 [ "$status" = 3 ] || fail "< directory" "exit status $status, want 3"
 [ "$(cat "$scratch/err")" = "morva-date: read error: Is a directory" ] ||

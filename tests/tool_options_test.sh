@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: MIT
 # Runs the built morva-date with its output options as a user would, and checks what it prints
 # on each stream and its exit status. Absolute expressions and a pinned zone keep every
-# expected line fixed; where a result depends on today, only its shape is checked.
+# expected line fixed; where a result depends on today, only its shape is checked. Everything
+# runs with --compat: these are the options and messages of the compatible reading, kept as
+# they have always been (tool_modern_test.sh and tool_readings_test.sh cover the default).
 #
 # usage: tool_options_test.sh PATH-TO-MORVA-DATE
 set -u
@@ -24,9 +26,9 @@ run() {
   input=$1
   shift
   if [ "$input" = "-" ]; then
-    "$tool" "$@" <"/dev/null" >"$scratch/out" 2>"$scratch/err"
+    "$tool" --compat "$@" <"/dev/null" >"$scratch/out" 2>"$scratch/err"
   else
-    printf '%s' "$input" | "$tool" "$@" >"$scratch/out" 2>"$scratch/err"
+    printf '%s' "$input" | "$tool" --compat "$@" >"$scratch/out" 2>"$scratch/err"
   fi
   status=$?
   out=$(cat "$scratch/out")

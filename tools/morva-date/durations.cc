@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// Spans of seconds: a whole number in the 32-bit range, shown as weeks, days and clock time.
+#include "durations.h"
+
+#include <cstdint>
+
+#include "morva-time.h"
+#include "text_format.h"
+
+namespace morva_date {
+namespace {
+
+// A span is an optional sign and decimal digits, nothing else, within the 32-bit range.
+bool read_span(const char* text, int32_t* out) {
+  const char* p = text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p == '\0') return false;
+  int64_t magnitude = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > int64_t{INT32_MAX} + 1) return false;
+  }
+  const int64_t value = negative ? -magnitude : magnitude;
+  if (value > INT32_MAX) return false;
+  *out = static_cast<int32_t>(value);
+  return true;
+}
+
+}  // namespace
+
+bool print_duration(const Options& /*opts*/, const char* text, Results* results) {
+  int32_t span = 0;
+  if (!read_span(text, &span)) {
+    results->refused(
+        text, format("'%s' is not a whole number of seconds from -2147483648 to 2147483647", text));
+    return false;
+  }
+  results->accepted(text, morva_time_valstr(span));
+  return true;
+}
+
+}  // namespace morva_date

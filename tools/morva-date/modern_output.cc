@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// The modern reading's output forms, each a morva_format pattern in the chosen zone; RFC 5322
+// takes only numbers from it and writes the English names itself, so that no locale changes
+// them.
+#include "modern_output.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "morva-time.h"
+#include "text_format.h"
+
+namespace morva_date {
+namespace {
+
+constexpr int32_t kNanosPerSecond = 1000000000;
+
+// ISO 8601 and RFC 3339 want four digits of year, which strftime's %Y gives only from 1000 on.
+// Indexed by Precision; RFC 3339 has no hours or minutes form.
+constexpr const char* kIsoPatterns[] = {
+    "%4Y-%m-%d",
+    "%4Y-%m-%dT%H%:z",
+    "%4Y-%m-%dT%H:%M%:z",
+    "%4Y-%m-%dT%H:%M:%S%:z",
+    "%4Y-%m-%dT%H:%M:%S,%N%:z",
+};
+constexpr const char* kRfc3339Patterns[] = {
+    "%4Y-%m-%d", nullptr, nullptr, "%4Y-%m-%d %H:%M:%S%:z", "%4Y-%m-%d %H:%M:%S.%N%:z",
+};
+
+// The numbers of an RFC 5322 date, "0 03 10 2024 14:22:01 -0500": the weekday and the month
+// at fixed places, then the text that follows the names.
+constexpr const char* kRfcEmailPattern = "%w %m %d %4Y %H:%M:%S %z";
+constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+// Beyond this a format that gives no text is taken to be runaway ("%99999999Y") rather than
+// grown into.
+constexpr std::size_t kLongestText = std::size_t{16} << 20;
+
+const char* zone_description(const morva_zone* zone) {
+  return zone != nullptr ? morva_zone_name(zone) : "the local zone";
+}
+
+// morva_format into a string of any length. The pattern is written after one plain byte,
+// which cannot change the meaning of any conversion, so that a result of 0 always means a
+// failure and never an empty text.
+bool format_in_zone(const char* pattern, Instant instant, const morva_zone* zone, std::string* out,
+                    std::string* why) {
+  char year[16];
+  if (morva_format(year, sizeof year, "%Y", instant.seconds, instant.nanoseconds, zone) == 0) {
+    *why = format("%s seconds falls in a year outside 0001..9999 in %s",
+                  epoch_text(instant).c_str(), zone_description(zone));
+    return false;
+  }
+  const std::string marked = std::string("|") + pattern;
+  std::string buffer(256, '\0');
+  for (;;) {
+    const std::size_t n = morva_format(buffer.data(), buffer.size(), marked.c_str(),
+                                       instant.seconds, instant.nanoseconds, zone);
+    if (n > 0) {
+      out->assign(buffer, 1, n - 1);
+      return true;
+    }
+    if (buffer.size() >= kLongestText) {
+      *why = format("the format gives no text within %zu bytes", kLongestText);
+      return false;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+bool rfc_email(Instant instant, const morva_zone* zone, std::string* out, std::string* why) {
+  std::string numbers;
+  if (!format_in_zone(kRfcEmailPattern, instant, zone, &numbers, why)) return false;
+  const int weekday = numbers.size() > 8 ? numbers[0] - '0' : -1;
+  const int month = numbers.size() > 8 ? (numbers[2] - '0') * 10 + (numbers[3] - '0') : 0;
+  if (weekday < 0 || weekday > 6 || month < 1 || month > 12) {
+    *why = "the date has no weekday or month";
+    return false;
+  }
+  const std::string_view rest(numbers.c_str() + 5);  // "10 2024 14:22:01 -0500"
+  *out = std::string(kDayNames[weekday]) + ", " + std::string(rest.substr(0, 3)) +
+         kMonthNames[month - 1] + std::string(rest.substr(2));
+  return true;
+}
+
+}  // namespace
+
+std::string epoch_text(Instant instant) {
+  if (instant.nanoseconds == 0) return format("%lld", static_cast<long long>(instant.seconds));
+  if (instant.seconds >= 0) {
+    return format("%lld.%09d", static_cast<long long>(instant.seconds),
+                  static_cast<int>(instant.nanoseconds));
+  }
+  // seconds + nanoseconds lies between seconds and seconds + 1 <= 0; seconds + 1 cannot
+  // overflow, nor its negation.
+  return format("-%lld.%09d", static_cast<long long>(-(instant.seconds + 1)),
+                static_cast<int>(kNanosPerSecond - instant.nanoseconds));
+}
+
+bool render_instant(const Options& opts, Instant instant, std::string* out, std::string* why) {
+  const morva_zone* zone = opts.zone;
+  const auto precision = static_cast<std::size_t>(opts.precision);
+  switch (opts.form) {
+    case OutputForm::kDefault: {
+      std::string when;
+      const char* pattern = opts.utc ? "%4Y-%m-%d-%H:%M:%S" : "%4Y-%m-%d %H:%M:%S %Z";
+      if (!format_in_zone(pattern, instant, zone, &when, why)) return false;
+      *out = when + " " + epoch_text(instant);
+      return true;
+    }
+    case OutputForm::kFormat:
+      return format_in_zone(opts.format, instant, zone, out, why);
+    case OutputForm::kIso8601:
+      return format_in_zone(kIsoPatterns[precision], instant, zone, out, why);
+    case OutputForm::kRfc3339:
+      if (kRfc3339Patterns[precision] == nullptr) break;
+      return format_in_zone(kRfc3339Patterns[precision], instant, zone, out, why);
+    case OutputForm::kRfcEmail:
+      return rfc_email(instant, zone, out, why);
+    case OutputForm::kEpoch:
+      *out = epoch_text(instant);
+      return true;
+  }
+  *why = "no such output form";
+  return false;
+}
+
+}  // namespace morva_date

@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: MIT
+// The readers of option values, with the words each option takes in tables.
+#include "option_values.h"
+
+#include <cstring>
+
+#include "morva-time.h"
+
+namespace morva_date {
+namespace {
+
+template <typename T>
+struct Word {
+  const char* name;
+  T value;
+};
+
+constexpr Word<int32_t> kDstWords[] = {
+    {"compatible", MORVA_DST_COMPATIBLE},
+    {"earlier", MORVA_DST_EARLIER},
+    {"later", MORVA_DST_LATER},
+    {"reject", MORVA_DST_REJECT},
+};
+
+constexpr Word<Precision> kIsoWords[] = {
+    {"date", Precision::kDate},       {"hours", Precision::kHours},
+    {"minutes", Precision::kMinutes}, {"seconds", Precision::kSeconds},
+    {"ns", Precision::kNanoseconds},
+};
+
+constexpr Word<Precision> kRfc3339Words[] = {
+    {"date", Precision::kDate},
+    {"seconds", Precision::kSeconds},
+    {"ns", Precision::kNanoseconds},
+};
+
+template <typename T, std::size_t N>
+bool read_word(const char* text, const Word<T> (&words)[N], T* out) {
+  for (const Word<T>& w : words) {
+    if (std::strcmp(text, w.name) == 0) {
+      *out = w.value;
+      return true;
+    }
+  }
+  return false;
+}
+
+constexpr int64_t kNanosPerSecond = 1000000000;
+
+}  // namespace
+
+bool read_now(const char* text, Instant* out) {
+  const char* p = text[0] == '@' ? text + 1 : text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p < '0' || *p > '9') return false;
+  // The magnitude stays within INT64_MAX, so that its negation, and one second less for a
+  // negative value with a fraction, are both representable.
+  uint64_t magnitude = 0;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+    if (magnitude > static_cast<uint64_t>(INT64_MAX)) return false;
+  }
+  int64_t fraction = 0;
+  if (*p == '.') {
+    ++p;
+    int digits = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) {
+      if (digits == 9) return false;
+      fraction = fraction * 10 + (*p - '0');
+    }
+    if (digits == 0) return false;
+    for (; digits < 9; ++digits) fraction *= 10;
+  }
+  if (*p != '\0') return false;
+  const auto whole = static_cast<int64_t>(magnitude);
+  if (!negative || fraction == 0) {
+    out->seconds = negative ? -whole : whole;
+    out->nanoseconds = static_cast<int32_t>(fraction);
+  } else {
+    // -1.25 lies between -2 and -1: 750000000 nanoseconds after -2.
+    out->seconds = -whole - 1;
+    out->nanoseconds = static_cast<int32_t>(kNanosPerSecond - fraction);
+  }
+  return true;
+}
+
+bool read_compat_now(const char* text, time_t* out) {
+  const char* p = text[0] == '@' ? text + 1 : text;
+  const bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p == '\0') return false;
+  int64_t magnitude = 0;
+  for (; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    magnitude = magnitude * 10 + (*p - '0');
+    if (magnitude > (int64_t{1} << 40)) return false;
+  }
+  *out = static_cast<time_t>(negative ? -magnitude : magnitude);
+  return true;
+}
+
+bool read_dst(const char* text, int32_t* out) { return read_word(text, kDstWords, out); }
+
+bool read_iso_precision(const char* text, Precision* out) {
+  if (text == nullptr) {
+    *out = Precision::kDate;
+    return true;
+  }
+  return read_word(text, kIsoWords, out);
+}
+
+bool read_rfc3339_precision(const char* text, Precision* out) {
+  return read_word(text, kRfc3339Words, out);
+}
+
+}  // namespace morva_date
