@@ -283,44 +283,47 @@ TEST_F(ToolStreams, ArbitraryBytesGiveOneResultPerLine) {
   for (char& c : input) c = static_cast<char>(random() & 0xff);
   // Some lines are short expressions, so that results as well as failures occur.
   for (std::size_t at = 1000; at + 20 < input.size(); at += 7919)
-    input.replace(at, 10, "\nnow 1\n\n");
+    input.replace(at, 10, "\nnow\n\n");
   const std::vector<std::string> lines = lines_of(input);
 
   ScratchFile in;
   ASSERT_EQ(static_cast<ssize_t>(input.size()), write(in.fd(), input.data(), input.size()));
-  for (const bool tsv : {true, false}) {
-    ScratchFile out;
-    ScratchFile err;
-    const int in_fd = open(in.path(), O_RDONLY);
-    ASSERT_GE(in_fd, 0);
-    std::vector<std::string> args = {"--now=1614272400"};
-    if (tsv) args.emplace_back("--tsv");
-    const pid_t pid = start(args, in_fd, out.fd(), err.fd(), false);
-    close(in_fd);
-    const int status = wait_for(pid, std::chrono::seconds(120));
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(1, WEXITSTATUS(status));
-    const std::string printed = read_file(out.path());
-    const std::string messages = read_file(err.path());
-    const std::vector<std::string> output = lines_of(printed);
-    if (tsv) {
-      EXPECT_EQ("", messages);
-      ASSERT_EQ(lines.size(), output.size());
-      std::size_t results = 0;
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::size_t tab = output[i].find('\t');
-        ASSERT_NE(std::string::npos, tab) << "line " << i + 1;
-        EXPECT_EQ(lines[i], unescape(output[i].substr(0, tab))) << "line " << i + 1;
-        if (output[i].compare(tab, 2, "\t\t") != 0) ++results;
+  for (const bool compat : {false, true})
+    for (const bool tsv : {true, false}) {
+      SCOPED_TRACE(compat ? "--compat" : "the modern reading");
+      ScratchFile out;
+      ScratchFile err;
+      const int in_fd = open(in.path(), O_RDONLY);
+      ASSERT_GE(in_fd, 0);
+      std::vector<std::string> args = {"--now=1614272400"};
+      if (compat) args.emplace_back("--compat");
+      if (tsv) args.emplace_back("--tsv");
+      const pid_t pid = start(args, in_fd, out.fd(), err.fd(), false);
+      close(in_fd);
+      const int status = wait_for(pid, std::chrono::seconds(120));
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(1, WEXITSTATUS(status));
+      const std::string printed = read_file(out.path());
+      const std::string messages = read_file(err.path());
+      const std::vector<std::string> output = lines_of(printed);
+      if (tsv) {
+        EXPECT_EQ("", messages);
+        ASSERT_EQ(lines.size(), output.size());
+        std::size_t results = 0;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          const std::size_t tab = output[i].find('\t');
+          ASSERT_NE(std::string::npos, tab) << "line " << i + 1;
+          EXPECT_EQ(lines[i], unescape(output[i].substr(0, tab))) << "line " << i + 1;
+          if (output[i].compare(tab, 2, "\t\t") != 0) ++results;
+        }
+        EXPECT_GT(results, 100U);
+      } else {
+        const auto count = [](const std::string& s) {
+          return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
+        };
+        EXPECT_EQ(lines.size(), count(printed) + count(messages));
       }
-      EXPECT_GT(results, 100U);
-    } else {
-      const auto count = [](const std::string& s) {
-        return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
-      };
-      EXPECT_EQ(lines.size(), count(printed) + count(messages));
     }
-  }
 }
 
 }  // namespace
