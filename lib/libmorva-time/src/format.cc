@@ -23,7 +23,7 @@ bool zone_tm(const morva_zone* z, int64_t seconds, std::tm* out) {
   if (z != nullptr && !z->local) {
     zone = z->zone;
   } else {
-    zone = local_zone(static_cast<int64_t>(std::time(nullptr)));
+    zone = local_zone();
     if (zone == nullptr) {
       tzset();
       const auto t = static_cast<std::time_t>(seconds);
@@ -99,6 +99,16 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
         std::snprintf(date, sizeof date, "%04lld-%02d-%02d", static_cast<long long>(year),
                       tm.tm_mon + 1, tm.tm_mday);
       if (!put(buf, size, &len, date, std::strlen(date))) return 0;
+      p = q;
+      continue;
+    }
+    if (q == p + 1 && *q == 's') {
+      // The seconds themselves: strftime would compute them again from the broken-down time
+      // through mktime, in the process's zone rather than this one.
+      if (!flush()) return 0;
+      char number[32];
+      std::snprintf(number, sizeof number, "%lld", static_cast<long long>(seconds));
+      if (!put(buf, size, &len, number, std::strlen(number))) return 0;
       p = q;
       continue;
     }

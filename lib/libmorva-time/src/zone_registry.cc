@@ -84,13 +84,8 @@ ZonePtr load_file(const char* name, std::size_t length) {
   return zone_from_file(path, &error);
 }
 
-// "+05:30", "-0800", "+05", "UTC", "Z": a fixed offset, as the POSIX text that names it.
+// "+05:30", "-0800", "+05": a fixed offset, as the POSIX text that names it.
 bool fixed_offset(const char* name, int32_t* seconds) {
-  if (std::strcmp(name, "UTC") == 0 || std::strcmp(name, "utc") == 0 ||
-      std::strcmp(name, "Z") == 0 || std::strcmp(name, "z") == 0) {
-    *seconds = 0;
-    return true;
-  }
   if (name[0] != '+' && name[0] != '-') return false;
   int digits[4];
   std::size_t nd = 0;
@@ -145,6 +140,14 @@ const morva_zone* zone_handle(const char* name) {
       return ZonePtr();
     });
   int32_t seconds = 0;
+  // UTC is named UTC, as the zone database's Etc/UTC names it; another fixed offset is
+  // named by its digits.
+  if (std::strcmp(name, "UTC") == 0 || std::strcmp(name, "utc") == 0 ||
+      std::strcmp(name, "Z") == 0 || std::strcmp(name, "z") == 0)
+    return add(name, length, [](bool*) {
+      ZoneError error = ZoneError::kNone;
+      return zone_from_posix("UTC0", &error);
+    });
   if (fixed_offset(name, &seconds))
     return add(name, length, [&](bool*) { return fixed_zone(seconds); });
   if (!valid_zone_name(name, length)) return nullptr;
