@@ -319,7 +319,9 @@ TEST(ModernPhrases, AbbreviationsAreReadAgainstTheZoneInUse) {
       {kNewYork, "tomorrow 5pm IST", at_offset(2026, 3, 5, 17, 0, 0, 330), true},
       {kNewYork, "tomorrow 5pm CST", at_offset(2026, 3, 5, 17, 0, 0, -360), true},
       {"America/Havana", "tomorrow 5pm CST", at_offset(2026, 3, 5, 17, 0, 0, -300), false},
-      {kSydney, "tomorrow 5pm PST", at_offset(2026, 3, 5, 17, 0, 0, -480), false},
+      // The day is the reader's: in Sydney it is already 5 March (02:30 AEDT), so tomorrow is
+      // 6 March, at 17:00 in the zone the text names.
+      {kSydney, "tomorrow 5pm PST", at_offset(2026, 3, 6, 17, 0, 0, -480), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + c.zone);
@@ -327,6 +329,29 @@ TEST(ModernPhrases, AbbreviationsAreReadAgainstTheZoneInUse) {
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_EQ(r.result.seconds, c.seconds);
     EXPECT_EQ(r.result.warnings != 0, c.warns);
+  }
+}
+
+// A clock time with its own zone and no date falls on the reader's day, as the compatible
+// reading and other tools have it: at 2024-01-31 20:00 UTC a reader in New York is still on the
+// 31st, one in Kolkata already on 1 February.
+TEST(ModernPhrases, AClockTimeWithItsOwnZoneFallsOnTheReadersDay) {
+  const int64_t now = utc(2024, 1, 31, 20, 0);
+  const struct {
+    const char* zone;
+    const char* text;
+    int64_t seconds;
+  } cases[] = {
+      {kNewYork, "10:30 +05", 1706679000},           // 2024-01-31 10:30 +05:00
+      {"UTC", "10:00 IST", 1706675400},              // 2024-01-31 10:00 +05:30
+      {"Asia/Kolkata", "10:30 -05", 1706801400},     // 2024-02-01 10:30 -05:00
+      {kNewYork, "tomorrow 10:30 +05", 1706765400},  // 2024-02-01 10:30 +05:00
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + c.zone);
+    const ModernRun r = modern_parse(c.text, c.zone, now);
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(r.result.seconds, c.seconds);
   }
 }
 

@@ -152,8 +152,18 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
     // The wall clock of the start in the zone of the reading.
     const int64_t from = f.have_epoch ? base_seconds : now;
     const int64_t from_wall = from + view.offset_at(from);
-    const CivilDate today = civil_from_days(floor_div(from_wall, kSecondsPerDay));
     const int64_t now_time_of_day = floor_mod(from_wall, kSecondsPerDay);
+    // A clock time written with its own zone but no date ("10:30 +05", "tomorrow 5pm PST")
+    // falls on the reader's day, as the calendar of the zone the text is read in has it: the
+    // day is the reader's, the clock time the text's.
+    int64_t day_wall = from_wall;
+    if (f.zone_kind != ZoneGiven::kNone && f.have_time && !f.have_epoch) {
+      ZoneView reader;
+      reader.zone = o.zone;
+      reader.platform = o.platform_local;
+      day_wall = from + reader.offset_at(from);
+    }
+    const CivilDate today = civil_from_days(floor_div(day_wall, kSecondsPerDay));
 
     int64_t y = today.year;
     int32_t m = today.month;
