@@ -41,6 +41,8 @@ TEST(ModernFormats, TextsWithTheirOwnZoneGiveOneInstantInEveryZone) {
       {"20240310T142201Z", utc(2024, 3, 10, 14, 22, 1), 0, 0},
       {"20240310T142201.5+0100", utc(2024, 3, 10, 13, 22, 1), 500000000, 3600},
       {"2024-03-10 10:30 -05:00", utc(2024, 3, 10, 15, 30), 0, -18000},
+      // The compatible reading's date, '.' and clock time.
+      {"2021-02-25.10:30:00+05:30", utc(2021, 2, 25, 5, 0), 0, 19800},
       // After a clock time +05 is five hours.
       {"2024-03-10 10:30 +05", utc(2024, 3, 10, 5, 30), 0, 18000},
       // RFC 5322, with the obsolete zone names and a comment.

@@ -92,6 +92,13 @@ constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideItem,
 constexpr Expectation kTimeAfterT{kExpectNumber, ExpectForm::kInsideItem,
                                   nullptr,       "'T' must be followed by a clock time",
                                   false,         nullptr};
+constexpr Expectation kClockAfterDateDot{kExpectColon,
+                                         ExpectForm::kInsideItem,
+                                         nullptr,
+                                         "a date and '.' must be followed by a clock time such "
+                                         "as 10:30",
+                                         false,
+                                         nullptr};
 constexpr Expectation kDigitsAfterAt{kExpectNumber | kExpectSignedNumber,
                                      ExpectForm::kInsideItem,
                                      nullptr,
@@ -423,6 +430,15 @@ class ModernParser : GrammarBase {
       la_.take();
       if (la_.peek() != TOK_NUMBER) return refuse(kTimeAfterT);
       if (!time_after_t()) return false;
+      kind_ = ItemKind::kDateClock;
+    }
+    // "2021-02-25.10:30:00+05:30", as the compatible reading joins a date and a clock time.
+    if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached() &&
+        f_.date_form == DateForm::kCalendar) {
+      la_.take();
+      const int32_t hour = la_.take();
+      if (la_.peek() != ':' || !la_.attached()) return refuse(kClockAfterDateDot);
+      if (!clock(hour)) return false;
       kind_ = ItemKind::kDateClock;
     }
     return true;
