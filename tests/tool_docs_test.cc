@@ -214,7 +214,10 @@ TEST(ToolDocs, ManualPageSaysWhichOptionsCompatRefuses) {
     if (line.rfind(".SH", 0) == 0 || line == ".TP") in_paragraph = false;
     if (tag_next) in_paragraph = options_named(plain(line)) == std::vector<std::string>{"--compat"};
     tag_next = line == ".TP";
-    if (in_paragraph) paragraph += " " + plain(line);
+    if (in_paragraph) {
+      paragraph += ' ';
+      paragraph += plain(line);
+    }
   }
   ASSERT_FALSE(paragraph.empty()) << "the manual page has no paragraph for --compat";
   expect_names_every_modern_option("the manual page's --compat paragraph", paragraph);

@@ -11,6 +11,7 @@
 #include "fault_text.h"
 #include "getdate.h"
 #include "modern_explain.h"
+#include "modern_timestamp.h"
 #include "morva-time.h"
 #include "parse.h"
 #include "report_writer.h"
@@ -138,7 +139,9 @@ int modern_parse(const char* text, const morva_options* options, morva_result* r
   ModernFields f;
   p.modern_fields = &f;
   ModernInstant at{};
-  bool ok = parse_modern(p, o, &f) == 0;
+  // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
+  bool ok =
+      (events == nullptr && read_plain_modern_timestamp(text, &f)) || parse_modern(p, o, &f) == 0;
   ok = ok && resolve_modern(p, o, f, &at);
   if (ok && at.warnings != 0) {
     // The resolution's warnings name the weekday that disagrees with the date.
