@@ -142,6 +142,26 @@ TEST(ModernFaults, BadArgumentsAreRefused) {
   o.size = static_cast<uint32_t>(offsetof(morva_options, reserved));
   ASSERT_EQ(morva_parse("now", &o, &r), 0);
   EXPECT_EQ(r.seconds, kNow);
+  // A later caller's larger record: read as far as this library knows it when the rest is
+  // zero, refused when the rest sets a field this library cannot read; a size no record has
+  // is refused without reading it.
+  struct Later {
+    morva_options known;
+    uint32_t newer_field;
+  } later{};
+  morva_options_init(&later.known);
+  later.known.has_now = 1;
+  later.known.now_seconds = kNow;
+  later.known.size = sizeof later;
+  ASSERT_EQ(morva_parse("now", &later.known, &r), 0);
+  EXPECT_EQ(r.seconds, kNow);
+  later.newer_field = 1;
+  EXPECT_EQ(morva_parse("now", &later.known, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+  morva_options_init(&o);
+  o.size = 0x7fffffff;
+  EXPECT_EQ(morva_parse("now", &o, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
 }
 
 TEST(ModernZones, NamesThatNameNoZoneFailCleanly) {

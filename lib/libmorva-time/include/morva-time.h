@@ -304,7 +304,9 @@ enum morva_dst {
 /*
  * The options of a parse. Fill one with morva_options_init, then change what you need; the
  * library reads only as much of it as `size` says, so a program built against this header
- * keeps working with later versions of the library, which may add fields at the end.
+ * keeps working with later versions of the library, which may add fields at the end. A record
+ * larger than this library knows is read as far as it knows it when the rest is all zero, and
+ * refused (MORVA_ERROR_ARGUMENT) when the rest sets a field that it cannot honour.
  */
 typedef struct morva_options {
   uint32_t size;           /* sizeof (morva_options), set by morva_options_init */
@@ -341,7 +343,7 @@ enum morva_error {
   MORVA_ERROR_AMBIGUOUS = 10,     /* with MORVA_PARSE_STRICT: a reading that warns */
   MORVA_ERROR_SKIPPED_TIME = 11,  /* with MORVA_DST_REJECT: a wall time in a gap */
   MORVA_ERROR_REPEATED_TIME = 12, /* with MORVA_DST_REJECT: a wall time in a fold */
-  MORVA_ERROR_ARGUMENT = 13       /* a null text or result, or options of an unknown size */
+  MORVA_ERROR_ARGUMENT = 13       /* a null text or result, or options that cannot be read */
 };
 
 /*

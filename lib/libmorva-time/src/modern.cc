@@ -80,10 +80,25 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
   morva_options_init(&o);
   if (in != nullptr) {
     // Only as much as the caller's record holds; a record too small to hold `size` itself, or
-    // larger than any this library knows with fields it cannot read, is refused.
+    // larger than any this library knows with a field set that it cannot read, is refused.
     if (in->size < offsetof(morva_options, flags) + sizeof(uint32_t)) {
       *bad = true;
       return false;
+    }
+    // A size no version will reach is a record never initialised: refused without reading it.
+    constexpr std::size_t kLargestRecord = 4096;
+    if (in->size > kLargestRecord) {
+      *bad = true;
+      return false;
+    }
+    if (in->size > sizeof o) {
+      const auto* tail = reinterpret_cast<const unsigned char*>(in) + sizeof o;
+      for (std::size_t i = 0; i < in->size - sizeof o; ++i) {
+        if (tail[i] != 0) {
+          *bad = true;
+          return false;
+        }
+      }
     }
     const std::size_t n = in->size < sizeof o ? in->size : sizeof o;
     std::memcpy(&o, in, n);
@@ -122,7 +137,8 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
 int modern_parse(const char* text, const morva_options* options, morva_result* result,
                  ParseEvents* events, ModernFields* fields_out, ModernOptions* options_out) {
   if (result == nullptr) return -1;
-  std::memset(result, 0, sizeof *result);
+  // The detail area is written only for a fault, which is all that reads it.
+  std::memset(result, 0, offsetof(morva_result, detail));
   ModernOptions o;
   bool bad = false;
   if (text == nullptr || !modern_options(options, &o, &bad)) {

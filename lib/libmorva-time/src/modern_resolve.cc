@@ -151,19 +151,24 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
   if (!base_is_instant || calendar_shift) {
     // The wall clock of the start in the zone of the reading.
     const int64_t from = f.have_epoch ? base_seconds : now;
-    const int64_t from_wall = from + view.offset_at(from);
+    // A date written whole needs no day of the start, and with a clock time no time of day
+    // of it either: then the start's zone is not asked at all.
+    const bool whole_date =
+        f.have_date && f.year_given && f.month_given && f.month_day == DayOfMonth::kNone;
+    const int64_t from_wall = whole_date && f.have_time ? 0 : from + view.offset_at(from);
     const int64_t now_time_of_day = floor_mod(from_wall, kSecondsPerDay);
     // A clock time written with its own zone but no date ("10:30 +05", "tomorrow 5pm PST")
     // falls on the reader's day, as the calendar of the zone the text is read in has it: the
     // day is the reader's, the clock time the text's.
     int64_t day_wall = from_wall;
-    if (f.zone_kind != ZoneGiven::kNone && f.have_time && !f.have_epoch) {
+    if (f.zone_kind != ZoneGiven::kNone && f.have_time && !f.have_epoch && !whole_date) {
       ZoneView reader;
       reader.zone = o.zone;
       reader.platform = o.platform_local;
       day_wall = from + reader.offset_at(from);
     }
-    const CivilDate today = civil_from_days(floor_div(day_wall, kSecondsPerDay));
+    const CivilDate today = whole_date ? CivilDate{f.year, f.month, f.day, 0}
+                                       : civil_from_days(floor_div(day_wall, kSecondsPerDay));
 
     int64_t y = today.year;
     int32_t m = today.month;
