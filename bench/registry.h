@@ -11,6 +11,9 @@ void register_corpus_benchmarks();
 // Log timestamps, mail dates and relative phrases by the thousand, and the thread scaling.
 void register_real_work_benchmarks();
 
+// The modern reading on RFC 3339 timestamps, beside strptime + timegm and the floor.
+void register_modern_benchmarks();
+
 }  // namespace morva::bench
 
 #endif  // MORVA_TIME_BENCH_REGISTRY_H
