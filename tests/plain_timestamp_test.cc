@@ -56,8 +56,6 @@ std::string differences(const Parse& a, const Parse& b) {
       {"rel_seconds", x.rel_seconds, y.rel_seconds},
       {"rel_months", x.rel_months, y.rel_months},
       {"given", x.given, y.given},
-      {"token_start", a.token_start - a.text, b.token_start - b.text},
-      {"token_end", a.token_end - a.text, b.token_end - b.text},
       {"fault", static_cast<int64_t>(a.fault.kind), static_cast<int64_t>(b.fault.kind)},
   };
   for (const auto& f : fields)

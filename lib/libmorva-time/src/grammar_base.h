@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "fault.h"
 #include "parse.h"
@@ -20,34 +21,37 @@ namespace morva::detail {
 class Lookahead {
  public:
   explicit Lookahead(Parse& p) : p_(p) {}
+  Lookahead(const Lookahead&) = delete;
+  Lookahead& operator=(const Lookahead&) = delete;
 
   int peek() {
     if (!have_) {
       if (have_next_) {
-        cur_ = next_;
+        std::swap(cur_, next_);
         have_next_ = false;
       } else {
-        fetch(&cur_);
+        scan_next(p_, cur_);
       }
       have_ = true;
     }
-    return cur_.token;
+    return cur_->token;
   }
   // The token after the look-ahead.
   int peek2() {
     peek();
     if (!have_next_) {
-      fetch(&next_);
+      scan_next(p_, next_);
       have_next_ = true;
     }
-    return next_.token;
+    return next_->token;
   }
   // Consumes the look-ahead (reading it first if need be) and returns its value.
   int32_t take() {
     peek();
     have_ = false;
-    last_ = cur_;
-    return cur_.value;
+    // The taken token's slot becomes the last one; the last one's is free for the next read.
+    std::swap(last_, cur_);
+    return last_->value;
   }
   // Consumes the look-ahead when it is `token`.
   bool accept(int token) {
@@ -60,66 +64,56 @@ class Lookahead {
   // has not been), and the text of the last token taken.
   int32_t value() {
     peek();
-    return cur_.value;
+    return cur_->value;
   }
   int32_t value2() {
     peek2();
-    return next_.value;
+    return next_->value;
   }
   Span span() {
     peek();
-    return {p_.offset(cur_.start), p_.offset(cur_.end)};
+    return {p_.offset(cur_->start), p_.offset(cur_->end)};
   }
   Span span2() {
     peek2();
-    return {p_.offset(next_.start), p_.offset(next_.end)};
+    return {p_.offset(next_->start), p_.offset(next_->end)};
   }
-  Span last_span() const { return {p_.offset(last_.start), p_.offset(last_.end)}; }
-  int last_token() const { return last_.token; }
+  Span last_span() const { return {p_.offset(last_->start), p_.offset(last_->end)}; }
+  int last_token() const { return last_->token; }
   std::size_t start_offset() {
     peek();
-    return p_.offset(cur_.start);
+    return p_.offset(cur_->start);
   }
-  std::size_t last_end_offset() const { return p_.offset(last_.end); }
+  std::size_t last_end_offset() const { return p_.offset(last_->end); }
   // Whether the look-ahead begins right where the last token taken ended, with no blank.
   bool attached() {
     peek();
-    return cur_.start == last_.end;
+    return cur_->start == last_->end;
   }
   // Whether the token after the look-ahead begins right where the look-ahead ends.
   bool next_attached() {
     peek2();
-    return next_.start == cur_.end;
+    return next_->start == cur_->end;
   }
   // Whether a token has been read ahead and not yet taken.
   bool buffered() const { return have_ || have_next_; }
   // A rule read the text from [start, end) itself, past the scanner (a number wider than the
   // scanner's values): that text is the last token taken, of kind `token`.
   void took_text(int token, const char* start, const char* end) {
-    last_.token = token;
-    last_.value = 0;
-    last_.start = start;
-    last_.end = end;
+    last_->token = token;
+    last_->value = 0;
+    last_->start = start;
+    last_->end = end;
   }
 
  private:
-  struct Token {
-    int token = 0;
-    int32_t value = 0;
-    const char* start = nullptr;
-    const char* end = nullptr;
-  };
-
-  void fetch(Token* t) {
-    t->token = next_token(p_, &t->value);
-    t->start = p_.token_start;
-    t->end = p_.token_end;
-  }
-
   Parse& p_;
-  Token cur_;
-  Token next_;
-  Token last_;
+  // Three slots, for the look-ahead, the token after it and the last token taken; the scanner
+  // writes into a slot in place, and taking a token only moves pointers.
+  ScannedToken slots_[3];
+  ScannedToken* cur_ = &slots_[0];
+  ScannedToken* next_ = &slots_[1];
+  ScannedToken* last_ = &slots_[2];
   bool have_ = false;
   bool have_next_ = false;
 };

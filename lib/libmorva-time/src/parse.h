@@ -39,9 +39,6 @@ struct Parse {
   bool modern = false;  // the modern reading's scanner: ASCII letters, zone names, 'T'
   const struct ModernFields* modern_fields = nullptr;  // what the modern grammar collects
   Fault fault;
-  // The text of the token that the scanner returned last (a refused number: its digit run).
-  const char* token_start = nullptr;
-  const char* token_end = nullptr;
 
   // Where the items of each kind stand, for the faults that name them.
   ItemSpans clocks, dates, zones, weekdays;
@@ -61,8 +58,20 @@ inline void fail(Parse& p, const Fault& f) {
 int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
                          bool* out_of_range);
 
-// Scanner: the next token of the text at p.s.input, its value stored through `value` (left as
-// it was for tokens without one).
+// One token as the scanner read it: its kind, its value (left as it was for tokens without
+// one), and the text it was read from (a refused number: its digit run).
+struct ScannedToken {
+  int token = 0;
+  int32_t value = 0;
+  const char* start = nullptr;
+  const char* end = nullptr;
+};
+
+// Scanner: the next token of the text at p.s.input, written into *t.
+void scan_next(Parse& p, ScannedToken* t);
+
+// The same, giving the kind and storing the value through `value` (left as it was for tokens
+// without one).
 int next_token(Parse& p, int32_t* value);
 
 // The grammar on a seeded parse: 0 when the whole text is an expression, 1 after a syntax

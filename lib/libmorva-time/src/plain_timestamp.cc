@@ -75,10 +75,8 @@ bool read_plain_timestamp(Parse& p) {
   }
   ++s.time_items;
   p.clocks.add({11, end}, s.time_items - 1);
-  // The read position and the last token, the end of the text, as the scanner leaves them.
+  // The read position at the end of the text, as the scanner leaves it.
   s.input = t + end;
-  p.token_start = t + end;
-  p.token_end = t + end;
   return true;
 }
 

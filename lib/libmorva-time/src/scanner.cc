@@ -153,31 +153,36 @@ bool skip_comment(ParseState& s) {
 // it in the explaining instantiation only, so that the hook leaves no trace in the ordinary
 // scanner's code.
 template <bool kTraced>
-int emit(Parse& p, int token, const int32_t* value, const char* start, const char* end,
-         bool in_comment = false) {
-  p.token_start = start;
-  p.token_end = end;
+void emit(Parse& p, ScannedToken* t, int token, const char* start, const char* end,
+          bool in_comment = false) {
+  t->token = token;
+  t->start = start;
+  t->end = end;
   if constexpr (kTraced) {
     const bool has_value = token >= TOK_AGO && token <= TOK_ZONE && token != TOK_WORD;
     TokenEvent e{};
     e.token = token;
-    e.value = has_value ? *value : 0;
+    e.value = has_value ? t->value : 0;
     e.span = {p.offset(start), p.offset(end)};
     e.from_word = token == TOK_NUMBER && !is_digit(char_at(start));
     e.in_comment = in_comment;
     p.events->token(p, e);
   } else {
-    (void)value, (void)in_comment;
+    (void)p, (void)in_comment;
   }
-  return token;
 }
 
 template <bool kTraced, bool kModern>
-int scan_token(Parse& p, int32_t* value) {
+void scan_token(Parse& p, ScannedToken* t) {
   ParseState& s = p.s;
   const CharClasses chars = p.chars;
+  int32_t* const value = &t->value;
   // Only a direct call of the exported parse function, outside any parse, finds no text.
-  if (s.input == nullptr) return TOK_END;
+  if (s.input == nullptr) {
+    t->token = TOK_END;
+    t->start = t->end = nullptr;
+    return;
+  }
   for (;;) {
     // Blanks are skipped with a local pointer, stored once: a store to the parse state at each
     // blank would make the compiler reload the state and the class table after it.
@@ -189,7 +194,7 @@ int scan_token(Parse& p, int32_t* value) {
     const char* end = nullptr;
     if (is_digit(c)) {
       const int token = scan_number(p, start, value, 0, &end);
-      return emit<kTraced>(p, token, value, start, end);
+      return emit<kTraced>(p, t, token, start, end);
     }
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
@@ -203,44 +208,52 @@ int scan_token(Parse& p, int32_t* value) {
       }
       if (is_digit(char_at(s.input))) {
         const int token = scan_number(p, start, value, c == '-' ? -1 : 1, &end);
-        return emit<kTraced>(p, token, value, start, end);
+        return emit<kTraced>(p, t, token, start, end);
       }
       continue;
     }
     if (chars.is_alpha(c)) {
       const int token = scan_word<kModern>(p, chars, value);
-      return emit<kTraced>(p, token, value, start, s.input);
+      return emit<kTraced>(p, t, token, start, s.input);
     }
     if (c == '(') {
-      if (!skip_comment(s)) return emit<kTraced>(p, TOK_END, value, start, start + 1, true);
+      if (!skip_comment(s)) return emit<kTraced>(p, t, TOK_END, start, start + 1, true);
       continue;
     }
     // Any other character is its own token and is consumed; the NUL is the end of the text,
     // and a high byte ends the input too, with a kind of its own.
-    if (c == '\0') return emit<kTraced>(p, TOK_END, value, start, start);
+    if (c == '\0') return emit<kTraced>(p, t, TOK_END, start, start);
     ++s.input;
-    return emit<kTraced>(p, c < 0 ? TOK_HIGH_BYTE : c, value, start, s.input);
+    return emit<kTraced>(p, t, c < 0 ? TOK_HIGH_BYTE : c, start, s.input);
   }
 }
 
 // The explaining and the modern scans, out of the ordinary scanner's way.
-[[gnu::noinline]] int scan_token_other(Parse& p, int32_t* value) {
+[[gnu::noinline]] void scan_token_other(Parse& p, ScannedToken* t) {
   if (p.modern) {
-    return p.events != nullptr ? scan_token<true, true>(p, value)
-                               : scan_token<false, true>(p, value);
+    if (p.events != nullptr) return scan_token<true, true>(p, t);
+    return scan_token<false, true>(p, t);
   }
-  return scan_token<true, false>(p, value);
+  scan_token<true, false>(p, t);
 }
 
 }  // namespace
 
-int next_token(Parse& p, int32_t* value) {
+void scan_next(Parse& p, ScannedToken* t) {
   // Only the explaining entry points attach a listener, and only the modern reading asks for
   // its words; choosing once per token keeps both out of the ordinary scanner's loop and lets
   // the scans return straight to the grammar.
   if (p.events == nullptr && !p.modern) [[likely]]
-    return scan_token<false, false>(p, value);
-  return scan_token_other(p, value);
+    return scan_token<false, false>(p, t);
+  scan_token_other(p, t);
+}
+
+int next_token(Parse& p, int32_t* value) {
+  ScannedToken t;
+  t.value = *value;
+  scan_next(p, &t);
+  *value = t.value;
+  return t.token;
 }
 
 }  // namespace morva::detail
