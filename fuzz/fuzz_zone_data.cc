@@ -34,7 +34,7 @@ using morva::detail::Zone;
 int64_t reading_seconds(const std::tm& tm) {
   return morva::detail::days_from_civil(int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) *
              86400 +
-         tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+         int64_t{tm.tm_hour} * 3600 + int64_t{tm.tm_min} * 60 + tm.tm_sec;
 }
 
 void check_instant(const Zone& z, int64_t t) {
@@ -83,14 +83,14 @@ void check_zone(const Zone& z, const uint8_t* data, std::size_t size) {
   const uint32_t transitions = z.transition_count < 64 ? z.transition_count : 64;
   for (uint32_t i = 0; i < transitions; ++i) {
     for (int64_t d : {-1, 0, 1}) {
-      int64_t t;
+      int64_t t = 0;
       if (!__builtin_add_overflow(z.transitions[i], d, &t)) instants.push_back(t);
     }
   }
   const uint32_t leaps = z.leap_count < 64 ? z.leap_count : 64;
   for (uint32_t i = 0; i < leaps; ++i) {
     for (int64_t d : {-1, 0, 1}) {
-      int64_t t;
+      int64_t t = 0;
       if (!__builtin_add_overflow(z.leaps[i].transition, d, &t)) instants.push_back(t);
     }
   }
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::size_t length = size - 1;
   morva::detail::ZonePtr zone;
   if ((data[0] & 1) == 0) {
-    morva::detail::ZoneError error;
+    morva::detail::ZoneError error = morva::detail::ZoneError::kNone;
     zone = morva::detail::zone_from_tzif(body, length, &error);
     FUZZ_CHECK((zone != nullptr) == (error == morva::detail::ZoneError::kNone));
   } else {

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zone/tz_resolution.h"
@@ -34,31 +35,48 @@ namespace {
 
 std::vector<std::string> zone_names;
 
-void walk(const std::string& root, const std::string& relative) {
-  const std::string dir = relative.empty() ? root : root + "/" + relative;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  std::vector<std::string> names;
-  while (const dirent* e = readdir(d)) {
-    if (e->d_name[0] != '.') names.emplace_back(e->d_name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string rel = relative.empty() ? name : relative + "/" + name;
-    const std::string path = root + "/" + rel;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      walk(root, rel);
-      continue;
+// "dir/name", or name alone under the root.
+std::string joined(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  std::string path = dir;
+  path += '/';
+  path += name;
+  return path;
+}
+
+// The zone files under root, depth first with each directory's entries in sorted order, so
+// that the bytes of an input pick the same zone on every run. Directories named through
+// symbolic links (posix/ and right/ hold such) are walked too. The paths still to visit are
+// kept on a stack, the next one last.
+void walk(const std::string& root) {
+  std::vector<std::string> pending = {""};
+  while (!pending.empty()) {
+    const std::string rel = std::move(pending.back());
+    pending.pop_back();
+    const std::string path = joined(root, rel);
+    if (!rel.empty()) {
+      struct stat st {};
+      if (stat(path.c_str(), &st) != 0) continue;
+      if (!S_ISDIR(st.st_mode)) {
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (f == nullptr) continue;
+        char magic[4] = {};
+        if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "TZif", 4) == 0)
+          zone_names.push_back(rel);
+        std::fclose(f);
+        continue;
+      }
     }
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) continue;
-    char magic[4] = {};
-    if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "TZif", 4) == 0)
-      zone_names.push_back(rel);
-    std::fclose(f);
+    DIR* d = opendir(path.c_str());
+    if (d == nullptr) continue;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(d)) {
+      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+      pending.push_back(joined(rel, *name));
   }
 }
 
@@ -99,14 +117,14 @@ void compare(const morva::detail::Zone& zone, int64_t t) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   unsetenv("TZDIR");
-  walk(morva::detail::kSystemZoneDirectory, "");
+  walk(morva::detail::kSystemZoneDirectory);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
   std::string tz;
-  std::size_t at;
+  std::size_t at = 0;
   if ((data[0] & 1) == 0) {
     if (zone_names.empty()) return 0;
     const std::size_t pick = (std::size_t{data[1]} << 8 | data[2]) % zone_names.size();

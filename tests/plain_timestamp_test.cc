@@ -112,7 +112,8 @@ TEST(PlainTimestamp, TakesItsShapesAsTheGrammarReadsThem) {
 // agrees with the grammar.
 TEST(PlainTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
   const std::string bytes = "0159-+: .:T\tae,/()\x80";
-  int taken = 0, declined = 0;
+  int taken = 0;
+  int declined = 0;
   for (const std::string shape : kShapes) {
     for (std::size_t i = 0; i <= shape.size(); ++i) {
       for (const char b : bytes) {
@@ -132,9 +133,12 @@ TEST(PlainTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
   EXPECT_GT(declined, 0);
 }
 
-// Random digits in every place of the shapes.
+// Random digits in every place of the shapes. The seed is fixed so that a failing text comes
+// back on the next run.
+constexpr std::mt19937::result_type kDigitsSeed = 20261224;
+
 TEST(PlainTimestamp, RandomDigitsAgreeWithTheGrammar) {
-  std::mt19937 random(20261224);
+  std::mt19937 random(kDigitsSeed);  // NOLINT(cert-msc32-c,cert-msc51-cpp): reproducible on purpose
   for (int i = 0; i < 20000; ++i) {
     std::string text = kShapes[random() % std::size(kShapes)];
     for (char& c : text)

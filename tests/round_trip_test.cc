@@ -122,7 +122,8 @@ TEST(RoundTrip, LocalWallClockTextParsesBackWhateverTheDaylightSaving) {
     ScopedTz tz(zone);
     // A change of offset leaves at most two hours of wall times missing or doubled.
     const auto near_change = [](std::time_t t) {
-      return local(t - 3 * 3600).tm_gmtoff != local(t + 3 * 3600).tm_gmtoff;
+      return local(t - std::time_t{3} * 3600).tm_gmtoff !=
+             local(t + std::time_t{3} * 3600).tm_gmtoff;
     };
     for (std::time_t t : random_instants(2025, 3000)) {
       if (near_change(t)) t += t > kLargest - 43200 ? -43200 : 43200;

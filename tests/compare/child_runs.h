@@ -36,6 +36,8 @@ class SliceMemory {
   ~SliceMemory();
   SliceMemory(const SliceMemory&) = delete;
   SliceMemory& operator=(const SliceMemory&) = delete;
+  SliceMemory(SliceMemory&&) = delete;
+  SliceMemory& operator=(SliceMemory&&) = delete;
   bool ok() const { return base_ != nullptr; }
   SliceHeader* header() const { return static_cast<SliceHeader*>(base_); }
   Record* records() const;

@@ -15,6 +15,8 @@ class LibraryCopies {
   ~LibraryCopies();
   LibraryCopies(const LibraryCopies&) = delete;
   LibraryCopies& operator=(const LibraryCopies&) = delete;
+  LibraryCopies(LibraryCopies&&) = delete;
+  LibraryCopies& operator=(LibraryCopies&&) = delete;
 
   // Copies `path` into a directory of its own under the temporary directory and returns the
   // copy's path; empty with the reason in `error` on failure. The copies are removed with this

@@ -15,7 +15,7 @@ namespace morva::compare {
 inline constexpr const char kFormat[] = "%Y-%m-%d %H:%M:%S %Z %z %j %a";
 inline constexpr std::size_t kFormattedSize = 128;
 // Far above the report's own limits, so that no report is ever cut by the buffer.
-inline constexpr std::size_t kReportSize = 64 * 1024;
+inline constexpr std::size_t kReportSize = std::size_t{64} * 1024;
 
 // The (date_only, time_only) flags of the restricted calls, in record order.
 inline constexpr int kRestrictions[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};

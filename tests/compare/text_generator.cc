@@ -80,6 +80,8 @@ class Out {
   ~Out() { t_->bytes[t_->length] = '\0'; }
   Out(const Out&) = delete;
   Out& operator=(const Out&) = delete;
+  Out(Out&&) = delete;
+  Out& operator=(Out&&) = delete;
 
   void ch(char c) {
     if (t_->length < kMaxTextLength && c != '\0') t_->bytes[t_->length++] = c;

@@ -31,7 +31,7 @@ inline uint64_t hash_text(const char* p, std::size_t n) {
     h = ((h << 27) | (h >> 37)) * 5 + 0x52DCE729u;
   };
   for (; n >= 8; p += 8, n -= 8) {
-    uint64_t w;
+    uint64_t w = 0;
     std::memcpy(&w, p, 8);
     lane(w);
   }

@@ -170,6 +170,7 @@ TEST_F(LocalZone, CyclingThroughManyTzValuesKeepsMemoryBounded) {
 TEST_F(LocalZone, EachThreadHasItsOwnZone) {
   std::vector<long> seen(8, -1);
   std::vector<std::thread> threads;
+  threads.reserve(8);
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([i, &seen, this] {
       const std::string text = "XXX-" + std::to_string(i);

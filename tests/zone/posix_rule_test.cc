@@ -59,7 +59,7 @@ constexpr Case kCases[] = {
 
 TEST(PosixRule, OffsetsFlagsAndNames) {
   for (const Case& c : kCases) {
-    ZoneError error;
+    ZoneError error = ZoneError::kNone;
     const ZonePtr z = morva::detail::zone_from_posix(c.text, &error);
     ASSERT_TRUE(z) << c.text;
     std::tm tm{};

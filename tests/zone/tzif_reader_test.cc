@@ -58,7 +58,7 @@ void expect_local(const Zone& z, const Expect& e) {
 }
 
 TEST(TzifReader, Version2WithFooter) {
-  ZoneError error;
+  ZoneError error = ZoneError::kNone;
   const ZonePtr z = load(tzif_bytes(testland()), &error);
   ASSERT_TRUE(z) << morva::detail::zone_error_name(error);
   const Expect cases[] = {
@@ -302,7 +302,7 @@ TEST_F(ZoneFile, ReadsRegularFilesOnly) {
   ASSERT_NE(f, nullptr);
   std::fwrite(bytes.data(), 1, bytes.size(), f);
   std::fclose(f);
-  ZoneError error;
+  ZoneError error = ZoneError::kNone;
   const ZonePtr z = morva::detail::zone_from_file(path.c_str(), &error);
   ASSERT_TRUE(z);
   expect_local(*z, {100000000, 7200, 1, "DST"});

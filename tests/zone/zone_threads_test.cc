@@ -39,15 +39,19 @@ TEST(ZoneThreads, ManyReadersOfOneZone) {
   const morva::detail::ZonePtr zone =
       morva::detail::zone_from_file("/usr/share/zoneinfo/right/Europe/Berlin", nullptr);
   ASSERT_TRUE(zone);
-  std::mt19937_64 rng(7);
+  // A fixed seed, so that instants on which the threads disagree come back on the next run.
+  constexpr std::mt19937_64::result_type kSeed = 7;
+  std::mt19937_64 rng(kSeed);  // NOLINT(cert-msc32-c,cert-msc51-cpp): reproducible on purpose
   std::uniform_int_distribution<int64_t> range(-3000000000, 5000000000);
   std::vector<int64_t> instants(4000);
   for (int64_t& t : instants) t = range(rng);
   std::vector<Result> expected;
+  expected.reserve(instants.size());
   for (int64_t t : instants) expected.push_back(look_up(*zone, t));
   constexpr int kThreads = 8;
   std::vector<int> mismatches(kThreads, 0);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int i = 0; i < kThreads; ++i) {
     threads.emplace_back([&, i] {
       // Each thread walks the instants from its own starting point.

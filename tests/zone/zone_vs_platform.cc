@@ -23,6 +23,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "zone/civil.h"
@@ -113,7 +114,7 @@ void compare_instant(const Zone& zone, const char* tz, int64_t t) {
 int64_t reading_seconds(const std::tm& tm) {
   return morva::detail::days_from_civil(int64_t{tm.tm_year} + 1900, tm.tm_mon + 1, tm.tm_mday) *
              86400 +
-         tm.tm_hour * 3600 + tm.tm_min * 60 + tm.tm_sec;
+         int64_t{tm.tm_hour} * 3600 + int64_t{tm.tm_min} * 60 + tm.tm_sec;
 }
 
 // Every shift (offset less correction) that the zone can apply.
@@ -164,7 +165,8 @@ void compare_resolution(const Zone& zone, const char* tz, const std::vector<int6
     // The offsets either side of the gap are those the platform has there.
     const std::time_t before = static_cast<std::time_t>(r.gap_transition - 1);
     const std::time_t after = static_cast<std::time_t>(r.gap_transition);
-    std::tm a{}, b{};
+    std::tm a{};
+    std::tm b{};
     if (localtime_r(&before, &a) == nullptr || localtime_r(&after, &b) == nullptr ||
         a.tm_gmtoff != r.gap_offset_before || b.tm_gmtoff != r.gap_offset_after ||
         reading_seconds(a) >= local || reading_seconds(b) <= local)
@@ -181,7 +183,7 @@ std::vector<int64_t> instants_for(const Zone& z, const Options& o, std::mt19937_
   std::vector<int64_t> out;
   auto around = [&](int64_t t) {
     for (int64_t d : {-3600, -1, 0, 1, 3600}) {
-      int64_t v;
+      int64_t v = 0;
       if (!__builtin_add_overflow(t, d, &v)) out.push_back(v);
     }
   };
@@ -212,7 +214,7 @@ std::vector<int64_t> instants_for(const Zone& z, const Options& o, std::mt19937_
   const int64_t top = utc_instant(int64_t{INT_MAX} + 1900 + 1, 1, 1);
   const int64_t bottom = utc_instant(int64_t{INT_MIN} + 1900, 1, 1);
   for (int64_t edge : {top, bottom}) {
-    for (int64_t d = -2 * 86400; d <= 2 * 86400; d += 3600) around(edge + d);
+    for (int64_t d = -2 * int64_t{86400}; d <= 2 * int64_t{86400}; d += 3600) around(edge + d);
   }
   for (int64_t t : {INT64_MIN, INT64_MIN + 1, INT64_MAX - 1, INT64_MAX, int64_t{0}})
     out.push_back(t);
@@ -232,7 +234,8 @@ void check_zone(const char* tz, const Zone& zone, const Options& o, uint64_t sal
     if (t < INT32_MIN || t > INT64_C(4102444800)) continue;
     const std::time_t before = static_cast<std::time_t>(t - 1);
     const std::time_t at = static_cast<std::time_t>(t);
-    std::tm a{}, b{};
+    std::tm a{};
+    std::tm b{};
     if (localtime_r(&before, &a) == nullptr || localtime_r(&at, &b) == nullptr) continue;
     for (int64_t reading : {reading_seconds(a), reading_seconds(b)})
       for (int64_t d : {-1800, -1, 0, 1, 2, 1800}) walls.push_back(reading + d);
@@ -282,26 +285,44 @@ bool is_tzif(const std::string& path) {
   return ok;
 }
 
-void walk(const std::string& root, const std::string& relative, std::vector<std::string>* out) {
-  const std::string dir = relative.empty() ? root : root + "/" + relative;
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  std::vector<std::string> names;
-  while (const dirent* e = readdir(d)) {
-    if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-      names.emplace_back(e->d_name);
-  }
-  closedir(d);
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    const std::string rel = relative.empty() ? name : relative + "/" + name;
-    struct stat st {};
-    if (stat((root + "/" + rel).c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      walk(root, rel, out);
-    } else if (S_ISREG(st.st_mode) && is_tzif(root + "/" + rel)) {
-      out->push_back(rel);
+// "dir/name", or name alone under the root.
+std::string joined(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  std::string path = dir;
+  path += '/';
+  path += name;
+  return path;
+}
+
+// The zone files under root as paths relative to it, depth first with each directory's entries
+// in sorted order, so that the sample is the same on every run. Directories named through
+// symbolic links (posix/ and right/ hold such) are walked too. The paths still to visit are
+// kept on a stack, the next one last.
+void walk(const std::string& root, std::vector<std::string>* out) {
+  std::vector<std::string> pending = {""};
+  while (!pending.empty()) {
+    const std::string rel = std::move(pending.back());
+    pending.pop_back();
+    const std::string path = joined(root, rel);
+    if (!rel.empty()) {
+      struct stat st {};
+      if (stat(path.c_str(), &st) != 0) continue;
+      if (!S_ISDIR(st.st_mode)) {
+        if (S_ISREG(st.st_mode) && is_tzif(path)) out->push_back(rel);
+        continue;
+      }
     }
+    DIR* d = opendir(path.c_str());
+    if (d == nullptr) continue;
+    std::vector<std::string> names;
+    while (const dirent* e = readdir(d)) {
+      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+        names.emplace_back(e->d_name);
+    }
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+      pending.push_back(joined(rel, *name));
   }
 }
 
@@ -405,7 +426,7 @@ int main(int argc, char** argv) {
   }
   unsetenv("TZDIR");
   std::vector<std::string> files;
-  walk(o.zone_directory, "", &files);
+  walk(o.zone_directory, &files);
   if (files.empty()) {
     std::fprintf(stderr, "no zone files under %s\n", o.zone_directory.c_str());
     return 2;

@@ -113,8 +113,8 @@ Offset dst_correct_from(int32_t start, const std::tm& ts, int32_t future, const 
   // difference of more than twelve hours is the same change seen across the wrap (22:00 EST
   // to 23:00 EDT is -1 hour, not +23), and is taken the short way round so that the day stays.
   int64_t delta = int64_t{shifted_time_of_day(ts)} - shifted_time_of_day(tf);
-  if (delta > 12 * kSecondsPerHour) delta -= kSecondsPerDay;
-  if (delta < -12 * kSecondsPerHour) delta += kSecondsPerDay;
+  if (delta > int64_t{12} * kSecondsPerHour) delta -= kSecondsPerDay;
+  if (delta < int64_t{-12} * kSecondsPerHour) delta += kSecondsPerDay;
   const int64_t offset = (int64_t{future} - start) + delta;
   if (!fits_int32(offset)) return {false, -1};
   return {true, static_cast<int32_t>(offset)};

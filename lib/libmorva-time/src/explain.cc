@@ -76,6 +76,9 @@ class Trace final : public ParseEvents {
         warnings_(warnings_buf_, sizeof warnings_buf_) {}
   Trace(const Trace&) = delete;
   Trace& operator=(const Trace&) = delete;
+  Trace(Trace&&) = delete;
+  Trace& operator=(Trace&&) = delete;
+  ~Trace() = default;
 
   void token(const Parse& p, const TokenEvent& e) override;
   void item(const Parse& p, const ItemEvent& e) override;
@@ -251,7 +254,7 @@ constexpr FinalWarning kFinalWarnings[] = {
        w.add("warning: the year %lld in ", static_cast<long long>(written));
        quote(w, t.text_, t.year_item_);
        w.add(" at column %zu was read as %lld (years 0 to 137 count from 1900)",
-             column(t.year_item_), static_cast<long long>(written + 1900));
+             column(t.year_item_), static_cast<long long>(written) + 1900);
      }},
     // -1 means failure, so the instant -1 comes back as 0.
     {[](const Trace& t, const Parse& p, int32_t result) {

@@ -415,15 +415,16 @@ class Parser : GrammarBase {
   void bare_number(int32_t n) {
     ParseState& s = s_;
     event_.bare = true;
-    if (s.time_items != 0 && s.date_items != 0 && s.relative_items == 0) {
-      set_year(n);
-      kind_ = ItemKind::kYear;
-    } else if (n > 10000) {
+    // After a date and a clock time the number is the year whatever its size, even one that
+    // would otherwise be a whole yyyymmdd date.
+    const bool after_date_and_clock =
+        s.time_items != 0 && s.date_items != 0 && s.relative_items == 0;
+    if (!after_date_and_clock && n > 10000) {
       set_date((n / 100) % 100, n % 100);
       set_year(n / 10000);
       ++s.date_items;
       kind_ = ItemKind::kDate;
-    } else if (n > 60 && s.date_items != 0) {
+    } else if (after_date_and_clock || (n > 60 && s.date_items != 0)) {
       set_year(n);
       kind_ = ItemKind::kYear;
     } else {

@@ -34,7 +34,13 @@ bool read_plain_timestamp(Parse& p) {
   // checks run from the left and stop at the first that fails, so no byte past the text's
   // NUL is read.
   const char* t = p.text;
-  int32_t year = 0, month = 0, day = 0, hour = 0, minutes = 0, seconds = 0, offset = 0;
+  int32_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t hour = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+  int32_t offset = 0;
   if (!digits(t, 4, &year) || t[4] != '-' || !digits(t + 5, 2, &month) || t[7] != '-' ||
       !digits(t + 8, 2, &day) || t[10] != ' ' || !digits(t + 11, 2, &hour) || t[13] != ':' ||
       !digits(t + 14, 2, &minutes))

@@ -44,8 +44,8 @@ CivilDate civil_from_days_near(int64_t days) {
 }  // namespace
 
 bool broken_down_time(int64_t t, int64_t offset, std::tm* out) {
-  int64_t days;
-  int64_t rem;
+  int64_t days = 0;
+  int64_t rem = 0;
   constexpr int64_t kNear = kFastDaysMax * kSecondsPerDay / 2;
   if (t > -kNear && t < kNear) [[likely]] {
     // Within about 1.4 million years of 1970, with an offset below 2^40, the sum cannot

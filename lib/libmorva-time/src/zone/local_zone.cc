@@ -59,6 +59,11 @@ constinit thread_local uint64_t file_checks = 0;
 // which registers its destructor; the common path never reaches it.
 struct Releaser {
   bool armed = false;
+  Releaser() = default;
+  Releaser(const Releaser&) = delete;
+  Releaser& operator=(const Releaser&) = delete;
+  Releaser(Releaser&&) = delete;
+  Releaser& operator=(Releaser&&) = delete;
   ~Releaser() {
     release(loaded);
     loaded = nullptr;
@@ -127,7 +132,8 @@ const Zone* local_zone_for(const char* tz, int64_t now_second, const LocalZoneOp
       z->zone_directory != options.zone_directory || !same_text(*z, tz))
     return load(tz, now_second, options);
   if (tz == nullptr && now_second != z->checked_second) {
-    FileIdentity link, target;
+    FileIdentity link{};
+    FileIdentity target{};
     identify(options.system_zone_file, &link, &target);
     if (!(link == z->link) || !(target == z->target)) return load(tz, now_second, options);
     z->checked_second = now_second;

@@ -9,7 +9,7 @@
 namespace morva::detail {
 
 ZonePtr zone_from_posix(const char* text, ZoneError* error) {
-  ZoneError ignored;
+  ZoneError ignored = ZoneError::kNone;
   if (error == nullptr) error = &ignored;
   PosixText rule{};
   posix_read(text, &rule);

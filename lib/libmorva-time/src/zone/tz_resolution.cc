@@ -8,6 +8,7 @@
 #endif
 
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -47,14 +48,10 @@ TzZone tz_load(const TzEnvironment& env) {
     bool too_long = false;
     if (*tz != '/') {
       const char* dir = env.tzdir != nullptr && *env.tzdir != '\0' ? env.tzdir : env.zone_directory;
-      const std::size_t dir_length = std::strlen(dir);
-      const std::size_t name_length = std::strlen(tz);
-      if (dir_length + 1 + name_length >= kPathCapacity) {
+      const int length = std::snprintf(path, sizeof path, "%s/%s", dir, tz);
+      if (length < 0 || static_cast<std::size_t>(length) >= sizeof path) {
         too_long = true;
       } else {
-        std::memcpy(path, dir, dir_length);
-        path[dir_length] = '/';
-        std::memcpy(path + dir_length + 1, tz, name_length + 1);
         file = path;
       }
     }

@@ -106,7 +106,7 @@ bool fill_block(const Header& h, const unsigned char* p, unsigned width, ZoneBui
 }  // namespace
 
 ZonePtr zone_from_tzif(const unsigned char* data, std::size_t size, ZoneError* error) {
-  ZoneError ignored;
+  ZoneError ignored = ZoneError::kNone;
   if (error == nullptr) error = &ignored;
   *error = ZoneError::kNone;
   Header h{};

@@ -14,7 +14,7 @@
 namespace morva::detail {
 
 ZonePtr zone_from_file(const char* path, ZoneError* error) {
-  ZoneError ignored;
+  ZoneError ignored = ZoneError::kNone;
   if (error == nullptr) error = &ignored;
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {

@@ -68,7 +68,7 @@ Moment moment_at(const Zone& z, int64_t t) {
   Moment m{};
   m.ok = true;
   if (z.posix_only) {
-    int64_t year;
+    int64_t year = 0;
     if (!rule_year(t, &year)) {
       m.ok = false;
       m.offset = z.rule.half[0].offset;
@@ -83,7 +83,7 @@ Moment moment_at(const Zone& z, int64_t t) {
     from_type(z, z.initial_type, &m);
   } else if (t >= z.transitions[n - 1]) {
     // glibc uses the last type when the UTC year does not fit.
-    int64_t year;
+    int64_t year = 0;
     if (z.has_rule && rule_year(t, &year)) {
       from_rule(z, t, year, &m);
     } else {
@@ -158,7 +158,7 @@ int64_t next_boundary(const Zone& z, int64_t x) {
   }
   // Under the rule, every instant of a UTC year is judged by that year's two changes.
   const bool rule_applies = z.posix_only || (z.has_rule && n > 0 && x >= z.transitions[n - 1]);
-  int64_t year;
+  int64_t year = 0;
   if (rule_applies && !rule_year(x, &year) && year < 1970) {
     // Below the first year that tm_year holds, the rule starts to apply where that year starts.
     const int64_t first = days_from_civil(int64_t{INT_MIN} + 1900, 1, 1) * kSecondsPerDay;
@@ -176,7 +176,7 @@ int64_t next_boundary(const Zone& z, int64_t x) {
 }
 
 int64_t saturating_add(int64_t a, int64_t b) {
-  int64_t r;
+  int64_t r = 0;
   if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
   return r;
 }
@@ -243,12 +243,12 @@ LocalResolution zone_resolve_local(const Zone& zone, int64_t local_seconds) {
     const int64_t boundary = next_boundary(zone, x);
     const int64_t end = boundary > hi ? hi : boundary - 1;  // last instant of the stretch
     const Moment m = moment_at(zone, x);
-    int64_t candidate;
+    int64_t candidate = 0;
     const bool has_candidate =
         m.ok &&
         !__builtin_sub_overflow(local_seconds, int64_t{m.offset} - m.correction, &candidate);
     if (has_candidate) {
-      int64_t reading;
+      int64_t reading = 0;
       if (candidate >= x && candidate <= end && reading_of(zone, candidate, &reading, nullptr) &&
           reading == local_seconds) {
         if (r.count < 2) {
