@@ -42,7 +42,9 @@ void collect(const std::string& dir, const std::string& prefix, std::vector<std:
   while (const dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     if (name == "." || name == ".." || name == "posix" || name == "right") continue;
-    const std::string path = dir + "/" + name;
+    std::string path = dir;
+    path += '/';
+    path += name;
     struct stat st {};
     if (stat(path.c_str(), &st) != 0) continue;
     if (S_ISDIR(st.st_mode)) {
@@ -82,7 +84,7 @@ const int64_t kLast = utc(9999, 12, 31, 23, 59, 59);
 bool steady_offset(int64_t t, const morva_zone* zone) {
   char before[16];
   char after[16];
-  const int64_t margin = 2 * 86400;
+  const int64_t margin = int64_t{2} * 86400;
   if (t - margin < kFirst || t + margin > kLast) return false;
   if (morva_format(before, sizeof before, "%z", t - margin, 0, zone) == 0) return false;
   if (morva_format(after, sizeof after, "%z", t + margin, 0, zone) == 0) return false;
@@ -92,7 +94,7 @@ bool steady_offset(int64_t t, const morva_zone* zone) {
 TEST(ModernRoundTrip, FormattedInstantsParseBackInEveryZone) {
   const Zones zones = load_zones();
   if (zones.handles.size() < 10) GTEST_SKIP() << "no zone database in " << kZoneDir;
-  std::mt19937_64 random(20260304);
+  std::mt19937_64 random(20260304);  // NOLINT(cert-msc32-c,cert-msc51-cpp): reproducible on purpose
   std::uniform_int_distribution<int64_t> whole_range(kFirst, kLast);
   // Half the instants fall where zones change their clocks most, 1900..2100.
   std::uniform_int_distribution<int64_t> busy_years(utc(1900, 1, 1), utc(2100, 1, 1));

@@ -32,6 +32,7 @@ TEST(ModernThreads, ZonesLoadedAndSharedByManyThreadsReadEveryTextAlike) {
   std::atomic<int> wrong{0};
   std::atomic<int> ready{0};
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       ready.fetch_add(1);

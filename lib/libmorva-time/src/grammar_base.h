@@ -21,8 +21,12 @@ namespace morva::detail {
 class Lookahead {
  public:
   explicit Lookahead(Parse& p) : p_(p) {}
+  // The slots point into the object itself, so it is neither copied nor moved.
   Lookahead(const Lookahead&) = delete;
   Lookahead& operator=(const Lookahead&) = delete;
+  Lookahead(Lookahead&&) = delete;
+  Lookahead& operator=(Lookahead&&) = delete;
+  ~Lookahead() = default;
 
   int peek() {
     if (!have_) {

@@ -565,7 +565,7 @@ class ModernParser : GrammarBase {
       f_.week_day = weekday;
       return date_done();
     }
-    const CivilDate c = civil_from_days(monday1 + (week - 1) * 7 + (weekday - 1));
+    const CivilDate c = civil_from_days(monday1 + int64_t{week - 1} * 7 + (weekday - 1));
     set_date(c.year, c.month, c.day);
     return date_done();
   }
@@ -962,7 +962,7 @@ class ModernParser : GrammarBase {
     } else {
       return bad_offset(s);
     }
-    if (seconds > 24 * 3600) return bad_offset(s);
+    if (seconds > int64_t{24} * 3600) return bad_offset(s);
     if (!begin_zone()) return false;
     f_.zone_kind = ZoneGiven::kOffset;
     f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);

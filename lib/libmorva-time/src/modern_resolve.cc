@@ -279,7 +279,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
         fail(p, fl);
         return false;
       }
-      time_of_day = int64_t{f.hour} * 3600 + f.minute * 60 + f.second;
+      time_of_day = int64_t{f.hour} * 3600 + int64_t{f.minute} * 60 + f.second;
       nanos = f.nanos;
       if (f.end_of_day) days += 1;
     } else if (f.now_word || (!absolute && (f.have_relative || f.have_epoch))) {
