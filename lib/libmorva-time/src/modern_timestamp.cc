@@ -85,8 +85,9 @@ bool read_plain_modern_timestamp(const char* t, ModernFields* f) {
     if (t[end] == '.' || t[end] == ',') {
       std::size_t n = 0;
       int32_t fraction = 0;
-      while (n < 10 && digit(t[end + 1 + n])) fraction = fraction * 10 + (t[end + 1 + n++] - '0');
-      if (n == 0 || n > 9) return false;
+      while (n < 9 && digit(t[end + 1 + n])) fraction = fraction * 10 + (t[end + 1 + n++] - '0');
+      // A tenth digit is the grammar's to refuse.
+      if (n == 0 || digit(t[end + 1 + n])) return false;
       nanos = fraction * kPowersOfTen[9 - n];
       end += 1 + n;
     }
