@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_check.h"
 #include "fuzz_environment.h"
 #include "morva-time.h"
 
@@ -34,14 +35,6 @@ namespace {
 
 // A plain day, the epoch itself, and the last seconds of the range.
 constexpr std::time_t kNows[] = {1623767025, 0, 2147483646, 2147400000};
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 bool in_result_range(int32_t r) {
   return r != std::numeric_limits<int32_t>::min() && r != std::numeric_limits<int32_t>::max();

@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz_check.h"
 #include "morva-time.h"
 
 namespace {
@@ -30,14 +31,6 @@ constexpr const char* kZones[] = {"UTC", "America/New_York", "Australia/Sydney",
 constexpr int64_t kNows[] = {1772638200, 1772902800, -62135596800, 253402300799};
 constexpr int64_t kFirst = -62135596800;  // 0001-01-01T00:00:00Z
 constexpr int64_t kLast = 253402300799;   // 9999-12-31T23:59:59Z
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 bool same(const morva_result& a, const morva_result& b) {
   return a.seconds == b.seconds && a.nanoseconds == b.nanoseconds && a.utc_offset == b.utc_offset &&

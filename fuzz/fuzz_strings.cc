@@ -14,18 +14,11 @@
 #include <ctime>
 #include <string>
 
+#include "fuzz_check.h"
 #include "fuzz_environment.h"
 #include "morva-time.h"
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 // The three forms of a span, by the first that applies; division truncates toward zero.
 std::string expected_duration(int32_t v) {

@@ -16,18 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "zone/civil.h"
 #include "zone/zone.h"
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
 
 using morva::detail::Zone;
 

@@ -20,65 +20,14 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz_check.h"
 #include "zone/tz_resolution.h"
 #include "zone/zone.h"
+#include "zone_files.h"
 
 namespace {
 
-#define FUZZ_CHECK(cond)                                                            \
-  do {                                                                              \
-    if (!(cond)) {                                                                  \
-      std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #cond); \
-      std::abort();                                                                 \
-    }                                                                               \
-  } while (0)
-
 std::vector<std::string> zone_names;
-
-// "dir/name", or name alone under the root.
-std::string joined(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  std::string path = dir;
-  path += '/';
-  path += name;
-  return path;
-}
-
-// The zone files under root, depth first with each directory's entries in sorted order, so
-// that the bytes of an input pick the same zone on every run. Directories named through
-// symbolic links (posix/ and right/ hold such) are walked too. The paths still to visit are
-// kept on a stack, the next one last.
-void walk(const std::string& root) {
-  std::vector<std::string> pending = {""};
-  while (!pending.empty()) {
-    const std::string rel = std::move(pending.back());
-    pending.pop_back();
-    const std::string path = joined(root, rel);
-    if (!rel.empty()) {
-      struct stat st {};
-      if (stat(path.c_str(), &st) != 0) continue;
-      if (!S_ISDIR(st.st_mode)) {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        if (f == nullptr) continue;
-        char magic[4] = {};
-        if (std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "TZif", 4) == 0)
-          zone_names.push_back(rel);
-        std::fclose(f);
-        continue;
-      }
-    }
-    DIR* d = opendir(path.c_str());
-    if (d == nullptr) continue;
-    std::vector<std::string> names;
-    while (const dirent* e = readdir(d)) {
-      if (e->d_name[0] != '.') names.emplace_back(e->d_name);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    for (auto name = names.rbegin(); name != names.rend(); ++name)
-      pending.push_back(joined(rel, *name));
-  }
-}
 
 void compare(const morva::detail::Zone& zone, int64_t t) {
   std::tm expected{};
@@ -117,7 +66,7 @@ void compare(const morva::detail::Zone& zone, int64_t t) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   unsetenv("TZDIR");
-  walk(morva::detail::kSystemZoneDirectory);
+  zone_names = zone_files(morva::detail::kSystemZoneDirectory);
   return 0;
 }
 

@@ -19,7 +19,8 @@ function(morva_time_fuzz_replay_internal target)
   add_executable(${target}_replay
     ${PROJECT_SOURCE_DIR}/fuzz/${target}.cc ${PROJECT_SOURCE_DIR}/fuzz/replay_main.cc)
   target_link_libraries(${target}_replay PRIVATE morva-time-obj)
-  target_include_directories(${target}_replay PRIVATE ${PROJECT_SOURCE_DIR}/lib/libmorva-time/src)
+  target_include_directories(${target}_replay PRIVATE ${PROJECT_SOURCE_DIR}/lib/libmorva-time/src
+                             ${PROJECT_SOURCE_DIR}/tests/support)
   morva_time_warnings(${target}_replay)
   add_test(NAME fuzz.${target}.corpus
     COMMAND ${target}_replay ${PROJECT_SOURCE_DIR}/fuzz/corpus/${target})

@@ -19,41 +19,22 @@
 
 #include "civil_time.h"
 #include "morva-time.h"
+#include "zone_files.h"
 
 namespace {
 
 constexpr const char* kZoneDir = "/usr/share/zoneinfo";
 
-bool is_tzif(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char magic[4] = {};
-  const bool ok = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "TZif", 4) == 0;
-  std::fclose(f);
-  return ok;
-}
-
 // The names of the zone database's files, sorted so that a seed always picks the same ones.
 // The posix/ and right/ trees repeat the others (right/ with leap seconds, which no text of
 // seconds since the epoch counts).
-void collect(const std::string& dir, const std::string& prefix, std::vector<std::string>* out) {
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return;
-  while (const dirent* e = readdir(d)) {
-    const std::string name = e->d_name;
-    if (name == "." || name == ".." || name == "posix" || name == "right") continue;
-    std::string path = dir;
-    path += '/';
-    path += name;
-    struct stat st {};
-    if (stat(path.c_str(), &st) != 0) continue;
-    if (S_ISDIR(st.st_mode)) {
-      collect(path, prefix + name + "/", out);
-    } else if (name != "localtime" && name != "posixrules" && is_tzif(path)) {
-      out->push_back(prefix + name);
-    }
+std::vector<std::string> zone_names() {
+  std::vector<std::string> names;
+  for (std::string& n : zone_files(kZoneDir, {"posix", "right"})) {
+    const std::string base = n.substr(n.rfind('/') + 1);
+    if (base != "localtime" && base != "posixrules") names.push_back(std::move(n));
   }
-  closedir(d);
+  return names;
 }
 
 struct Zones {
@@ -62,8 +43,7 @@ struct Zones {
 };
 
 Zones load_zones() {
-  std::vector<std::string> names;
-  collect(kZoneDir, "", &names);
+  std::vector<std::string> names = zone_names();
   std::sort(names.begin(), names.end());
   Zones z;
   for (const std::string& n : names) {

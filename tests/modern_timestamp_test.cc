@@ -13,6 +13,7 @@
 #include "char_classes.h"
 #include "local_time.h"
 #include "modern.h"
+#include "one_edit_away.h"
 #include "parse.h"
 
 namespace {
@@ -128,18 +129,8 @@ TEST(ModernTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
   int taken = 0;
   int declined = 0;
   for (const std::string shape : kShapes) {
-    for (std::size_t i = 0; i <= shape.size(); ++i) {
-      for (const char b : bytes) {
-        if (i < shape.size()) {
-          std::string changed = shape;
-          changed[i] = b;
-          (check(changed) ? taken : declined)++;
-        }
-        (check(shape.substr(0, i) + b + shape.substr(i)) ? taken : declined)++;
-      }
-      if (i < shape.size()) (check(shape.substr(0, i) + shape.substr(i + 1)) ? taken : declined)++;
-      (check(shape.substr(0, i)) ? taken : declined)++;
-    }
+    for_each_text_one_edit_away(
+        shape, bytes, [&](const std::string& text) { (check(text) ? taken : declined)++; });
   }
   EXPECT_GT(taken, 0);
   EXPECT_GT(declined, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "one_edit_away.h"
 #include "parse.h"
 #include "test_parse.h"
 
@@ -115,18 +116,8 @@ TEST(PlainTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
   int taken = 0;
   int declined = 0;
   for (const std::string shape : kShapes) {
-    for (std::size_t i = 0; i <= shape.size(); ++i) {
-      for (const char b : bytes) {
-        if (i < shape.size()) {
-          std::string changed = shape;
-          changed[i] = b;
-          (check(changed) ? taken : declined)++;
-        }
-        (check(shape.substr(0, i) + b + shape.substr(i)) ? taken : declined)++;
-      }
-      if (i < shape.size()) (check(shape.substr(0, i) + shape.substr(i + 1)) ? taken : declined)++;
-      (check(shape.substr(0, i)) ? taken : declined)++;
-    }
+    for_each_text_one_edit_away(
+        shape, bytes, [&](const std::string& text) { (check(text) ? taken : declined)++; });
   }
   // Both outcomes occur, so neither half of the check is empty.
   EXPECT_GT(taken, 0);

@@ -30,6 +30,7 @@
 #include "zone/posix_rule.h"
 #include "zone/tz_resolution.h"
 #include "zone/zone.h"
+#include "zone_files.h"
 
 namespace {
 
@@ -276,56 +277,6 @@ void check_tz(const char* tz, const Options& o, uint64_t salt, bool expect_platf
   check_zone(tz, *r.zone, o, salt);
 }
 
-bool is_tzif(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  char magic[4] = {};
-  const bool ok = std::fread(magic, 1, 4, f) == 4 && std::memcmp(magic, "TZif", 4) == 0;
-  std::fclose(f);
-  return ok;
-}
-
-// "dir/name", or name alone under the root.
-std::string joined(const std::string& dir, const std::string& name) {
-  if (dir.empty()) return name;
-  std::string path = dir;
-  path += '/';
-  path += name;
-  return path;
-}
-
-// The zone files under root as paths relative to it, depth first with each directory's entries
-// in sorted order, so that the sample is the same on every run. Directories named through
-// symbolic links (posix/ and right/ hold such) are walked too. The paths still to visit are
-// kept on a stack, the next one last.
-void walk(const std::string& root, std::vector<std::string>* out) {
-  std::vector<std::string> pending = {""};
-  while (!pending.empty()) {
-    const std::string rel = std::move(pending.back());
-    pending.pop_back();
-    const std::string path = joined(root, rel);
-    if (!rel.empty()) {
-      struct stat st {};
-      if (stat(path.c_str(), &st) != 0) continue;
-      if (!S_ISDIR(st.st_mode)) {
-        if (S_ISREG(st.st_mode) && is_tzif(path)) out->push_back(rel);
-        continue;
-      }
-    }
-    DIR* d = opendir(path.c_str());
-    if (d == nullptr) continue;
-    std::vector<std::string> names;
-    while (const dirent* e = readdir(d)) {
-      if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-        names.emplace_back(e->d_name);
-    }
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    for (auto name = names.rbegin(); name != names.rend(); ++name)
-      pending.push_back(joined(rel, *name));
-  }
-}
-
 // POSIX TZ texts: with and without rules, quoted names, J, n and M rules, the rule times glibc
 // accepts, extreme offsets and the lenient readings of broken texts. true: the engine must
 // hand the text to the platform.
@@ -425,8 +376,7 @@ int main(int argc, char** argv) {
     }
   }
   unsetenv("TZDIR");
-  std::vector<std::string> files;
-  walk(o.zone_directory, &files);
+  const std::vector<std::string> files = zone_files(o.zone_directory);
   if (files.empty()) {
     std::fprintf(stderr, "no zone files under %s\n", o.zone_directory.c_str());
     return 2;

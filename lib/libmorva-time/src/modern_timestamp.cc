@@ -12,23 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fixed_digits.h"
+
 namespace morva::detail {
 
 namespace {
-
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// `count` digits at text; false unless all are digits. The checks stop at the first byte that
-// is not a digit, so none past the text's NUL is read.
-bool digits(const char* text, int count, int32_t* out) {
-  int32_t n = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!digit(text[i])) return false;
-    n = n * 10 + (text[i] - '0');
-  }
-  *out = n;
-  return true;
-}
 
 constexpr int32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                     100000, 1000000, 10000000, 100000000, 1000000000};
@@ -44,13 +32,13 @@ bool read_zone(const char* t, std::size_t at, ModernFields* f) {
   if (t[at] != '+' && t[at] != '-') return false;
   int32_t hours = 0;
   int32_t minutes = 0;
-  if (!digits(t + at + 1, 2, &hours)) return false;
+  if (!fixed_digits(t + at + 1, 2, &hours)) return false;
   std::size_t end = at + 3;
   if (t[end] == ':') {
-    if (!digits(t + end + 1, 2, &minutes)) return false;
+    if (!fixed_digits(t + end + 1, 2, &minutes)) return false;
     end += 3;
-  } else if (digit(t[end])) {
-    if (!digits(t + end, 2, &minutes)) return false;
+  } else if (ascii_digit(t[end])) {
+    if (!fixed_digits(t + end, 2, &minutes)) return false;
     end += 2;
   }
   if (t[end] != '\0' || minutes > 59) return false;
@@ -71,23 +59,25 @@ bool read_plain_modern_timestamp(const char* t, ModernFields* f) {
   int32_t hour = 0;
   int32_t minute = 0;
   int32_t second = 0;
-  if (!digits(t, 4, &year) || t[4] != '-' || !digits(t + 5, 2, &month) || t[7] != '-' ||
-      !digits(t + 8, 2, &day))
+  if (!fixed_digits(t, 4, &year) || t[4] != '-' || !fixed_digits(t + 5, 2, &month) || t[7] != '-' ||
+      !fixed_digits(t + 8, 2, &day))
     return false;
   const char separator = t[10];
   if (separator != 'T' && separator != 't' && separator != ' ') return false;
-  if (!digits(t + 11, 2, &hour) || t[13] != ':' || !digits(t + 14, 2, &minute)) return false;
+  if (!fixed_digits(t + 11, 2, &hour) || t[13] != ':' || !fixed_digits(t + 14, 2, &minute))
+    return false;
   std::size_t end = 16;
   int32_t nanos = 0;
   if (t[end] == ':') {
-    if (!digits(t + 17, 2, &second)) return false;
+    if (!fixed_digits(t + 17, 2, &second)) return false;
     end = 19;
     if (t[end] == '.' || t[end] == ',') {
       std::size_t n = 0;
       int32_t fraction = 0;
-      while (n < 9 && digit(t[end + 1 + n])) fraction = fraction * 10 + (t[end + 1 + n++] - '0');
+      while (n < 9 && ascii_digit(t[end + 1 + n]))
+        fraction = fraction * 10 + (t[end + 1 + n++] - '0');
       // A tenth digit is the grammar's to refuse.
-      if (n == 0 || digit(t[end + 1 + n])) return false;
+      if (n == 0 || ascii_digit(t[end + 1 + n])) return false;
       nanos = fraction * kPowersOfTen[9 - n];
       end += 1 + n;
     }

@@ -10,24 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fixed_digits.h"
+
 namespace morva::detail {
-
-namespace {
-
-bool digit(char c) { return c >= '0' && c <= '9'; }
-
-// Reads `count` digits at text; false unless all are digits.
-bool digits(const char* text, int count, int32_t* out) {
-  int32_t n = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!digit(text[i])) return false;
-    n = n * 10 + (text[i] - '0');
-  }
-  *out = n;
-  return true;
-}
-
-}  // namespace
 
 bool read_plain_timestamp(Parse& p) {
   // yyyy-mm-dd hh:mm[:ss][ ±hhmm], the offset only after seconds, every column fixed. The
@@ -41,17 +26,17 @@ bool read_plain_timestamp(Parse& p) {
   int32_t minutes = 0;
   int32_t seconds = 0;
   int32_t offset = 0;
-  if (!digits(t, 4, &year) || t[4] != '-' || !digits(t + 5, 2, &month) || t[7] != '-' ||
-      !digits(t + 8, 2, &day) || t[10] != ' ' || !digits(t + 11, 2, &hour) || t[13] != ':' ||
-      !digits(t + 14, 2, &minutes))
+  if (!fixed_digits(t, 4, &year) || t[4] != '-' || !fixed_digits(t + 5, 2, &month) || t[7] != '-' ||
+      !fixed_digits(t + 8, 2, &day) || t[10] != ' ' || !fixed_digits(t + 11, 2, &hour) ||
+      t[13] != ':' || !fixed_digits(t + 14, 2, &minutes))
     return false;
   std::size_t end = 16;
   bool has_offset = false;
   if (t[16] == ':') {
-    if (!digits(t + 17, 2, &seconds)) return false;
+    if (!fixed_digits(t + 17, 2, &seconds)) return false;
     end = 19;
     if (t[19] == ' ' && (t[20] == '-' || t[20] == '+')) {
-      if (!digits(t + 21, 4, &offset)) return false;
+      if (!fixed_digits(t + 21, 4, &offset)) return false;
       if (t[20] == '-') offset = -offset;
       has_offset = true;
       end = 25;
