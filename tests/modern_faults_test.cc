@@ -257,4 +257,31 @@ TEST(ModernWarnings, TheExplainingReportNamesTheWarning) {
   EXPECT_EQ(std::string(report).rfind("error: ", 0), 0u) << report;
 }
 
+// A successful parse writes no fault into the result's detail area, so the report of a success
+// must not read one from whatever the caller's result held before: here the fault of an
+// earlier syntax error, or bytes that name no fault at all.
+TEST(ModernExplain, ASuccessReadsNoFaultFromTheResult) {
+  morva_options o;
+  morva_options_init(&o);
+  o.zone = morva_zone_get("UTC");
+  o.has_now = 1;
+  o.now_seconds = kNow;
+  for (const char* text : {"2024-03-10T14:22:01.1Z", "Europe/Paris 10:30", "tomorrow"}) {
+    for (const bool after_fault : {true, false}) {
+      morva_result r;
+      if (after_fault) {
+        ASSERT_EQ(morva_parse("10:30 ) 11", &o, &r), -1);
+        ASSERT_EQ(r.error, MORVA_ERROR_SYNTAX);
+      } else {
+        std::memset(&r, 0xab, sizeof r);
+      }
+      char report[4096];
+      ASSERT_EQ(morva_parse_explain(report, sizeof report, text, &o, &r), 0) << text;
+      const std::string got = report;
+      EXPECT_EQ(got.rfind("ok: ", 0), 0u) << got;
+      EXPECT_EQ(got.find("expected:"), std::string::npos) << got;
+    }
+  }
+}
+
 }  // namespace

@@ -261,7 +261,8 @@ int modern_explain(char* buf, std::size_t size, const char* text, const morva_op
     return status;
   }
   Parse p(text, CharClasses::ascii(), LocalTime(), nullptr);
-  std::memcpy(&p.fault, r->detail, sizeof p.fault);
+  // The result holds a fault only when the parse failed.
+  if (status != 0) std::memcpy(&p.fault, r->detail, sizeof p.fault);
   trace.report(p, f, o, options, *r, status, buf, size);
   return status;
 }
