@@ -42,6 +42,8 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
       {"24:01", MORVA_ERROR_INVALID_DATE, 1, 5, "no hour 24"},
       {"13pm", MORVA_ERROR_INVALID_DATE, 1, 4, "no hour 13 with pm"},
       {"2024-02-30", MORVA_ERROR_INVALID_DATE, 1, 10, "no February 30 in 2024"},
+      // A numeric month that is none, with a phrase of days of a month (found by fuzzing).
+      {"14/111/20 first monday of next month", MORVA_ERROR_INVALID_DATE, 1, 9, "no month 14"},
       {"2024-13-01", MORVA_ERROR_INVALID_DATE, 1, 10, "no month 13"},
       {"feb 29 2027", MORVA_ERROR_INVALID_DATE, 1, 11, "no February 29 in 2027"},
       {"2023-366", MORVA_ERROR_INVALID_DATE, 1, 8, "no day 366 in 2023, which has 365 days"},

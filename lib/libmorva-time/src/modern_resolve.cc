@@ -184,6 +184,9 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       }
       if (y < kFirstYear || y > kLastYear)
         return refuse(p, FaultKind::kYearRange, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
+      // A month written as a number may be none ("14/111 ... of next month").
+      if (m < 1 || m > 12)
+        return refuse(p, FaultKind::kMonth, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
       d = f.month_day == DayOfMonth::kFirst ? 1
           : f.month_day == DayOfMonth::kDay ? f.day
                                             : days_in_month(y, m);
