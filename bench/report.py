@@ -7,8 +7,9 @@
 
 It prints, and writes between the two result markers of the README: the goals' headline
 ratios, one table of real work per zone (ns per text, as a ratio to that set's floor and to the
-platform's peer on the same texts, allocations), the thread scaling (texts per second on 1 to
-8 threads and the ratio to one thread), the fixed corpus and the long texts. The chart needs
+platform's peer on the same texts, allocations), the modern reading's RFC 3339 sets beside their
+floor and strptime + timegm, the thread scaling (texts per second on 1 to 8 threads and the
+ratio to one thread), the fixed corpus and the long texts. The chart needs
 matplotlib (Debian: python3-matplotlib); without it the tables are still written.
 
 Each figure is the median of the run's repetitions; a ratio is the median of the ratios of
@@ -34,12 +35,22 @@ SETS = [
 ]
 PEERS = ["strptime_mktime", "strptime_timegm", "localtime_mktime"]
 THREADED = [("log_distinct", "strptime_mktime"), ("log_offset", "strptime_timegm")]
+# The modern reading's sets (modern_bench.cc): morva_parse in a named zone, its floor and, where
+# strptime reads the text, strptime + timegm.
+MODERN_SETS = [
+    ("rfc3339_z", "RFC 3339 with Z", "2024-03-10T14:22:01Z"),
+    ("rfc3339_offset", "RFC 3339 with an offset", "2024-03-10T14:22:01+05:30"),
+    ("rfc3339_nanos", "RFC 3339 with nanoseconds", "2024-03-10T14:22:01.123456789-08:00"),
+]
+MODERN_THREADED = ("rfc3339_offset", ["morva_parse", "floor", "strptime_timegm"])
 THREADS = [1, 2, 4, 8]
 # The goals the zone engine is judged by: distinct log timestamps against their floor, and the
 # throughput of 8 threads against one.
 GOAL_FLOOR_SET = 1.0
 GOAL_FLOOR_UNSET = 0.2
 GOAL_SCALING = 6.0
+# The modern reading on RFC 3339 timestamps against strptime + timegm on the same texts.
+GOAL_MODERN_PEER = 1.0
 
 
 class Figure:
@@ -160,9 +171,10 @@ def thread_table(rates):
     rows = ["| Zone | Texts | Work | " + " | ".join(
         f"{n} thread{'s' if n > 1 else ''} M/s" for n in THREADS) + " |",
         "|---|---|---|" + "---:|" * len(THREADS)]
+    sets = [(s, ["getdate", "floor", peer]) for s, peer in THREADED] + [MODERN_THREADED]
     for z in ZONES:
-        for s, peer in THREADED:
-            for work in ["getdate", "floor", peer]:
+        for s, works in sets:
+            for work in works:
                 one = threaded(rates, z, s, work, 1)
                 if one is None:
                     continue
@@ -215,6 +227,46 @@ def headline(t, rates, before):
     return "\n".join(lines)
 
 
+def modern_headline(t, rates):
+    lines = []
+    for z in ZONES:
+        m = t.get(f"{z}/rfc3339_offset/morva_parse")
+        if m is None:
+            continue
+        p = t.get(f"{z}/rfc3339_offset/strptime_timegm")
+        r_peer = ratio(m, p)
+        line = (f"- TZ {z}: modern reading, RFC 3339 with offsets {ns(m)} ns = "
+                f"**{times(r_peer)}× strptime+timegm**{verdict(r_peer, GOAL_MODERN_PEER, True)}, "
+                f"{times(ratio(m, t.get(f'{z}/rfc3339_offset/floor')))}× the floor")
+        zulu = t.get(f"{z}/rfc3339_z/morva_parse")
+        if zulu is not None:
+            line += (f"; with Z {ns(zulu)} ns = "
+                     f"{times(ratio(zulu, t.get(f'{z}/rfc3339_z/strptime_timegm')))}× strptime+timegm")
+        scaling = ratio(threaded(rates, z, MODERN_THREADED[0], "morva_parse", 8),
+                        threaded(rates, z, MODERN_THREADED[0], "morva_parse", 1))
+        if scaling is not None:
+            line += f"; 8 threads {scaling:.2f}× one thread"
+        lines.append(line + ".")
+    return "\n".join(lines)
+
+
+def modern_tables(t):
+    rows = ["| Zone | Texts | morva_parse ns | floor ns | ×floor | strptime_timegm ns | "
+            "×strptime+timegm | allocs morva_parse / floor / strptime_timegm |",
+            "|---|---|---:|---:|---:|---:|---:|---:|"]
+    for z in ZONES:
+        for s, label, _ in MODERN_SETS:
+            m = t.get(f"{z}/{s}/morva_parse")
+            if m is None:
+                continue
+            f = t.get(f"{z}/{s}/floor")
+            p = t.get(f"{z}/{s}/strptime_timegm")
+            rows.append(f"| {z} | {label} (`{s}`) | {ns(m)} | {ns(f)} | {times(ratio(m, f))} | "
+                        f"{ns(p)} | {times(ratio(m, p))} | "
+                        f"{allocs(m)} / {allocs(f)} / {allocs(p) if p else '—'} |")
+    return "\n".join(rows) if len(rows) > 2 else ""
+
+
 def corpus_table(t):
     order = []
     for n in t:
@@ -223,7 +275,7 @@ def corpus_table(t):
             continue
         rest = n[len(zone) + 1:]
         first = rest.split("/")[0]
-        if first in ("long", "threads") or first in (s for s, _, _ in SETS):
+        if first in ("long", "threads") or first in (s for s, _, _ in SETS + MODERN_SETS):
             continue
         if rest not in order:
             order.append(rest)
@@ -340,7 +392,7 @@ def main():
     context, t = load(args.json, "real_time")
     _, rates = load(args.json, "items_per_second")
     before = load(args.before, "real_time")[1] if args.before else None
-    parts = [machine(context), headline(t, rates, before)]
+    parts = [machine(context), headline(t, rates, before), modern_headline(t, rates)]
     if not args.no_chart:
         try:
             chart(t, rates, args.chart)
@@ -350,6 +402,10 @@ def main():
     parts += [
         "Real work, per zone (peer: the platform doing the same job on the same texts):",
         real_work_tables(t, before),
+        "The modern reading on RFC 3339 timestamps of distinct instants, read in America/New_York "
+        "whatever TZ says (`modern_bench.cc`), beside its floor and strptime + timegm on the same "
+        "texts (strptime reads no fraction, so the set with nanoseconds has no peer):",
+        modern_tables(t),
         "Thread scaling: texts per second of all threads together (in brackets, the ratio to one thread):",
         thread_table(rates),
         "The fixed corpus (each text and its strptime peer against the floor `floor`, which "
