@@ -211,8 +211,8 @@ grep -qx 'activate-noawait ldconfig' "$work/runtime-control/triggers" || fail "n
 scripts=$(grep -hv '^[[:space:]]*#' "$work/runtime-control/postinst" "$work/runtime-control/postrm")
 ! grep -q ldconfig <<<"$scripts" || fail "a maintainer script calls ldconfig, which the trigger does"
 listed=$(awk '!/^[[:space:]]*(#|$)/ { print $1 }' lib/libmorva-time/exports.txt | LC_ALL=C sort)
-symbols=$(sed -n 's/^ \([^@]*\)@MORVA_TIME_1 .*/\1/p' "$work/runtime-control/symbols" | grep -vx MORVA_TIME_1 |
-  LC_ALL=C sort)
+symbols=$(sed -n 's/^ \([^@]*\)@MORVA_TIME_1\(\.[0-9]*\)* .*/\1/p' "$work/runtime-control/symbols" |
+  grep -vxE 'MORVA_TIME_1(\.[0-9]+)*' | LC_ALL=C sort)
 [ "$listed" = "$symbols" ] || { diff <(echo "$listed") <(echo "$symbols") || true
   fail "cmake/debian/symbols does not list exactly the symbols of lib/libmorva-time/exports.txt"; }
 
