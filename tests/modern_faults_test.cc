@@ -64,6 +64,8 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
       {"99999999999 seconds", MORVA_ERROR_NUMBER, 1, 11, "too large"},
       {"0000-12-31", MORVA_ERROR_RANGE, 1, 10, "0000-12-31 lies outside the years 0001..9999"},
       {"9999-12-31 1 day", MORVA_ERROR_RANGE, 12, 5, "the relative item '1 day' at column 12"},
+      // Now is 2026-03-04: the shift keeps the day.
+      {"99999 years", MORVA_ERROR_RANGE, 1, 11, "102025-03-04 lies outside the years"},
       {"@253402300800", MORVA_ERROR_RANGE, 1, 13, "10000-01-01 lies outside"},
       {"next", MORVA_ERROR_SYNTAX, 5, 0, "'next', 'last' and 'this' must be followed"},
       {"10am pm", MORVA_ERROR_SYNTAX, 6, 2, "am or pm must follow a clock time"},

@@ -36,7 +36,17 @@ class ModernTrace final : public ParseEvents {
 
   void token(const Parse&, const TokenEvent& e) override {
     tokens_.begin();
-    if (!tokens_.full()) describe_token_line(tokens_, text_, e);
+    if (!tokens_.full()) {
+      if (e.token == TOK_ZONE || e.token == TOK_DST_ZONE) {
+        // The compatible table's offset is not the one this reading takes (the zone in use
+        // and its own table come first): the item below says which.
+        tokens_.add("  column %zu: ", column(e.span));
+        quote(tokens_, text_, e.span);
+        tokens_.add(" zone abbreviation");
+      } else {
+        describe_token_line(tokens_, text_, e);
+      }
+    }
     tokens_.end();
   }
   void item(const Parse&, const ItemEvent& e) override {

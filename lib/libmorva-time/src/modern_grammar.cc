@@ -1079,8 +1079,10 @@ class ModernParser : GrammarBase {
     f_.weekday = w;
     f_.weekday_mode = mode;
     f_.weekday_ordinal = ordinal;
-    la_.accept(',');
+    // The weekday's span is its words; a comma after it ("Sun, 10 Mar") belongs to the item
+    // but names nothing.
     f_.weekday_span = item_span();
+    la_.accept(',');
     kind_ = ItemKind::kWeekday;
     return true;
   }

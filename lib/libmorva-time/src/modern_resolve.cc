@@ -296,8 +296,10 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       const int64_t n = c.year * 12 + (c.month - 1) + f.rel_months;
       const int64_t ty = floor_div(n, 12);
       const auto tm = static_cast<int32_t>(floor_mod(n, 12)) + 1;
+      // The day named is the start's, as the shift keeps it (no month beyond the range has
+      // a length to clamp it to).
       if (ty < kFirstYear || ty > kLastYear)
-        return refuse(p, FaultKind::kYearRange, shift_blame(f), fields_of(ty, tm, 1, 0, 0, 0));
+        return refuse(p, FaultKind::kYearRange, shift_blame(f), fields_of(ty, tm, c.day, 0, 0, 0));
       const int32_t td = c.day < days_in_month(ty, tm) ? c.day : days_in_month(ty, tm);
       days = days_from_civil(ty, tm, td);
     }
