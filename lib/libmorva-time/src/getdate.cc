@@ -167,7 +167,8 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
   ParseState& s = p.s;
   const auto now = static_cast<int32_t>(now64);
   // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
-  const bool plain = p.events == nullptr && read_plain_timestamp(p);
+  const bool plain =
+      p.events == nullptr && may_be_plain_timestamp(p.text) && read_plain_timestamp(p);
   if (!plain && parse_expression(p) != 0) return -1;
   if (refuse_too_many(p)) return -1;
   if (s.failed) return -1;

@@ -13,6 +13,13 @@ namespace morva::detail {
 // and changes nothing, and the grammar reads the text.
 bool read_plain_timestamp(Parse& p);
 
+// Whether the text can be such a timestamp at all: four digits and a dash. Most texts are
+// told apart by their first byte, before a call.
+inline bool may_be_plain_timestamp(const char* t) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && t[4] == '-';
+}
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_PLAIN_TIMESTAMP_H
