@@ -53,15 +53,6 @@ constexpr Expectation kDotAlone{
 constexpr Expectation kParenAlone{
     kItemStarts, ExpectForm::kItemStart, nullptr, "; it closes no comment", true, nullptr};
 // Inside an item:
-constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
-                                        nullptr,       "':' must be followed by a number",
-                                        false,         nullptr};
-constexpr Expectation kNumberAfterSlash{kExpectNumber, ExpectForm::kInsideItem,
-                                        nullptr,       "'/' must be followed by a number",
-                                        false,         nullptr};
-constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideItem,
-                                      nullptr,       "a year must follow the comma",
-                                      false,         nullptr};
 constexpr Expectation kDayAfterMonth{kExpectNumber, ExpectForm::kInsideItem,
                                      nullptr,       "a month name must be followed by a day number",
                                      false,         nullptr};

@@ -122,6 +122,17 @@ class Lookahead {
   bool have_next_ = false;
 };
 
+// What the rules that both grammars have in common expect where they fail.
+inline constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
+                                               nullptr,       "':' must be followed by a number",
+                                               false,         nullptr};
+inline constexpr Expectation kNumberAfterSlash{kExpectNumber, ExpectForm::kInsideItem,
+                                               nullptr,       "'/' must be followed by a number",
+                                               false,         nullptr};
+inline constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideItem,
+                                             nullptr,       "a year must follow the comma",
+                                             false,         nullptr};
+
 // What a grammar keeps of its items: the one being read, the one before it, and their events.
 class GrammarBase {
  protected:

@@ -54,12 +54,6 @@ constexpr Expectation kBadOffset{
     nullptr,       ": an offset is written +05:30, +0530 or +05, and is at most 24 hours",
     false,         nullptr};
 // Inside an item:
-constexpr Expectation kNumberAfterColon{kExpectNumber, ExpectForm::kInsideItem,
-                                        nullptr,       "':' must be followed by a number",
-                                        false,         nullptr};
-constexpr Expectation kNumberAfterSlash{kExpectNumber, ExpectForm::kInsideItem,
-                                        nullptr,       "'/' must be followed by a number",
-                                        false,         nullptr};
 constexpr Expectation kNumberAfterDot{kExpectNumber, ExpectForm::kInsideItem,
                                       nullptr,       "'.' must be followed by digits",
                                       false,         nullptr};
@@ -86,9 +80,6 @@ constexpr Expectation kDayAfterMonth{
     kExpectNumber, ExpectForm::kInsideItem,
     nullptr,       "a month name must be followed by a day or a year",
     false,         nullptr};
-constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideItem,
-                                      nullptr,       "a year must follow the comma",
-                                      false,         nullptr};
 constexpr Expectation kTimeAfterT{kExpectNumber, ExpectForm::kInsideItem,
                                   nullptr,       "'T' must be followed by a clock time",
                                   false,         nullptr};
