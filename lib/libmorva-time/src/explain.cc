@@ -26,28 +26,6 @@ namespace {
 
 bool is_clock_item(ItemKind k) { return k == ItemKind::kClock || k == ItemKind::kDateClock; }
 
-// What the report says of the token classes that a failing rule would have taken.
-constexpr struct {
-  uint32_t bit;
-  const char* name;
-} kExpectedNames[] = {
-    {kExpectNumber, "a number"},
-    {kExpectSignedNumber, "a signed number"},
-    {kExpectColon, "':'"},
-    {kExpectSlash, "'/'"},
-    {kExpectComma, "','"},
-    {kExpectDot, "'.'"},
-    {kExpectMeridian, "am or pm"},
-    {kExpectUnit, "a unit such as 'days'"},
-    {kExpectMonthName, "a month name"},
-    {kExpectWeekday, "a weekday name"},
-    {kExpectZone, "a zone name"},
-    {kExpectDaylightZone, "a daylight-time zone name"},
-    {kExpectDst, "'dst'"},
-    {kExpectAgo, "'ago'"},
-    {kExpectEnd, "the end of the text"},
-};
-
 struct ShiftRecord {
   bool done = false;
   ShiftEvent event{};
@@ -464,36 +442,8 @@ void Trace::report(const Parse& p, int32_t result, char* buf, size_t size) {
   // The verdict is all that a small buffer holds; the rest is not written at all.
   if (out.full()) return;
 
-  char more[64];
-  const auto section = [&](const char* title, const LineWriter& w) {
-    out.append(title);
-    out.append(w.data(), w.size());
-    if (w.dropped() > 0) {
-      std::snprintf(more, sizeof more, "  (%zu more not shown)\n", w.dropped());
-      out.append(more);
-    }
-  };
-  section("tokens:\n", tokens_);
-  if (items_.size() == 0 && items_.dropped() == 0)
-    out.append("items: none\n");
-  else
-    section("items:\n", items_);
-
-  if (p.fault.expected != nullptr) {
-    char expected_buf[512];
-    LineWriter expected(expected_buf, sizeof expected_buf);
-    expected.begin();
-    expected.add("expected: ");
-    const uint32_t bits = p.fault.expected->tokens;
-    int remaining = __builtin_popcount(bits);
-    for (const auto& e : kExpectedNames) {
-      if ((bits & e.bit) == 0) continue;
-      expected.add("%s%s", e.name, remaining == 1 ? "" : remaining == 2 ? " or " : ", ");
-      --remaining;
-    }
-    expected.end();
-    out.append(expected.data(), expected.size());
-  }
+  append_tokens_and_items(out, tokens_, items_);
+  if (p.fault.expected != nullptr) append_expected(out, p.fault.expected->tokens);
 
   char steps_buf[1024];
   LineWriter step_lines(steps_buf, sizeof steps_buf);
@@ -501,6 +451,7 @@ void Trace::report(const Parse& p, int32_t result, char* buf, size_t size) {
   out.append(step_lines.data(), step_lines.size());
   out.append(warnings_.data(), warnings_.size());
   if (warnings_.dropped() > 0) {
+    char more[64];
     std::snprintf(more, sizeof more, "(%zu more warnings not shown)\n", warnings_.dropped());
     out.append(more);
   }

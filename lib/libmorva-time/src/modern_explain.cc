@@ -98,26 +98,10 @@ class ModernTrace final : public ParseEvents {
     out.append(head.data(), head.size());
     if (out.full()) return;
 
-    char more[64];
-    const auto section = [&](const char* title, const LineWriter& w) {
-      out.append(title);
-      out.append(w.data(), w.size());
-      if (w.dropped() > 0) {
-        std::snprintf(more, sizeof more, "  (%zu more not shown)\n", w.dropped());
-        out.append(more);
-      }
-    };
-    section("tokens:\n", tokens_);
-    if (items_.size() == 0 && items_.dropped() == 0)
-      out.append("items: none\n");
-    else
-      section("items:\n", items_);
+    append_tokens_and_items(out, tokens_, items_);
     if ((p.fault.kind == FaultKind::kSyntax || p.fault.kind == FaultKind::kUnknownWord) &&
-        p.fault.expected != nullptr) {
-      out.append("expected: ");
-      out.append(expected_names(p.fault.expected->tokens));
-      out.append("\n");
-    }
+        p.fault.expected != nullptr)
+      append_expected(out, p.fault.expected->tokens);
 
     char read_buf[1024];
     LineWriter read(read_buf, sizeof read_buf);
@@ -223,25 +207,6 @@ class ModernTrace final : public ParseEvents {
   }
 
  private:
-  static const char* expected_names(uint32_t bits) {
-    // The classes of tokens a failing rule would have taken, as the report names them.
-    static constexpr struct {
-      uint32_t bit;
-      const char* name;
-    } kNames[] = {{kExpectNumber, "a number"},
-                  {kExpectSignedNumber, "a signed number"},
-                  {kExpectColon, "':'"},
-                  {kExpectMeridian, "am or pm"},
-                  {kExpectUnit, "a unit"},
-                  {kExpectMonthName, "a month name"},
-                  {kExpectWeekday, "a weekday"},
-                  {kExpectZone, "a zone"},
-                  {kExpectEnd, "the end of the text"}};
-    for (const auto& n : kNames)
-      if ((bits & n.bit) != 0) return n.name;
-    return "something else";
-  }
-
   const char* text_;
   char tokens_buf_[4096];
   LineWriter tokens_;

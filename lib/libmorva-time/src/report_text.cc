@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include "parse_events.h"
@@ -175,6 +176,64 @@ void describe_token_line(LineWriter& w, const char* text, const TokenEvent& t) {
       w.add("character that no rule takes");
       break;
   }
+}
+
+namespace {
+
+// What the report says of the token classes that a failing rule would have taken.
+constexpr struct {
+  uint32_t bit;
+  const char* name;
+} kExpectedNames[] = {
+    {kExpectNumber, "a number"},
+    {kExpectSignedNumber, "a signed number"},
+    {kExpectColon, "':'"},
+    {kExpectSlash, "'/'"},
+    {kExpectComma, "','"},
+    {kExpectDot, "'.'"},
+    {kExpectMeridian, "am or pm"},
+    {kExpectUnit, "a unit such as 'days'"},
+    {kExpectMonthName, "a month name"},
+    {kExpectWeekday, "a weekday name"},
+    {kExpectZone, "a zone name"},
+    {kExpectDaylightZone, "a daylight-time zone name"},
+    {kExpectDst, "'dst'"},
+    {kExpectAgo, "'ago'"},
+    {kExpectEnd, "the end of the text"},
+};
+
+}  // namespace
+
+void append_tokens_and_items(CutWriter& out, const LineWriter& tokens, const LineWriter& items) {
+  const auto section = [&](const char* title, const LineWriter& w) {
+    out.append(title);
+    out.append(w.data(), w.size());
+    if (w.dropped() > 0) {
+      char more[64];
+      std::snprintf(more, sizeof more, "  (%zu more not shown)\n", w.dropped());
+      out.append(more);
+    }
+  };
+  section("tokens:\n", tokens);
+  if (items.size() == 0 && items.dropped() == 0)
+    out.append("items: none\n");
+  else
+    section("items:\n", items);
+}
+
+void append_expected(CutWriter& out, uint32_t token_classes) {
+  char buf[512];
+  LineWriter line(buf, sizeof buf);
+  line.begin();
+  line.add("expected: ");
+  int remaining = __builtin_popcount(token_classes);
+  for (const auto& e : kExpectedNames) {
+    if ((token_classes & e.bit) == 0) continue;
+    line.add("%s%s", e.name, remaining == 1 ? "" : remaining == 2 ? " or " : ", ");
+    --remaining;
+  }
+  line.end();
+  out.append(line.data(), line.size());
 }
 
 }  // namespace morva::detail

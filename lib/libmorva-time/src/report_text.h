@@ -32,6 +32,13 @@ void add_clock(LineWriter& w, int32_t hour, int32_t minutes, int32_t seconds, in
 // The text of a span in single quotes, shortened and with bytes that would not print as '?'.
 void quote(LineWriter& w, const char* text, Span s);
 
+// The tokens and the items sections of a report: "tokens:" and its lines, "  (N more not
+// shown)" when the section was full, and "items: none" for a parse that read no item.
+void append_tokens_and_items(CutWriter& out, const LineWriter& tokens, const LineWriter& items);
+// "expected: a number, ':' or the end of the text": the token classes that a failing rule
+// would have taken, as a line.
+void append_expected(CutWriter& out, uint32_t token_classes);
+
 struct TokenEvent;
 // "  column 10: '10' number 10": a token of the tokens section, without the line's end.
 void describe_token_line(LineWriter& w, const char* text, const TokenEvent& t);
