@@ -7,9 +7,9 @@
 #include <cstring>
 #include <ctime>
 
+#include "local_time.h"
 #include "morva-time.h"
 #include "zone/civil.h"
-#include "zone/local_zone.h"
 #include "zone/zone.h"
 #include "zone_registry.h"
 
@@ -19,18 +19,8 @@ namespace {
 
 // The broken-down time of an instant in a zone (null: the process's zone, as TZ says now).
 bool zone_tm(const morva_zone* z, int64_t seconds, std::tm* out) {
-  const Zone* zone = nullptr;
-  if (z != nullptr && !z->local) {
-    zone = z->zone;
-  } else {
-    zone = local_zone();
-    if (zone == nullptr) {
-      tzset();
-      const auto t = static_cast<std::time_t>(seconds);
-      return localtime_r(&t, out) != nullptr;
-    }
-  }
-  return zone_local_tm(*zone, seconds, out);
+  if (z != nullptr && !z->local) return zone_local_tm(*z->zone, seconds, out);
+  return LocalTime().to_local(seconds, out);
 }
 
 // Appends n bytes; false when they do not fit with the NUL.

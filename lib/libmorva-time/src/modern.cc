@@ -10,12 +10,12 @@
 
 #include "fault_text.h"
 #include "getdate.h"
+#include "local_time.h"
 #include "modern_explain.h"
 #include "modern_timestamp.h"
 #include "morva-time.h"
 #include "parse.h"
 #include "report_writer.h"
-#include "zone/local_zone.h"
 #include "zone_registry.h"
 
 namespace morva::detail {
@@ -123,11 +123,9 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
   if (o.zone == nullptr || o.zone->local) {
     // The process's zone as TZ names it now: the engine's, or the platform's for the TZ values
     // that only it reads exactly.
-    out->zone = local_zone(static_cast<int64_t>(std::time(nullptr)));
-    if (out->zone == nullptr) {
-      tzset();
-      out->platform_local = true;
-    }
+    // LocalTime looks the zone up as every other call does, with tzset for the platform's.
+    out->zone = LocalTime().zone();
+    out->platform_local = out->zone == nullptr;
   } else {
     out->zone = o.zone->zone;
   }

@@ -4,6 +4,7 @@
 #ifndef MORVA_TIME_PLAIN_TIMESTAMP_H
 #define MORVA_TIME_PLAIN_TIMESTAMP_H
 
+#include "fixed_digits.h"
 #include "parse.h"
 
 namespace morva::detail {
@@ -16,8 +17,8 @@ bool read_plain_timestamp(Parse& p);
 // Whether the text can be such a timestamp at all: four digits and a dash. Most texts are
 // told apart by their first byte, before a call.
 inline bool may_be_plain_timestamp(const char* t) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  return digit(t[0]) && digit(t[1]) && digit(t[2]) && digit(t[3]) && t[4] == '-';
+  return ascii_digit(t[0]) && ascii_digit(t[1]) && ascii_digit(t[2]) && ascii_digit(t[3]) &&
+         t[4] == '-';
 }
 
 }  // namespace morva::detail
