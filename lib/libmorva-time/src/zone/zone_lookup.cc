@@ -64,6 +64,21 @@ uint32_t transition_index(const Zone& z, int64_t t) {
   return static_cast<uint32_t>(base - z.transitions);
 }
 
+// The index of the last leap-second record at or before t; t is at or after the first one.
+uint32_t leap_index(const Zone& z, int64_t t) {
+  uint32_t lo = 0;
+  uint32_t hi = z.leap_count;
+  while (hi - lo > 1) {
+    const uint32_t mid = lo + (hi - lo) / 2;
+    if (z.leaps[mid].transition <= t) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
 Moment moment_at(const Zone& z, int64_t t) {
   Moment m{};
   m.ok = true;
@@ -93,17 +108,7 @@ Moment moment_at(const Zone& z, int64_t t) {
     from_type(z, z.transition_types[transition_index(z, t)], &m);
   }
   if (z.leap_count == 0 || t < z.leaps[0].transition) return m;
-  uint32_t lo = 0;
-  uint32_t hi = z.leap_count;
-  while (hi - lo > 1) {
-    const uint32_t mid = lo + (hi - lo) / 2;
-    if (z.leaps[mid].transition <= t) {
-      lo = mid;
-    } else {
-      hi = mid;
-    }
-  }
-  uint32_t i = lo;
+  uint32_t i = leap_index(z, t);
   m.correction = z.leaps[i].correction;
   if (t == z.leaps[i].transition &&
       ((i == 0 && z.leaps[i].correction > 0) ||
@@ -140,21 +145,9 @@ int64_t next_boundary(const Zone& z, int64_t x) {
     if (b < best) best = b;
   }
   if (z.leap_count > 0 && x < z.leaps[z.leap_count - 1].transition) {
-    uint32_t lo = 0;
-    uint32_t hi = z.leap_count - 1;  // the first record after x is in (lo, hi] or is 0
-    if (z.leaps[0].transition > x) {
-      hi = 0;
-    } else {
-      while (hi - lo > 1) {
-        const uint32_t mid = lo + (hi - lo) / 2;
-        if (z.leaps[mid].transition <= x) {
-          lo = mid;
-        } else {
-          hi = mid;
-        }
-      }
-    }
-    if (z.leaps[hi].transition < best) best = z.leaps[hi].transition;
+    // The first record after x; x lies before the last one.
+    const uint32_t next = z.leaps[0].transition > x ? 0 : leap_index(z, x) + 1;
+    if (z.leaps[next].transition < best) best = z.leaps[next].transition;
   }
   // Under the rule, every instant of a UTC year is judged by that year's two changes.
   const bool rule_applies = z.posix_only || (z.has_rule && n > 0 && x >= z.transitions[n - 1]);
