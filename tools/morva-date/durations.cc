@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "morva-time.h"
+#include "option_values.h"
 #include "text_format.h"
 
 namespace morva_date {
@@ -12,18 +13,8 @@ namespace {
 
 // A span is an optional sign and decimal digits, nothing else, within the 32-bit range.
 bool read_span(const char* text, int32_t* out) {
-  const char* p = text;
-  const bool negative = *p == '-';
-  if (*p == '-' || *p == '+') ++p;
-  if (*p == '\0') return false;
-  int64_t magnitude = 0;
-  for (; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    magnitude = magnitude * 10 + (*p - '0');
-    if (magnitude > int64_t{INT32_MAX} + 1) return false;
-  }
-  const int64_t value = negative ? -magnitude : magnitude;
-  if (value > INT32_MAX) return false;
+  int64_t value = 0;
+  if (!read_whole_number(text, int64_t{INT32_MAX} + 1, &value) || value > INT32_MAX) return false;
   *out = static_cast<int32_t>(value);
   return true;
 }

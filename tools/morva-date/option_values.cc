@@ -85,8 +85,8 @@ bool read_now(const char* text, Instant* out) {
   return true;
 }
 
-bool read_compat_now(const char* text, time_t* out) {
-  const char* p = text[0] == '@' ? text + 1 : text;
+bool read_whole_number(const char* text, int64_t largest, int64_t* out) {
+  const char* p = text;
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (*p == '\0') return false;
@@ -94,9 +94,17 @@ bool read_compat_now(const char* text, time_t* out) {
   for (; *p != '\0'; ++p) {
     if (*p < '0' || *p > '9') return false;
     magnitude = magnitude * 10 + (*p - '0');
-    if (magnitude > (int64_t{1} << 40)) return false;
+    if (magnitude > largest) return false;
   }
-  *out = static_cast<time_t>(negative ? -magnitude : magnitude);
+  *out = negative ? -magnitude : magnitude;
+  return true;
+}
+
+bool read_compat_now(const char* text, time_t* out) {
+  int64_t seconds = 0;
+  if (!read_whole_number(text[0] == '@' ? text + 1 : text, int64_t{1} << 40, &seconds))
+    return false;
+  *out = static_cast<time_t>(seconds);
   return true;
 }
 

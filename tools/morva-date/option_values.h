@@ -25,6 +25,9 @@ bool read_now(const char* text, Instant* out);
 // --now for the compatible reading, as the tool has always read it: no fraction, and at most
 // 2^40 either way (the library itself refuses an instant outside the 32-bit range, and says so).
 bool read_compat_now(const char* text, time_t* out);
+// An optional sign and decimal digits, nothing else, of a magnitude at most `largest` (below
+// 2^62, so that reading cannot overflow).
+bool read_whole_number(const char* text, int64_t largest, int64_t* out);
 
 // --dst=compatible|earlier|later|reject: the enum morva_dst value.
 bool read_dst(const char* text, int32_t* out);
