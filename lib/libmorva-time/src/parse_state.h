@@ -48,30 +48,30 @@ constexpr bool ends_input(int token) {
 // lists for morva_getdate_yyparse. `input` points into the caller's text only while a parse
 // runs.
 struct ParseState {
-  int32_t failed;
-  int32_t zone_minutes;  // minutes west of UTC, standard time
-  const char* input;
-  int32_t time_items;
-  int32_t zone_items;
-  int32_t date_items;
-  int32_t weekday_items;
-  int32_t relative_items;
-  int32_t hour;
-  int32_t minutes;
-  int32_t seconds;
-  int32_t meridian;
-  int32_t dst_mode;
-  int32_t weekday_ordinal;
-  int32_t weekday;
-  int32_t month;
-  int32_t day;
-  int32_t year;
-  int32_t rel_seconds;
-  int32_t rel_months;
+  int32_t failed = 0;
+  int32_t zone_minutes = 0;  // minutes west of UTC, standard time
+  const char* input = nullptr;
+  int32_t time_items = 0;
+  int32_t zone_items = 0;
+  int32_t date_items = 0;
+  int32_t weekday_items = 0;
+  int32_t relative_items = 0;
+  int32_t hour = 0;
+  int32_t minutes = 0;
+  int32_t seconds = 0;
+  int32_t meridian = 0;
+  int32_t dst_mode = 0;
+  int32_t weekday_ordinal = 0;
+  int32_t weekday = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  int32_t year = 0;
+  int32_t rel_seconds = 0;
+  int32_t rel_months = 0;
   // After the fields of the manual page: which of the fields that are seeded from "now" the
   // grammar has written (Given bits), so that a parse converts now only when it reads one of
   // the seeded values.
-  uint32_t given;
+  uint32_t given = 0;
 };
 
 enum Given : uint32_t {
