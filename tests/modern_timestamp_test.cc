@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <random>
 #include <string>
 
 #include "char_classes.h"
@@ -125,26 +124,11 @@ TEST(ModernTimestamp, TakesItsShapesAsTheGrammarReadsThem) {
 }
 
 TEST(ModernTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
-  const std::string bytes = "0159-+:., TtZzA/@\x80";
-  int taken = 0;
-  int declined = 0;
-  for (const std::string shape : kShapes) {
-    for_each_text_one_edit_away(
-        shape, bytes, [&](const std::string& text) { (check(text) ? taken : declined)++; });
-  }
-  EXPECT_GT(taken, 0);
-  EXPECT_GT(declined, 0);
+  check_every_text_one_edit_away(kShapes, "0159-+:., TtZzA/@\x80", check);
 }
 
 TEST(ModernTimestamp, RandomDigitsAgreeWithTheGrammar) {
-  // A fixed seed: the same texts at every run, so that a failure can be repeated.
-  std::mt19937 random(20261224);  // NOLINT(cert-msc32-c,cert-msc51-cpp)
-  for (int i = 0; i < 20000; ++i) {
-    std::string text = kShapes[random() % std::size(kShapes)];
-    for (char& c : text)
-      if (c >= '0' && c <= '9') c = static_cast<char>('0' + random() % 10);
-    check(text);
-  }
+  check_random_digits(kShapes, check, /*every_one_taken=*/false);
 }
 
 }  // namespace

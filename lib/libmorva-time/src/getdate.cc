@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "calendar.h"
+#include "mail_date.h"
 #include "parse.h"
 #include "plain_timestamp.h"
 #include "time_range.h"
@@ -167,9 +168,10 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
   ParseState& s = p.s;
   const auto now = static_cast<int32_t>(now64);
   // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
-  const bool plain =
-      p.events == nullptr && may_be_plain_timestamp(p.text) && read_plain_timestamp(p);
-  if (!plain && parse_expression(p) != 0) return -1;
+  const bool read_whole =
+      p.events == nullptr && ((may_be_plain_timestamp(p.text) && read_plain_timestamp(p)) ||
+                              (may_be_mail_date(p.text) && read_mail_date(p)));
+  if (!read_whole && parse_expression(p) != 0) return -1;
   if (refuse_too_many(p)) return -1;
   if (s.failed) return -1;
 

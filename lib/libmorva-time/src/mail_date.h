@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: MIT
+// The date of a mail message as its Date: line writes it, "Sun, 10 Mar 2024 14:22:01 -0500"
+// (the weekday and the seconds optional), read straight into the fields of a parse.
+#ifndef MORVA_TIME_MAIL_DATE_H
+#define MORVA_TIME_MAIL_DATE_H
+
+#include "fixed_digits.h"
+#include "parse.h"
+
+namespace morva::detail {
+
+// When the whole text is such a date, leaves the parse exactly as the grammar would (fields,
+// item counts, item places, read position) and returns true; otherwise returns false and
+// changes nothing, and the grammar reads the text.
+bool read_mail_date(Parse& p);
+
+// Whether the text can be such a date at all: three letters and a comma, or a day of one or
+// two digits and a blank. Most texts are told apart by their first bytes, before a call.
+inline bool may_be_mail_date(const char* t) {
+  if (ascii_digit(t[0])) return t[1] == ' ' || (ascii_digit(t[1]) && t[2] == ' ');
+  return t[0] != '\0' && t[1] != '\0' && t[2] != '\0' && t[3] == ',';
+}
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_MAIL_DATE_H
