@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 #include "civil_time.h"
 #include "morva-time.h"
@@ -316,6 +317,23 @@ TEST(Getdate, NullTextAndNowOutsideTheRange) {
   EXPECT_EQ(morva_getdate_at("now", static_cast<time_t>(2147483646)), 2147483646);
   // The largest now itself is no checked result.
   EXPECT_EQ(morva_getdate_at("now", static_cast<time_t>(2147483647)), -1);
+}
+
+// Once a call has returned, the state that it leaves for morva_getdate_yyparse refers to no
+// text: a text overwritten after the call is not read again (the rest of a text refused in its
+// middle would be a syntax error), and one freed is not touched (AddressSanitizer would report
+// the read of its end).
+TEST(Getdate, TheStateLeftForTheParseFunctionHoldsNoText) {
+  ScopedTz tz(kUtc);
+  for (const std::string text : {"10:30 ago tomorrow", "3 weeks ago", "feb 30",
+                                 "2024-03-10 14:22:01", "Sun, 10 Mar 2024 14:22:01 -0500"}) {
+    auto* copy = new std::string(text);
+    morva_getdate_at(copy->c_str(), static_cast<time_t>(kNow));
+    copy->assign(text.size(), 'x');
+    EXPECT_EQ(morva_getdate_yyparse(), 0) << text;
+    delete copy;
+    EXPECT_EQ(morva_getdate_yyparse(), 0) << text;
+  }
 }
 
 // The clock-reading entry point agrees with the seam at the current time.

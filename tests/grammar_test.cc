@@ -424,7 +424,7 @@ TEST_F(Grammar, SyntaxErrors) {
   }
 }
 
-// The entry point's parse leaves the fields of the text, and no pointer into it.
+// The entry point's parse leaves the fields of the text.
 TEST(GrammarEntry, LeavesTheFieldsOfTheText) {
   ScopedTz tz(kUtc);
   TestParse whole("feb 25 2021 07:45:12 utc");
@@ -444,7 +444,6 @@ TEST(GrammarEntry, LeavesTheFieldsOfTheText) {
                  .day = 25,
                  .year = 2021},
                 "feb 25 2021 07:45:12 utc");
-  EXPECT_EQ(whole.p.s.input, nullptr);
   TestParse relative("3 weeks ago");
   EXPECT_NE(getdate_parse(relative.p, kNow), -1);
   EXPECT_EQ(relative.p.s.date_items, 0);

@@ -27,7 +27,11 @@ int32_t getdate_at(const char* text, int64_t now) {
 
 }  // namespace
 
-void keep_for_yyparse(const ParseState& s) { last_parse = s; }
+void keep_for_yyparse(const ParseState& s) {
+  last_parse = s;
+  // The text belongs to the caller: keep no pointer into it once the call returns.
+  last_parse.input = nullptr;
+}
 
 }  // namespace morva::detail
 

@@ -318,10 +318,9 @@ int32_t getdate_parse(Parse& p, int64_t now) {
     }
     seed_from_now(p, now, local_now);
   }
-  const int32_t result = finish(p, now, local_now, seed_first);
-  // The text belongs to the caller: keep no pointer into it once the call returns.
-  s.input = nullptr;
-  return result;
+  // The read position still points into the caller's text: the record that outlives the call
+  // is written without it (keep_for_yyparse).
+  return finish(p, now, local_now, seed_first);
 }
 
 }  // namespace morva::detail
