@@ -291,7 +291,8 @@ class Parser : GrammarBase {
   bool relative_tail() {
     ParseState& s = s_;
     if (la_.peek() == TOK_AGO) {
-      event_.ago_token = la_.span();
+      if (p_.events != nullptr) [[unlikely]]
+        event_.ago_token = la_.span();
       la_.take();
       s.rel_seconds = -s.rel_seconds;
       s.rel_months = -s.rel_months;
@@ -458,7 +459,8 @@ class Parser : GrammarBase {
 
   // A signed number that a clock time takes as its zone offset.
   int32_t take_offset() {
-    event_.offset_token = la_.span();
+    if (p_.events != nullptr) [[unlikely]]
+      event_.offset_token = la_.span();
     event_.zone_in_clock = true;
     return la_.take();
   }
