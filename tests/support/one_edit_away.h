@@ -36,9 +36,10 @@ void check_every_text_one_edit_away(const Shapes& shapes, const std::string& byt
                                     const Check& check) {
   int taken = 0;
   int declined = 0;
-  for (const std::string shape : shapes) {
-    for_each_text_one_edit_away(
-        shape, bytes, [&](const std::string& text) { (check(text) ? taken : declined)++; });
+  for (const char* shape : shapes) {
+    for_each_text_one_edit_away(std::string(shape), bytes, [&](const std::string& text) {
+      (check(text) ? taken : declined)++;
+    });
   }
   EXPECT_GT(taken, 0);
   EXPECT_GT(declined, 0);

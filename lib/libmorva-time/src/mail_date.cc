@@ -26,8 +26,9 @@ namespace {
 const WordMatch* three_letter_word(const CharClasses chars, const char* t) {
   char word[3];
   for (std::size_t i = 0; i < 3; ++i) {
-    const int c = static_cast<signed char>(t[i]);
-    if (!chars.is_alpha(c)) return nullptr;
+    // A byte 0x80..0xFF is no letter to the scanner, whatever the locale.
+    const int c = static_cast<unsigned char>(t[i]);
+    if (c >= 0x80 || !chars.is_alpha(c)) return nullptr;
     word[i] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
   const WordClass* w = find_word_class(word, 3, word_hash(word, 3));
