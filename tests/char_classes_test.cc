@@ -16,16 +16,15 @@
 #include "morva-time.h"
 #include "parse.h"
 #include "test_parse.h"
+#include "thread_locale.h"
 
 namespace {
 
 using namespace morva::detail;
 
-// The locales tried; each one that this system lacks is left out. tr_TR differs from C inside
-// 0..127: its upper-case 'I' lowers to the dotless i (0xFD in ISO-8859-9), not to 'i'.
+// The locales tried; each one that this system lacks is left out.
 constexpr const char* kLocales[] = {
     "C", "POSIX", "C.UTF-8", "en_US.UTF-8", "de_DE.UTF-8", "tr_TR.ISO-8859-9", "tr_TR.UTF-8"};
-constexpr const char* kTurkish = "tr_TR.ISO-8859-9";
 constexpr time_t kNow = 1614244512;  // 2021-02-25 09:15:12 UTC, a Thursday
 
 // Every value a signed char can hold against <cctype> in the locale now in force.
@@ -42,18 +41,6 @@ void expect_same_as_cctype(const std::string& name) {
       EXPECT_EQ(chars.to_lower(c), std::tolower(c)) << name << " " << c;
     }
   }
-}
-
-// Runs `check` with `name` as the calling thread's locale; false when the system lacks it.
-template <typename F>
-bool with_thread_locale(const char* name, F check) {
-  const locale_t loc = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-  if (loc == static_cast<locale_t>(nullptr)) return false;
-  const locale_t outer = uselocale(loc);
-  check();
-  uselocale(outer);
-  freelocale(loc);
-  return true;
 }
 
 TEST(CharClasses, FollowTheThreadLocale) {

@@ -10,6 +10,7 @@
 
 #include "one_edit_away.h"
 #include "reader_check.h"
+#include "thread_locale.h"
 
 namespace {
 
@@ -73,6 +74,17 @@ TEST(MailDate, TakesZoneNamesOfThreeLettersAndAPlainComment) {
     const std::string text = std::string("Sun, 10 Mar 2024 14:22:01 ") + c.zone;
     EXPECT_EQ(c.taken, check(text)) << text;
   }
+}
+
+// In a locale where 'I' does not lower to 'i', the reader finds the names that the scanner
+// finds there: "FRI" is no weekday, "Fri" is.
+TEST(MailDate, ReadsTheNamesInTheCallersLocale) {
+  const bool have_turkish = with_thread_locale(kTurkish, [] {
+    EXPECT_FALSE(check("FRI, 10 Mar 2024 14:22:01 -0500"));
+    EXPECT_TRUE(check("Fri, 10 MAR 2024 14:22:01 -0500"));
+  });
+  EXPECT_TRUE(check("FRI, 10 Mar 2024 14:22:01 -0500"));
+  if (!have_turkish) GTEST_SKIP() << kTurkish << " is not installed";
 }
 
 // Random digits in every place of the shapes.
