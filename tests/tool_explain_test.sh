@@ -16,26 +16,14 @@ export TZ LC_ALL
 # Thursday 2021-02-25 12:00:00 EST.
 now=1614272400
 
-scratch=$(mktemp -d) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-  failures=$((failures + 1))
-  printf 'FAIL: morva-date %s\n  %s\n' "$1" "$2"
-}
+. "$(dirname "$0")/tool_test_lib.sh"
 
 # check STATUS STDOUT STDERR ARGS...: both streams exactly, and the exit status.
 check() {
   want_status=$1 want_out=$2 want_err=$3
   shift 3
-  "$tool" --compat "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
-  status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-  [ "$status" = "$want_status" ] || fail "$*" "exit status $status, expected $want_status"
-  [ "$out" = "$want_out" ] || fail "$*" "stdout: '$out', expected '$want_out'"
-  [ "$err" = "$want_err" ] || fail "$*" "stderr: '$err', expected '$want_err'"
+  run_tool /dev/null --compat "$@"
+  expect "morva-date $*" "$want_status" "$want_out" "$want_err"
 }
 
 # first_lines N ARGS...: the first N lines of standard output, and the exit status.
@@ -107,8 +95,4 @@ check 2 '' 'morva-date: --explain takes none of -d, -f, -u, --date-only, --time-
   --explain -u now
 check 2 '' 'morva-date: --duration reads no dates and takes no --now' --now=$now -d 60
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all checks passed"
+finish "explain checks"

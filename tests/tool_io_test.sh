@@ -15,29 +15,18 @@ LC_ALL=C
 export TZ LC_ALL
 now=--now=1614272400  # Thursday 2021-02-25 17:00:00 UTC
 
-scratch=$(mktemp -d) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
+. "$(dirname "$0")/tool_test_lib.sh"
 tab=$(printf '\t')
 nl='
 '
 
-fail() {
-  failures=$((failures + 1))
-  printf 'FAIL: %s\n  %s\n' "$1" "$2"
-}
 
 # check NAME INPUT-FILE STATUS STDOUT STDERR ARGS...: both streams exactly, and the exit status.
 check() {
   name=$1 input=$2 want_status=$3 want_out=$4 want_err=$5
   shift 5
-  "$tool" --compat "$@" <"$input" >"$scratch/out" 2>"$scratch/err"
-  status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-  [ "$status" = "$want_status" ] || fail "$name" "exit status $status, want $want_status"
-  [ "$out" = "$want_out" ] || fail "$name" "stdout [$out], want [$want_out]"
-  [ "$err" = "$want_err" ] || fail "$name" "stderr [$err], want [$want_err]"
+  run_tool "$input" --compat "$@"
+  expect "$name" "$want_status" "$want_out" "$want_err"
 }
 
 # --tsv: TEXT, a tab, the result; or TEXT, two tabs, the cause. Nothing on standard error.
@@ -115,8 +104,4 @@ status=$?
 [ "$(cat "$scratch/err")" = "morva-date: read error: Is a directory" ] ||
   fail "< directory" "stderr [$(cat "$scratch/err")]"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all morva-date input and output checks passed"
+finish "input and output checks"

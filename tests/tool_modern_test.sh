@@ -22,15 +22,9 @@ now=1706731200
 ny=America/New_York
 in=Asia/Kolkata
 
-scratch=$(mktemp -d) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
+. "$(dirname "$0")/tool_test_lib.sh"
 tab=$(printf '\t')
 
-fail() {
-  failures=$((failures + 1))
-  printf 'FAIL: %s\n  %s\n' "$1" "$2"
-}
 
 # The seconds (and nanoseconds) of a timestamp with an offset, as -e prints them.
 epoch_of() {
@@ -168,13 +162,8 @@ EOF
 check() {
   name=$1 want_status=$2 want_out=$3 want_err=$4
   shift 4
-  "$tool" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
-  status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-  [ "$status" = "$want_status" ] || fail "$name" "exit status $status, want $want_status"
-  [ "$out" = "$want_out" ] || fail "$name" "stdout [$out], want [$want_out]"
-  [ "$err" = "$want_err" ] || fail "$name" "stderr [$err], want [$want_err]"
+  run_tool /dev/null "$@"
+  expect "$name" "$want_status" "$want_out" "$want_err"
 }
 
 # Refusals: the fault, its column, and a suggestion for a word one edit from a known one.
@@ -361,8 +350,4 @@ verdict --now=$now -z $ny --dst=reject '2026-03-08 02:30' '2026-03-08 03:30'
 [ "$status" = 1 ] && [ "$(grep -c '^ok: \|^error: ' "$scratch/out")" = 2 ] ||
   fail "--explain with two operands" "status $status, reports: $(cat "$scratch/out")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all morva-date modern reading checks passed"
+finish "modern reading checks"

@@ -14,9 +14,7 @@ TZ='EST5EDT,M3.2.0,M11.1.0'
 LC_ALL=C
 export TZ LC_ALL
 
-scratch=$(mktemp -d) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
+. "$(dirname "$0")/tool_test_lib.sh"
 
 nl='
 '
@@ -26,28 +24,20 @@ run() {
   input=$1
   shift
   if [ "$input" = "-" ]; then
-    "$tool" --compat "$@" <"/dev/null" >"$scratch/out" 2>"$scratch/err"
+    run_tool /dev/null --compat "$@"
   else
-    printf '%s' "$input" | "$tool" --compat "$@" >"$scratch/out" 2>"$scratch/err"
+    printf '%s' "$input" >"$scratch/in"
+    run_tool "$scratch/in" --compat "$@"
   fi
-  status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
 }
 
-fail() {
-  failures=$((failures + 1))
-  printf 'FAIL: morva-date %s\n  %s\n' "$1" "$2"
-}
 
 # check INPUT STATUS STDOUT STDERR ARGS...: both streams exactly, and the exit status.
 check() {
   input=$1 want_status=$2 want_out=$3 want_err=$4
   shift 4
   run "$input" "$@"
-  [ "$status" = "$want_status" ] || fail "$*" "exit status $status, want $want_status"
-  [ "$out" = "$want_out" ] || fail "$*" "stdout [$out], want [$want_out]"
-  [ "$err" = "$want_err" ] || fail "$*" "stderr [$err], want [$want_err]"
+  expect "morva-date $*" "$want_status" "$want_out" "$want_err"
 }
 
 # check_shape STATUS EXTENDED-REGEX ARGS...: stdout matches, stderr empty.
@@ -148,8 +138,4 @@ for option in --format= --utc --date-only --time-only --duration --help --versio
   esac
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures failure(s)"
-  exit 1
-fi
-echo "all morva-date option checks passed"
+finish "option checks"

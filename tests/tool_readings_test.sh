@@ -16,26 +16,14 @@ export TZ LC_ALL
 # Thursday 2021-02-25 17:00:00 UTC.
 now=1614272400
 
-scratch=$(mktemp -d) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-  failures=$((failures + 1))
-  printf 'FAIL: %s\n  %s\n' "$1" "$2"
-}
+. "$(dirname "$0")/tool_test_lib.sh"
 
 # check NAME STATUS STDOUT STDERR ARGS...: both streams exactly, and the exit status.
 check() {
   name=$1 want_status=$2 want_out=$3 want_err=$4
   shift 4
-  "$tool" "$@" </dev/null >"$scratch/out" 2>"$scratch/err"
-  status=$?
-  out=$(cat "$scratch/out")
-  err=$(cat "$scratch/err")
-  [ "$status" = "$want_status" ] || fail "$name" "exit status $status, want $want_status"
-  [ "$out" = "$want_out" ] || fail "$name" "stdout [$out], want [$want_out]"
-  [ "$err" = "$want_err" ] || fail "$name" "stderr [$err], want [$want_err]"
+  run_tool /dev/null "$@"
+  expect "$name" "$want_status" "$want_out" "$want_err"
 }
 
 # Rows "TEXT|MODERN|COMPAT": what each reading prints for TEXT at $now in UTC, in the default
@@ -168,8 +156,4 @@ check "--date-only --time-only" 2 "" "morva-date: --date-only and --time-only ex
 [ $? = 0 ] && [ "$(head -n 1 "$scratch/out")" = "ok: 2021-02-25 22:30:00.000000000 IST (1614272400.000000000)" ] ||
   fail "--explain with the reading's options" "$(cat "$scratch/out")"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all morva-date reading checks passed"
+finish "reading checks"

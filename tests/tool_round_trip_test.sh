@@ -15,14 +15,7 @@ TZ=UTC0
 LC_ALL=C
 export TZ LC_ALL
 
-scratch=$(mktemp -d) || exit 2
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-
-fail() {
-  failures=$((failures + 1))
-  printf 'FAIL: %s\n  %s\n' "$1" "$2"
-}
+. "$(dirname "$0")/tool_test_lib.sh"
 
 # instants SEED FROM TO: 300 lines "@SECONDS.FRACTION" with FROM <= SECONDS <= TO and a
 # fraction of 1 to 999999999 nanoseconds.
@@ -75,8 +68,4 @@ for zone in America/New_York Asia/Kolkata Australia/Lord_Howe Pacific/Chatham As
   round_trip "$zone" -Ins "$scratch/now"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "all morva-date round trips passed"
+finish "round trips"
