@@ -22,6 +22,17 @@ constexpr bool fixed_digits(const char* text, int count, int32_t* out) {
   return true;
 }
 
+// "yyyy-mm-dd" at text; false unless the whole shape is there, read from the left as above.
+constexpr bool dashed_date(const char* text, int32_t* year, int32_t* month, int32_t* day) {
+  return fixed_digits(text, 4, year) && text[4] == '-' && fixed_digits(text + 5, 2, month) &&
+         text[7] == '-' && fixed_digits(text + 8, 2, day);
+}
+
+// "hh:mm" at text, likewise.
+constexpr bool colon_clock(const char* text, int32_t* hour, int32_t* minute) {
+  return fixed_digits(text, 2, hour) && text[2] == ':' && fixed_digits(text + 3, 2, minute);
+}
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_FIXED_DIGITS_H

@@ -73,8 +73,7 @@ bool read_mail_date(Parse& p) {
   int32_t minutes = 0;
   int32_t seconds = 0;
   int32_t offset = 0;
-  if (!fixed_digits(t + i, 2, &hour) || t[i + 2] != ':' || !fixed_digits(t + i + 3, 2, &minutes))
-    return false;
+  if (!colon_clock(t + i, &hour, &minutes)) return false;
   i += 5;
   if (t[i] == ':') {
     if (!fixed_digits(t + i + 1, 2, &seconds)) return false;

@@ -59,13 +59,10 @@ bool read_plain_modern_timestamp(const char* t, ModernFields* f) {
   int32_t hour = 0;
   int32_t minute = 0;
   int32_t second = 0;
-  if (!fixed_digits(t, 4, &year) || t[4] != '-' || !fixed_digits(t + 5, 2, &month) || t[7] != '-' ||
-      !fixed_digits(t + 8, 2, &day))
-    return false;
+  if (!dashed_date(t, &year, &month, &day)) return false;
   const char separator = t[10];
   if (separator != 'T' && separator != 't' && separator != ' ') return false;
-  if (!fixed_digits(t + 11, 2, &hour) || t[13] != ':' || !fixed_digits(t + 14, 2, &minute))
-    return false;
+  if (!colon_clock(t + 11, &hour, &minute)) return false;
   std::size_t end = 16;
   int32_t nanos = 0;
   if (t[end] == ':') {

@@ -26,9 +26,7 @@ bool read_plain_timestamp(Parse& p) {
   int32_t minutes = 0;
   int32_t seconds = 0;
   int32_t offset = 0;
-  if (!fixed_digits(t, 4, &year) || t[4] != '-' || !fixed_digits(t + 5, 2, &month) || t[7] != '-' ||
-      !fixed_digits(t + 8, 2, &day) || t[10] != ' ' || !fixed_digits(t + 11, 2, &hour) ||
-      t[13] != ':' || !fixed_digits(t + 14, 2, &minutes))
+  if (!dashed_date(t, &year, &month, &day) || t[10] != ' ' || !colon_clock(t + 11, &hour, &minutes))
     return false;
   std::size_t end = 16;
   bool has_offset = false;
