@@ -49,13 +49,7 @@ inline int64_t at_offset(int year, int month, int day, int hour, int minute, int
 inline int64_t in_zone(const char* zone, int year, int month, int day, int hour = 0, int minute = 0,
                        int second = 0) {
   const ScopedTz tz(zone);
-  std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
+  std::tm tm = wall_tm(year, month, day, hour, minute, second);
   tm.tm_isdst = -1;
   return static_cast<int64_t>(std::mktime(&tm));
 }
