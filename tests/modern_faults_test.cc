@@ -242,11 +242,7 @@ TEST(ModernWarnings, AmbiguousReadingsWarnAndStrictRefusesThem) {
 }
 
 TEST(ModernWarnings, TheExplainingReportNamesTheWarning) {
-  morva_options o;
-  morva_options_init(&o);
-  o.zone = morva_zone_get("UTC");
-  o.has_now = 1;
-  o.now_seconds = kNow;
+  const morva_options o = pinned_options("UTC", kNow);
   char report[4096];
   morva_result r;
   ASSERT_EQ(morva_parse_explain(report, sizeof report, "5pm IST", &o, &r), 0);
@@ -265,11 +261,7 @@ TEST(ModernWarnings, TheExplainingReportNamesTheWarning) {
 // must not read one from whatever the caller's result held before: here the fault of an
 // earlier syntax error, or bytes that name no fault at all.
 TEST(ModernExplain, ASuccessReadsNoFaultFromTheResult) {
-  morva_options o;
-  morva_options_init(&o);
-  o.zone = morva_zone_get("UTC");
-  o.has_now = 1;
-  o.now_seconds = kNow;
+  const morva_options o = pinned_options("UTC", kNow);
   for (const char* text : {"2024-03-10T14:22:01.1Z", "Europe/Paris 10:30", "tomorrow"}) {
     for (const bool after_fault : {true, false}) {
       morva_result r;

@@ -19,13 +19,20 @@ struct ModernRun {
   std::string message;  // morva_error_message of a failed parse
 };
 
-inline ModernRun modern_parse(const char* text, const char* zone, int64_t now, uint32_t flags = 0,
-                              int dst = MORVA_DST_COMPATIBLE) {
+// The options of a parse in a named zone at a pinned now, the rest as morva_options_init
+// leaves them.
+inline morva_options pinned_options(const char* zone, int64_t now) {
   morva_options o;
   morva_options_init(&o);
   o.zone = morva_zone_get(zone);
   o.has_now = 1;
   o.now_seconds = now;
+  return o;
+}
+
+inline ModernRun modern_parse(const char* text, const char* zone, int64_t now, uint32_t flags = 0,
+                              int dst = MORVA_DST_COMPATIBLE) {
+  morva_options o = pinned_options(zone, now);
   o.flags = flags;
   o.dst = dst;
   ModernRun run;
