@@ -47,7 +47,8 @@ bool three_letter_word(const CharClasses chars, const char* t, int token, int32_
 
 bool read_mail_date(Parse& p) {
   // [Www, ]d[d] Mon yyyy hh:mm[:ss] ±hhmm|Zzz[ (comment)], one blank between the parts. The checks
-  // run from the left and stop at the first that fails, so no byte past the text's NUL is read.
+  // stop at the first that fails, and each reads only bytes that those before it have shown to
+  // lie within the text, so no byte past the text's NUL is read.
   const char* t = p.text;
   std::size_t i = 0;
   int32_t weekday = -1;
@@ -63,8 +64,12 @@ bool read_mail_date(Parse& p) {
   if (ascii_digit(t[i])) day = day * 10 + (t[i++] - '0');
   int32_t month = 0;
   int32_t year = 0;
-  if (t[i] != ' ' || !three_letter_word(p.chars, t + i + 1, TOK_MONTH_NAME, &month) ||
-      t[i + 4] != ' ' || !fixed_digits(t + i + 5, 4, &year) || t[i + 9] != ' ')
+  // The blanks and the year's digits are checked before the month's letters are looked up,
+  // so that "3 weeks ago" is refused without a lookup; the three bytes before the second blank
+  // are known not to be the NUL before it is read.
+  if (t[i] != ' ' || t[i + 1] == '\0' || t[i + 2] == '\0' || t[i + 3] == '\0' || t[i + 4] != ' ' ||
+      !fixed_digits(t + i + 5, 4, &year) || t[i + 9] != ' ' ||
+      !three_letter_word(p.chars, t + i + 1, TOK_MONTH_NAME, &month))
     return false;
   const std::size_t date_end = i + 9;
   const std::size_t clock_begin = i + 10;
