@@ -123,29 +123,31 @@ struct CalendarFields {
   int32_t zone_minutes = 0;  // the zone in which they were read, minutes west of UTC
 };
 
+// The members run from the widest to the narrowest, with no padding between them, so that a
+// parse clears its fault with a few wide stores.
 struct Fault {
-  FaultKind kind = FaultKind::kNone;
   Span at;  // the token or the item that the fault concerns
   // kTooMany: the second item; kSyntax: the item read before; calendar and shift faults: the
   // item that gave the fields or asked for the shift.
   Span other;
   Span other_token;                       // kSyntax: the last token of the item read before
-  ItemKind item_kind = ItemKind::kClock;  // kTooMany: the kind; kSyntax: the kind of the item
-                                          // read before; calendar faults: the kind of `other`
-  bool have_other = false;
-  int token = 0;                          // kSyntax: the offending token
-  bool in_comment = false;                // kSyntax at the end: the text ended inside a comment
   const Expectation* expected = nullptr;  // kSyntax, kUnknownWord
-  int32_t count = 0;                      // kTooMany: how many items of the kind
-  bool months = false;                    // kRelativeRange: the months sum, else the seconds
   CalendarFields fields;                  // calendar faults, kBeforeEpoch
-  bool year_given = false;                // kYear: the text gave the year
-  bool in_shift = false;                  // calendar faults met by the month shift
+  int64_t instant = 0;                    // kInstant: the instant formed; shifts: the result formed
+  int64_t before = 0;                     // shifts: the instant shifted; kNowLocal: now
+  int token = 0;                          // kSyntax: the offending token
+  int32_t count = 0;                      // kTooMany: how many items of the kind
   int32_t shift_count = 0;  // months (month shift) or the relative seconds (kResultRange)
   int32_t ordinal = 0;      // kWeekdayShift
   int32_t weekday = 0;      // kWeekdayShift
-  int64_t instant = 0;      // kInstant: the instant formed; shifts: the result formed
-  int64_t before = 0;       // shifts: the instant shifted; kNowLocal: now
+  FaultKind kind = FaultKind::kNone;
+  ItemKind item_kind = ItemKind::kClock;  // kTooMany: the kind; kSyntax: the kind of the item
+                                          // read before; calendar faults: the kind of `other`
+  bool have_other = false;
+  bool in_comment = false;  // kSyntax at the end: the text ended inside a comment
+  bool months = false;      // kRelativeRange: the months sum, else the seconds
+  bool year_given = false;  // kYear: the text gave the year
+  bool in_shift = false;    // calendar faults met by the month shift
   bool left_range = false;  // shifts: the result was formed but lies outside the range
   bool suggest = false;     // kUnknownWord: name a known word one edit away (modern reading)
 };

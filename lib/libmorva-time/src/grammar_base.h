@@ -16,12 +16,11 @@
 namespace morva::detail {
 
 // The look-ahead tokens, read from the scanner only when first needed. A token without a value
-// (a single character, an unknown word) leaves its slot as it was, as the scanner's contract
-// says; nothing reads it.
+// (a single character, an unknown word) leaves its slot's value as it was, as the scanner's
+// contract says; nothing reads it.
 class Lookahead {
  public:
   explicit Lookahead(Parse& p) : p_(p) {}
-  // The slots point into the object itself, so it is neither copied nor moved.
   Lookahead(const Lookahead&) = delete;
   Lookahead& operator=(const Lookahead&) = delete;
   Lookahead(Lookahead&&) = delete;
@@ -29,33 +28,34 @@ class Lookahead {
   ~Lookahead() = default;
 
   int peek() {
-    if (!have_) {
-      if (have_next_) {
-        std::swap(cur_, next_);
+    if (!have_) [[likely]] {
+      if (have_next_) [[unlikely]] {
+        cur_ = next_;
         have_next_ = false;
       } else {
-        scan_next(p_, cur_);
+        scan_next(p_, &cur_);
       }
       have_ = true;
     }
-    return cur_->token;
+    return cur_.token;
   }
   // The token after the look-ahead.
   int peek2() {
     peek();
     if (!have_next_) {
-      scan_next(p_, next_);
+      scan_next(p_, &next_);
       have_next_ = true;
     }
-    return next_->token;
+    return next_.token;
   }
   // Consumes the look-ahead (reading it first if need be) and returns its value.
   int32_t take() {
     peek();
     have_ = false;
-    // The taken token's slot becomes the last one; the last one's is free for the next read.
-    std::swap(last_, cur_);
-    return last_->value;
+    last_token_ = cur_.token;
+    last_start_ = cur_.start;
+    last_end_ = cur_.end;
+    return cur_.value;
   }
   // Consumes the look-ahead when it is `token`.
   bool accept(int token) {
@@ -68,56 +68,56 @@ class Lookahead {
   // has not been), and the text of the last token taken.
   int32_t value() {
     peek();
-    return cur_->value;
+    return cur_.value;
   }
   int32_t value2() {
     peek2();
-    return next_->value;
+    return next_.value;
   }
   Span span() {
     peek();
-    return {p_.offset(cur_->start), p_.offset(cur_->end)};
+    return {p_.offset(cur_.start), p_.offset(cur_.end)};
   }
   Span span2() {
     peek2();
-    return {p_.offset(next_->start), p_.offset(next_->end)};
+    return {p_.offset(next_.start), p_.offset(next_.end)};
   }
-  Span last_span() const { return {p_.offset(last_->start), p_.offset(last_->end)}; }
-  int last_token() const { return last_->token; }
+  Span last_span() const { return {p_.offset(last_start_), p_.offset(last_end_)}; }
+  int last_token() const { return last_token_; }
   std::size_t start_offset() {
     peek();
-    return p_.offset(cur_->start);
+    return p_.offset(cur_.start);
   }
-  std::size_t last_end_offset() const { return p_.offset(last_->end); }
+  std::size_t last_end_offset() const { return p_.offset(last_end_); }
   // Whether the look-ahead begins right where the last token taken ended, with no blank.
   bool attached() {
     peek();
-    return cur_->start == last_->end;
+    return cur_.start == last_end_;
   }
   // Whether the token after the look-ahead begins right where the look-ahead ends.
   bool next_attached() {
     peek2();
-    return next_->start == cur_->end;
+    return next_.start == cur_.end;
   }
   // Whether a token has been read ahead and not yet taken.
   bool buffered() const { return have_ || have_next_; }
   // A rule read the text from [start, end) itself, past the scanner (a number wider than the
   // scanner's values): that text is the last token taken, of kind `token`.
   void took_text(int token, const char* start, const char* end) {
-    last_->token = token;
-    last_->value = 0;
-    last_->start = start;
-    last_->end = end;
+    last_token_ = token;
+    last_start_ = start;
+    last_end_ = end;
   }
 
  private:
   Parse& p_;
-  // Three slots, for the look-ahead, the token after it and the last token taken; the scanner
-  // writes into a slot in place, and taking a token only moves pointers.
-  ScannedToken slots_[3];
-  ScannedToken* cur_ = &slots_[0];
-  ScannedToken* next_ = &slots_[1];
-  ScannedToken* last_ = &slots_[2];
+  // The scanner writes the look-ahead and the token after it in place; the last token taken
+  // keeps only its kind and its text, which the faults and the rules that look behind read.
+  ScannedToken cur_;
+  ScannedToken next_;
+  int last_token_ = 0;
+  const char* last_start_ = nullptr;
+  const char* last_end_ = nullptr;
   bool have_ = false;
   bool have_next_ = false;
 };

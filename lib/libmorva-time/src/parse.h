@@ -31,7 +31,7 @@ struct Parse {
   Parse(const char* text_in, CharClasses chars_in, LocalTime local_in, ParseEvents* events_in)
       : text(text_in), chars(chars_in), local(local_in), events(events_in) {}
 
-  ParseState s{};
+  ParseState s;  // its fields start at zero; `{}` would clear the padding too, one slow block store
   const char* text;  // the caller's text; spans count from it
   CharClasses chars;
   LocalTime local;
