@@ -113,10 +113,12 @@ class Lookahead {
   Parse& p_;
   // The scanner writes the look-ahead and the token after it in place; the last token taken
   // keeps only its kind and its text, which the faults and the rules that look behind read.
+  // The two bounds of the last token stand apart, so that taking a token copies each with a
+  // load that the scanner's store of it feeds, not both with one wide load.
   ScannedToken cur_;
   ScannedToken next_;
-  int last_token_ = 0;
   const char* last_start_ = nullptr;
+  int last_token_ = 0;
   const char* last_end_ = nullptr;
   bool have_ = false;
   bool have_next_ = false;
