@@ -15,21 +15,6 @@
 
 namespace morva::detail {
 
-int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
-                         bool* out_of_range) {
-  if (p.s.failed) return -1;
-  // The counts are 32-bit and the units at most weeks of seconds, so the sum stays far inside
-  // 64 bits; it is checked all the same, so that no caller can reach an overflow.
-  int64_t product = 0;
-  int64_t sum = 0;
-  if (__builtin_mul_overflow(count, unit, &product) ||
-      __builtin_add_overflow(base, product, &sum) || !in_time_range(sum)) {
-    *out_of_range = true;
-    return -1;
-  }
-  return static_cast<int32_t>(sum);
-}
-
 namespace {
 
 // The fields that a parse takes from "now" unless the text gives them: the local date, and the

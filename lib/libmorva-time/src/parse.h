@@ -14,6 +14,7 @@
 #include "local_time.h"
 #include "parse_events.h"
 #include "parse_state.h"
+#include "time_range.h"
 
 namespace morva::detail {
 
@@ -55,8 +56,21 @@ inline void fail(Parse& p, const Fault& f) {
 
 // base + count × unit formed in 64 bits, as the failure latch has it: -1 at once when the parse
 // has already failed, and -1 with *out_of_range set when the sum leaves the range of results.
-int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
-                         bool* out_of_range);
+// Inline, as the grammar takes one for every relative item.
+inline int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
+                                bool* out_of_range) {
+  if (p.s.failed) return -1;
+  // The counts are 32-bit and the units at most weeks of seconds, so the sum stays far inside
+  // 64 bits; it is checked all the same, so that no caller can reach an overflow.
+  int64_t product = 0;
+  int64_t sum = 0;
+  if (__builtin_mul_overflow(count, unit, &product) ||
+      __builtin_add_overflow(base, product, &sum) || !in_time_range(sum)) {
+    *out_of_range = true;
+    return -1;
+  }
+  return static_cast<int32_t>(sum);
+}
 
 // One token as the scanner read it: its kind, its value (left as it was for tokens without
 // one), and the text it was read from (a refused number: its digit run).
