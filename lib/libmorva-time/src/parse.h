@@ -74,14 +74,10 @@ inline int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int
 
 // One token as the scanner read it: its kind, its value (left as it was for tokens without
 // one), and the text it was read from (a refused number: its digit run).
-//
-// The scanner stores the two bounds one by one; the kind and the value stand between them so
-// that no reader loads both in one wide load, which would wait for both stores to complete
-// instead of taking each value from its store.
 struct ScannedToken {
-  const char* start = nullptr;
   int token = 0;
   int32_t value = 0;
+  const char* start = nullptr;
   const char* end = nullptr;
 };
 
