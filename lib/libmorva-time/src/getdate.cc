@@ -298,7 +298,6 @@ int32_t getdate_parse(Parse& p, int64_t now) {
       f.kind = FaultKind::kNowLocal;
       f.before = now;
       fail(p, f);
-      s.input = nullptr;
       return -1;
     }
     seed_from_now(p, now, local_now);
