@@ -476,8 +476,7 @@ class Parser : GrammarBase {
     return true;
   }
 
-  // -0500 is five hours west, +0530 five and a half east, +05 five minutes east.
-  bool set_four_digit_offset(int32_t s) { return set_zone(-(60 * int64_t{s / 100} + s % 100)); }
+  bool set_four_digit_offset(int32_t s) { return set_zone(hhmm_minutes_west(s)); }
 
   // +05:30 and -03:30: the minutes take the sign of the hours.
   bool set_hour_minute_offset(int32_t h, int32_t m) {

@@ -133,10 +133,9 @@ bool read_mail_date(Parse& p) {
   s.seconds = seconds;
   s.meridian = MERIDIAN_24H;
   if (zone_token == 0) {
-    // -0500 is five hours west, +0530 five and a half hours east; the offset belongs to the
-    // clock item.
+    // The offset belongs to the clock item; four digits always fit in minutes.
     s.dst_mode = DSTMODE_OFF;
-    s.zone_minutes = -(60 * (offset / 100) + offset % 100);
+    s.zone_minutes = static_cast<int32_t>(hhmm_minutes_west(offset));
     s.given |= kGivenZone;
     ++s.time_items;
     p.clocks.add({clock_begin, zone_end}, s.time_items - 1);

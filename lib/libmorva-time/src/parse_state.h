@@ -82,6 +82,14 @@ enum Given : uint32_t {
   kGivenAll = kGivenMonth | kGivenDay | kGivenYear | kGivenZone,
 };
 
+// The zone of a signed number read as an offset of hours and minutes, in minutes west of UTC:
+// -0500 is five hours west, +0530 five and a half hours east, +05 five minutes east. Wide, as
+// a number of any size may be written so.
+constexpr int64_t hhmm_minutes_west(int32_t hhmm) {
+  return -(60 * int64_t{hhmm / 100} + hhmm % 100);
+}
+static_assert(hhmm_minutes_west(-500) == 300 && hhmm_minutes_west(530) == -330);
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_PARSE_STATE_H

@@ -57,9 +57,9 @@ bool read_plain_timestamp(Parse& p) {
   s.seconds = seconds;
   s.meridian = MERIDIAN_24H;
   if (has_offset) {
-    // -0500 is five hours west, +0530 five and a half hours east.
+    // Four digits always fit in minutes.
     s.dst_mode = DSTMODE_OFF;
-    s.zone_minutes = -(60 * (offset / 100) + offset % 100);
+    s.zone_minutes = static_cast<int32_t>(hhmm_minutes_west(offset));
     s.given |= kGivenZone;
   }
   ++s.time_items;
