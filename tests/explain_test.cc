@@ -376,6 +376,19 @@ TEST(ExplainReport, ListsTokensItemsStartAndShifts) {
       << weekday;
 }
 
+// A start that fails still names its fields; an hour no clock has, near the largest number, is
+// named on the 24-hour clock without wrapping.
+TEST(ExplainReport, AFailedStartNamesItsHourOnThe24HourClock) {
+  ScopedTz tz(kUtc);
+  int32_t result = 0;
+  const std::string report = explain("feb 26 2147483646:59 pm", kNow, &result);
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(lines_starting(report, "start: "),
+            std::vector<std::string>{"start: 2021-02-26 2147483658:59:00 in the zone UTC+00:00, "
+                                     "daylight saving by the local rules -> failed"})
+      << report;
+}
+
 // Texts a new user might type, right and wrong, in every combination of two: the explaining
 // parse must return exactly what the ordinary parse returns, its verdict must say which, and
 // no failure may go without a specific cause.

@@ -46,7 +46,7 @@ int32_t clock_to_seconds(int32_t hour, int32_t minutes, int32_t seconds, int32_t
     case MERIDIAN_AM:
     case MERIDIAN_PM:
       if (hour < 1 || hour > 12) return -1;
-      return (hour_24(hour, meridian) * 60 + minutes) * 60 + seconds;
+      return static_cast<int32_t>((hour_24(hour, meridian) * 60 + minutes) * 60 + seconds);
     case MERIDIAN_24H:
       if (hour < 0 || hour > 23) return -1;
       return (hour * 60 + minutes) * 60 + seconds;

@@ -32,12 +32,14 @@ constexpr int64_t fold_year(int32_t year) {
   return y <= 137 ? y + 1900 : y;
 }
 
-// The hour of a clock time on the 24-hour clock (12 am is 0, 12 pm is 12).
-constexpr int32_t hour_24(int32_t hour, int32_t meridian) {
+// The hour of a clock time on the 24-hour clock (12 am is 0, 12 pm is 12). Wide, because
+// reports also name hours that no clock has, such as 2147483646 pm.
+constexpr int64_t hour_24(int32_t hour, int32_t meridian) {
   if (meridian == MERIDIAN_24H) return hour;
-  const int32_t h = hour == 12 ? 0 : hour;
+  const int64_t h = hour == 12 ? 0 : hour;
   return meridian == MERIDIAN_PM ? h + 12 : h;
 }
+static_assert(hour_24(12, MERIDIAN_AM) == 0 && hour_24(INT32_MAX, MERIDIAN_PM) == 2147483659LL);
 
 // The weekday of a valid civil date, 0 = Sunday.
 constexpr int civil_weekday(int64_t y, int64_t m, int64_t d) {

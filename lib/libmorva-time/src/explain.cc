@@ -359,8 +359,8 @@ void Trace::steps(const Parse& p, LineWriter& w) {
   if (start_seen_) {
     const CalendarFields& f = start_.fields;
     w.begin();
-    w.add("start: %lld-%02d-%02d %02d:%02d:%02d in the zone ", static_cast<long long>(f.year),
-          f.month, f.day, start_.hour_24, f.minutes, f.seconds);
+    w.add("start: %lld-%02d-%02d %02lld:%02d:%02d in the zone ", static_cast<long long>(f.year),
+          f.month, f.day, static_cast<long long>(start_.hour_24), f.minutes, f.seconds);
     add_offset(w, f.zone_minutes);
     w.add(start_.dst_mode == DSTMODE_ON    ? ", daylight time"
           : start_.dst_mode == DSTMODE_OFF ? ", standard time"

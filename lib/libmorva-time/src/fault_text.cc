@@ -136,8 +136,8 @@ void calendar(LineWriter& w, const char* text, const Fault& f, const LocalTime& 
             c.month, c.day);
       break;
     case FaultKind::kInstant:
-      w.add("%lld-%02d-%02d %02d:%02d:%02d lies %s", static_cast<long long>(c.year), c.month, c.day,
-            hour_24(c.hour, c.meridian), c.minutes, c.seconds,
+      w.add("%lld-%02d-%02d %02lld:%02d:%02d lies %s", static_cast<long long>(c.year), c.month,
+            c.day, static_cast<long long>(hour_24(c.hour, c.meridian)), c.minutes, c.seconds,
             f.instant > kInt32Max ? "past 2038-01-19 03:14:06 UTC, the last instant"
                                   : "before 1901-12-13 20:45:53 UTC, the first instant");
       break;
@@ -226,8 +226,8 @@ void write_fault(LineWriter& w, const char* text, const Fault& f, const LocalTim
       return;
     case FaultKind::kBeforeEpoch: {
       const CalendarFields& c = f.fields;
-      w.add("%lld-%02d-%02d %02d:%02d:%02d in the zone ", static_cast<long long>(c.year), c.month,
-            c.day, hour_24(c.hour, c.meridian), c.minutes, c.seconds);
+      w.add("%lld-%02d-%02d %02lld:%02d:%02d in the zone ", static_cast<long long>(c.year), c.month,
+            c.day, static_cast<long long>(hour_24(c.hour, c.meridian)), c.minutes, c.seconds);
       add_offset(w, c.zone_minutes);
       w.add(" lies before 1970-01-01 00:00:00 UTC");
       where(w, text, f);

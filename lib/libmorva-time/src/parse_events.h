@@ -48,7 +48,7 @@ enum class StartKind : uint8_t { kFields, kNow, kToday };
 struct StartEvent {
   StartKind kind;
   CalendarFields fields;  // kFields: the fields converted, year folded
-  int32_t hour_24;        // kFields: the hour on the 24-hour clock
+  int64_t hour_24;        // kFields: the hour on the 24-hour clock
   int32_t dst_mode;
   int64_t instant;  // the start; for kFields a negative value means the conversion failed
   bool ok;
