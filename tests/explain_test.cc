@@ -438,6 +438,11 @@ TEST(ExplainResult, AlwaysEqualsTheOrdinaryParse) {
       "2038-01-19",
       "1969",
       "99999999999",
+      // The largest number and its negation in every field they can fill.
+      "2147483646",
+      "-2147483646",
+      "2147483646:59pm",
+      "feb 2147483646",
       "70000 days",
       "9999 years",
       "sept",
