@@ -58,6 +58,11 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
       {"31st of next month", MORVA_ERROR_INVALID_DATE, 1, 18,
        "no April 31 in 2026 (the calendar phrase"},
       {"fifth monday of february 2026", MORVA_ERROR_INVALID_DATE, 1, 29, "no February 30"},
+      // An ordinal whose day does not fit 32 bits names the largest day (found by fuzzing).
+      {"2147483646th monday of february 2026", MORVA_ERROR_INVALID_DATE, 1, 36,
+       "no February 2147483647 in 2026"},
+      {"306783378th monday of february 2026", MORVA_ERROR_INVALID_DATE, 1, 35,
+       "no February 2147483641 in 2026"},
       {"10:30 Mars/Olympus", MORVA_ERROR_UNKNOWN_ZONE, 7, 12, "no zone named 'Mars/Olympus'"},
       {"10:30 Europe/Pariss", MORVA_ERROR_UNKNOWN_ZONE, 7, 13, "Europe/Pariss"},
       {"10:30:01.1234567890", MORVA_ERROR_NUMBER, 10, 10, "more than 9 digits"},

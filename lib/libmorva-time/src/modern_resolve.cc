@@ -9,6 +9,7 @@
 
 #include "modern.h"
 #include "morva-time.h"
+#include "time_range.h"
 #include "zone/civil.h"
 #include "zone/zone.h"
 
@@ -195,8 +196,12 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
         const int32_t length = days_in_month(y, m);
         if (f.month_weekday_ordinal > 0) {
           const auto first = static_cast<int32_t>(floor_mod(days_from_civil(y, m, 1) + 4, 7));
-          d = 1 + static_cast<int32_t>(floor_mod(f.month_weekday - first, 7)) +
-              (f.month_weekday_ordinal - 1) * 7;
+          // Counted wide: an ordinal may be any number that the text can hold. A day past
+          // the month that does not fit its field is named as the largest one, which no
+          // month has either.
+          const int64_t nth = 1 + floor_mod(f.month_weekday - first, 7) +
+                              (int64_t{f.month_weekday_ordinal} - 1) * 7;
+          d = static_cast<int32_t>(nth < kInt32Max ? nth : kInt32Max);
         } else {
           const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
           d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
