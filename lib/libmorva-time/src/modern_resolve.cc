@@ -3,6 +3,7 @@
 // the text is read in, moved by day words, weekdays and calendar phrases), the time of day,
 // the calendar shifts (months clamp to the month's last day, days keep the wall clock), the
 // wall time read in the zone with the daylight-saving choice, and last the exact shifts.
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <utility>
@@ -201,7 +202,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
           // month has either.
           const int64_t nth = 1 + floor_mod(f.month_weekday - first, 7) +
                               (int64_t{f.month_weekday_ordinal} - 1) * 7;
-          d = static_cast<int32_t>(nth < kInt32Max ? nth : kInt32Max);
+          d = static_cast<int32_t>(std::min(nth, kInt32Max));
         } else {
           const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
           d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
