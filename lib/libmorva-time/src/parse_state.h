@@ -15,7 +15,8 @@ enum DstMode : int32_t { DSTMODE_ON = 0, DSTMODE_OFF = 1, DSTMODE_MAYBE = 2 };
 // Token numbers shared by the scanner and the grammar. Single characters travel as their own
 // codes. The end of the text, a number too large to read and a byte 0x80..0xFF each have a
 // kind of their own, so that no value of one can be taken for another; the compatible grammar
-// takes all three as the end of the input.
+// takes all three as the end of the input. The last two come after every other kind, so that
+// one comparison tells all three apart from the rest.
 enum Token : int {
   TOK_END = 0,
   TOK_AGO = 258,
@@ -31,18 +32,21 @@ enum Token : int {
   TOK_NUMBER = 268,
   TOK_ZONE = 269,
   TOK_DST = 270,
-  TOK_NUMBER_OVERFLOW = 271,
-  TOK_HIGH_BYTE = 272,
   // The modern reading's scanner only: a word of its own vocabulary (the value is its entry),
   // the 'T' between a date and a clock time, and a name of the zone database ("Europe/Paris").
-  TOK_MODERN_WORD = 273,
-  TOK_T = 274,
-  TOK_ZONE_NAME = 275,
+  TOK_MODERN_WORD = 271,
+  TOK_T = 272,
+  TOK_ZONE_NAME = 273,
+  TOK_NUMBER_OVERFLOW = 274,
+  TOK_HIGH_BYTE = 275,
 };
 
+// No token is negative, so TOK_END is the one kind below 1 and wraps past the other two.
 constexpr bool ends_input(int token) {
-  return token == TOK_END || token == TOK_NUMBER_OVERFLOW || token == TOK_HIGH_BYTE;
+  return static_cast<unsigned>(token) - 1 >= static_cast<unsigned>(TOK_NUMBER_OVERFLOW) - 1;
 }
+static_assert(ends_input(TOK_END) && ends_input(TOK_NUMBER_OVERFLOW) && ends_input(TOK_HIGH_BYTE));
+static_assert(!ends_input(1) && !ends_input(TOK_ZONE_NAME) && !ends_input(TOK_NUMBER));
 
 // Everything that one parse reads and writes, in the order of the fields that morva-time(3)
 // lists for morva_getdate_yyparse. `input` points into the caller's text only while a parse
