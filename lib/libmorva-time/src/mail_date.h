@@ -14,11 +14,17 @@ namespace morva::detail {
 // changes nothing, and the grammar reads the text.
 bool read_mail_date(Parse& p);
 
-// Whether the text can be such a date at all: three letters and a comma, or a day of one or
-// two digits and a blank. Most texts are told apart by their first bytes, before a call.
+// Whether the text can be such a date at all: three letters, a comma and a blank, or a day of
+// one or two digits and three bytes between two blanks (the month). Most texts are told apart
+// by their first bytes, before a call; "3 weeks ago" by its sixth. Each byte is read only once
+// those before it are known not to be the text's NUL.
 inline bool may_be_mail_date(const char* t) {
-  if (ascii_digit(t[0])) return t[1] == ' ' || (ascii_digit(t[1]) && t[2] == ' ');
-  return t[0] != '\0' && t[1] != '\0' && t[2] != '\0' && t[3] == ',';
+  if (ascii_digit(t[0])) {
+    const char* month = t[1] == ' ' ? t + 2 : ascii_digit(t[1]) && t[2] == ' ' ? t + 3 : nullptr;
+    return month != nullptr && month[0] != '\0' && month[1] != '\0' && month[2] != '\0' &&
+           month[3] == ' ';
+  }
+  return t[0] != '\0' && t[1] != '\0' && t[2] != '\0' && t[3] == ',' && t[4] == ' ';
 }
 
 }  // namespace morva::detail
