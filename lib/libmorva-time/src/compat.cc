@@ -19,7 +19,7 @@ namespace {
 constinit thread_local ParseState last_parse{};
 
 int32_t getdate_at(const char* text, int64_t now) {
-  Parse p = thread_parse(text);
+  Parse p = thread_parse(text, nullptr, Record::kLean);  // the caller gets the instant alone
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
   return result;
@@ -49,9 +49,10 @@ extern "C" int32_t morva_getdate_at(const char* text, time_t now) {
 // refers to its text, so the grammar reads an empty expression and changes nothing.
 extern "C" int morva_getdate_yyparse(void) {
   using namespace morva::detail;
-  Parse p = thread_parse(nullptr);
+  Parse p = thread_parse("");
   p.s = last_parse;
+  p.s.input = p.text;
   const int result = parse_expression(p);
-  last_parse = p.s;
+  keep_for_yyparse(p.s);
   return result;
 }

@@ -27,49 +27,42 @@ void seed_from_now(Parse& p, int64_t now, const std::tm& local_now) {
   if ((s.given & kGivenZone) == 0) s.zone_minutes = p.local.standard_minutes_west(now, local_now);
 }
 
-// Clears the parse state for a new text, all but the fields seeded from "now".
+// Sets the fields of a new parse, whose state starts at zero, that do not start at zero.
 void seed(ParseState& s, const char* text) {
   s.input = text;
-  s.given = 0;
   s.dst_mode = DSTMODE_MAYBE;
-  s.hour = 0;
-  s.minutes = 0;
-  s.seconds = 0;
   s.meridian = MERIDIAN_24H;
-  s.rel_seconds = 0;
-  s.rel_months = 0;
-  s.failed = 0;
-  s.date_items = 0;
-  s.weekday_items = 0;
-  s.relative_items = 0;
-  s.time_items = 0;
-  s.zone_items = 0;
 }
 
 // A second item of a kind that may occur once; the kinds are judged in this order.
 bool refuse_too_many(Parse& p) {
   const ParseState& s = p.s;
-  if (s.time_items <= 1 && s.zone_items <= 1 && s.date_items <= 1 && s.weekday_items <= 1)
+  // The counts are never negative, so all four are at most 1 when no bit above the lowest is
+  // set in any of them.
+  if (((s.time_items | s.zone_items | s.date_items | s.weekday_items) & ~int32_t{1}) == 0)
       [[likely]]
     return false;
   const struct {
     int32_t count;
-    const ItemSpans& spans;
+    ItemSpans Parse::*spans;
     ItemKind kind;
-  } kinds[] = {{s.time_items, p.clocks, ItemKind::kClock},
-               {s.zone_items, p.zones, ItemKind::kZone},
-               {s.date_items, p.dates, ItemKind::kDate},
-               {s.weekday_items, p.weekdays, ItemKind::kWeekday}};
+  } kinds[] = {{s.time_items, &Parse::clocks, ItemKind::kClock},
+               {s.zone_items, &Parse::zones, ItemKind::kZone},
+               {s.date_items, &Parse::dates, ItemKind::kDate},
+               {s.weekday_items, &Parse::weekdays, ItemKind::kWeekday}};
   for (const auto& k : kinds) {
     if (k.count <= 1) continue;
-    Fault f;
-    f.kind = FaultKind::kTooMany;
-    f.item_kind = k.kind;
-    f.count = k.count;
-    f.at = k.spans.first;
-    f.other = k.spans.second;
-    f.have_other = true;
-    fail(p, f);
+    fail_with(p, [&] {
+      const ItemSpans& spans = p.*k.spans;
+      Fault f;
+      f.kind = FaultKind::kTooMany;
+      f.item_kind = k.kind;
+      f.count = k.count;
+      f.at = spans.first;
+      f.other = spans.second;
+      f.have_other = true;
+      return f;
+    });
     return true;
   }
   return false;
@@ -106,11 +99,13 @@ int32_t add_shift(Parse& p, int32_t before, int32_t offset, const MakeFault& why
   bool out_of_range = false;
   const int32_t after = checked_time_sum(p, before, offset, 1, &out_of_range);
   if (out_of_range) [[unlikely]] {
-    Fault f = why();
-    f.left_range = true;
-    f.before = before;
-    f.instant = int64_t{before} + offset;
-    fail(p, f);
+    fail_with(p, [&] {
+      Fault f = why();
+      f.left_range = true;
+      f.before = before;
+      f.instant = int64_t{before} + offset;
+      return f;
+    });
   }
   return after;
 }
@@ -143,7 +138,7 @@ int32_t shift_by_months(Parse& p, int32_t before, bool zone_given) {
     }
     return f;
   };
-  if (!m.ok) fail(p, months_fault());
+  if (!m.ok) fail_with(p, months_fault);
   const int32_t after = add_shift(p, before, m.seconds, months_fault);
   emit_shift(p, ShiftKind::kMonths, before, m.seconds, after, m.ok);
   return after;
@@ -195,25 +190,29 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
     const Conversion c = calendar_to_time(fields, s.dst_mode, s.zone_minutes, p.local);
     start = c.fault == FaultKind::kNone ? c.instant : -1;
     if (c.fault != FaultKind::kNone) {
-      Fault f;
-      f.kind = c.fault;
-      f.fields = seen_fields(fields, s.zone_minutes);
-      f.instant = c.formed;
-      f.year_given = (s.given & kGivenYear) != 0;
-      if (c.fault == FaultKind::kClock) {
-        f.other = p.clocks.first;
-        f.item_kind = ItemKind::kClock;
-        f.have_other = true;
-      } else {
-        name_start_item(p, &f);
-      }
-      fail(p, f);
+      fail_with(p, [&] {
+        Fault f;
+        f.kind = c.fault;
+        f.fields = seen_fields(fields, s.zone_minutes);
+        f.instant = c.formed;
+        f.year_given = (s.given & kGivenYear) != 0;
+        if (c.fault == FaultKind::kClock) {
+          f.other = p.clocks.first;
+          f.item_kind = ItemKind::kClock;
+          f.have_other = true;
+        } else {
+          name_start_item(p, &f);
+        }
+        return f;
+      });
     } else if (start < 0) {
-      Fault f;
-      f.kind = FaultKind::kBeforeEpoch;
-      f.fields = seen_fields(fields, s.zone_minutes);
-      name_start_item(p, &f);
-      fail(p, f);
+      fail_with(p, [&] {
+        Fault f;
+        f.kind = FaultKind::kBeforeEpoch;
+        f.fields = seen_fields(fields, s.zone_minutes);
+        name_start_item(p, &f);
+        return f;
+      });
     }
     if (p.events != nullptr) [[unlikely]] {
       StartEvent e{StartKind::kFields,
@@ -273,7 +272,7 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
       f.before = before_weekday;
       return f;
     };
-    if (!w.ok) fail(p, weekday_fault());
+    if (!w.ok) fail_with(p, weekday_fault);
     total = add_shift(p, total, w.seconds, weekday_fault);
     emit_shift(p, ShiftKind::kWeekday, before_weekday, w.seconds, total, w.ok);
   }

@@ -98,9 +98,19 @@ constexpr Expectation kColonInOffset{
     nullptr,      "an offset after a fraction of a second is written with ':', as in +05:30",
     false,        nullptr};
 
-class Parser : GrammarBase {
+template <Record kRecord>
+class Parser : GrammarBase<kRecord> {
+  using Base = GrammarBase<kRecord>;
+  using Base::have_last_;
+  using Base::kFull;
+  using Base::kind_;
+  using Base::la_;
+  using Base::last_kind_;
+  using Base::p_;
+  using Base::refuse;
+
  public:
-  explicit Parser(Parse& p) : GrammarBase(p), s_(p.s) {}
+  explicit Parser(Parse& p) : Base(p), s_(p.s) {}
 
   int run() {
     while (!ends_input(la_.peek())) {
@@ -122,18 +132,18 @@ class Parser : GrammarBase {
         return signed_relative(la_.take());
       case TOK_MINUTE_UNIT:
         // relative_unit = minute_unit
-        event_.lone_unit = true;
+        note_lone_unit();
         add_seconds(1, int64_t{la_.take()} * 60);
         return relative_tail();
       case TOK_SECOND_UNIT:
         // relative_unit = second_unit
-        event_.lone_unit = true;
+        note_lone_unit();
         la_.take();
         add_seconds(1, 1);
         return relative_tail();
       case TOK_MONTH_UNIT:
         // relative_unit = month_unit
-        event_.lone_unit = true;
+        note_lone_unit();
         add_months(1, la_.take());
         return relative_tail();
       case TOK_ZONE: {
@@ -164,12 +174,13 @@ class Parser : GrammarBase {
       case TOK_MONTH_NAME:
         return month_first_date(la_.take());
       default:
-        return refuse(no_item_begins());
+        if constexpr (kFull) return refuse(no_item_begins());
+        return refuse(kNoItem);
     }
   }
 
   // Why no item begins with the look-ahead, in the terms of what came before it.
-  const Expectation& no_item_begins() {
+  const Expectation& no_item_begins() requires kFull {
     switch (la_.peek()) {
       case TOK_AGO:
         return kAgoAlone;
@@ -291,12 +302,14 @@ class Parser : GrammarBase {
   bool relative_tail() {
     ParseState& s = s_;
     if (la_.peek() == TOK_AGO) {
-      if (p_.events != nullptr) [[unlikely]]
-        event_.ago_token = la_.span();
+      if constexpr (kFull) {
+        if (p_.events != nullptr) [[unlikely]]
+          this->event_.ago_token = la_.span();
+        this->event_.negated = true;
+      }
       la_.take();
       s.rel_seconds = -s.rel_seconds;
       s.rel_months = -s.rel_months;
-      event_.negated = true;
     }
     ++s.relative_items;
     kind_ = ItemKind::kRelative;
@@ -385,7 +398,7 @@ class Parser : GrammarBase {
         la_.take();
         if (la_.peek() == TOK_ZONE) {
           set_clock(hour, minutes, seconds, MERIDIAN_24H);
-          event_.zone_in_clock = true;
+          if constexpr (kFull) this->event_.zone_in_clock = true;
           return set_zone(la_.take());
         }
         if (la_.peek() != TOK_SIGNED_NUMBER) return refuse(kZoneAfterFraction);
@@ -406,7 +419,7 @@ class Parser : GrammarBase {
   // (yyyymmdd), a year after a date, or else a clock time (hh or hhmm).
   void bare_number(int32_t n) {
     ParseState& s = s_;
-    event_.bare = true;
+    if constexpr (kFull) this->event_.bare = true;
     // After a date and a clock time the number is the year whatever its size, even one that
     // would otherwise be a whole yyyymmdd date.
     const bool after_date_and_clock =
@@ -441,7 +454,7 @@ class Parser : GrammarBase {
   void set_year(int32_t year) {
     s_.year = year;
     s_.given |= kGivenYear;
-    event_.gave_year = true;
+    if constexpr (kFull) this->event_.gave_year = true;
   }
 
   void set_date(int32_t month, int32_t day) {
@@ -459,9 +472,11 @@ class Parser : GrammarBase {
 
   // A signed number that a clock time takes as its zone offset.
   int32_t take_offset() {
-    if (p_.events != nullptr) [[unlikely]]
-      event_.offset_token = la_.span();
-    event_.zone_in_clock = true;
+    if constexpr (kFull) {
+      if (p_.events != nullptr) [[unlikely]]
+        this->event_.offset_token = la_.span();
+      this->event_.zone_in_clock = true;
+    }
     return la_.take();
   }
 
@@ -469,7 +484,7 @@ class Parser : GrammarBase {
     s_.dst_mode = DSTMODE_OFF;
     // An hour-and-minute offset with a huge hour does not fit in minutes.
     if (!fits_int32(minutes_west)) {
-      item_fault(FaultKind::kZoneOffsetRange, false);
+      this->item_fault(FaultKind::kZoneOffsetRange, false);
       return true;
     }
     set_zone_minutes(static_cast<int32_t>(minutes_west));
@@ -487,29 +502,41 @@ class Parser : GrammarBase {
   void add_seconds(int64_t count, int64_t seconds_per_unit) {
     bool out_of_range = false;
     s_.rel_seconds = checked_time_sum(p_, s_.rel_seconds, count, seconds_per_unit, &out_of_range);
-    if (out_of_range) item_fault(FaultKind::kRelativeRange, false);
+    if (out_of_range) this->item_fault(FaultKind::kRelativeRange, false);
   }
 
   // rel_months += count × months_per_unit, through the failure latch.
   void add_months(int64_t count, int64_t months_per_unit) {
     bool out_of_range = false;
     s_.rel_months = checked_time_sum(p_, s_.rel_months, count, months_per_unit, &out_of_range);
-    if (out_of_range) item_fault(FaultKind::kRelativeRange, true);
+    if (out_of_range) this->item_fault(FaultKind::kRelativeRange, true);
   }
 
   // ---- Items, faults and events -----------------------------------------------------------
 
+  // A relative item that a listener hears of says what it added.
+  void note_lone_unit() {
+    if constexpr (kFull) this->event_.lone_unit = true;
+  }
+
   void begin_item() {
-    GrammarBase::begin_item();
-    months_before_ = s_.rel_months;
-    if (p_.events != nullptr) [[unlikely]] {
-      event_.seconds_before = s_.rel_seconds;
-      event_.months_before = s_.rel_months;
+    if constexpr (kFull) {
+      Base::begin_item();
+      months_before_ = s_.rel_months;
+      if (p_.events != nullptr) [[unlikely]] {
+        this->event_.seconds_before = s_.rel_seconds;
+        this->event_.months_before = s_.rel_months;
+      }
     }
   }
 
+  // Where the item stands, for the faults that name it, and its event.
   void end_item() {
-    const Span span = item_span();
+    if constexpr (kFull) end_item_record();
+  }
+
+  void end_item_record() requires kFull {
+    const Span span = this->item_span();
     switch (kind_) {
       case ItemKind::kClock:
         p_.clocks.add(span, s_.time_items - 1);
@@ -534,15 +561,28 @@ class Parser : GrammarBase {
       default:
         break;
     }
-    end_item_events(span);
+    this->end_item_events(span);
   }
 
   ParseState& s_;
   int32_t months_before_ = 0;  // the months of the relative sums as the item began
 };
 
+// Each reading has a call of its own, so that the lean one keeps a small frame of its own
+// rather than sharing the recording one's. The lean one takes its rules inline, as a call per
+// rule costs it more than the rule.
+[[gnu::noinline, gnu::flatten]] int run_lean_grammar(Parse& p) {
+  return Parser<Record::kLean>{p}.run();
+}
+
+[[gnu::noinline]] int run_recording_grammar(Parse& p) { return Parser<Record::kFull>{p}.run(); }
+
 }  // namespace
 
-int parse_expression(Parse& p) { return Parser{p}.run(); }
+// Only a caller that names the fault or explains the parse reads what a recording parse keeps.
+int parse_expression(Parse& p) {
+  if (!p.record && p.events == nullptr && !p.modern) return run_lean_grammar(p);
+  return run_recording_grammar(p);
+}
 
 }  // namespace morva::detail

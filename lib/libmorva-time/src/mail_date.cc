@@ -64,22 +64,22 @@ bool read_mail_date(Parse& p) {
   if (ascii_digit(t[i])) day = day * 10 + (t[i++] - '0');
   int32_t month = 0;
   int32_t year = 0;
-  // The blanks and the year's digits are checked before the month's letters are looked up,
-  // so that "3 weeks ago" is refused without a lookup; the three bytes before the second blank
-  // are known not to be the NUL before it is read.
+  int32_t hour = 0;
+  int32_t minutes = 0;
+  // The blanks, the year's digits and the clock's hours and minutes are checked before the
+  // month's letters are looked up, so that "3 weeks ago" or "25 feb 2021 utc" is refused
+  // without a lookup; the three bytes before the second blank are known not to be the NUL
+  // before it is read.
   if (t[i] != ' ' || t[i + 1] == '\0' || t[i + 2] == '\0' || t[i + 3] == '\0' || t[i + 4] != ' ' ||
       !fixed_digits(t + i + 5, 4, &year) || t[i + 9] != ' ' ||
+      !colon_clock(t + i + 10, &hour, &minutes) ||
       !three_letter_word(p.chars, t + i + 1, TOK_MONTH_NAME, &month))
     return false;
   const std::size_t date_end = i + 9;
   const std::size_t clock_begin = i + 10;
-  i = clock_begin;
-  int32_t hour = 0;
-  int32_t minutes = 0;
+  i = clock_begin + 5;
   int32_t seconds = 0;
   int32_t offset = 0;
-  if (!colon_clock(t + i, &hour, &minutes)) return false;
-  i += 5;
   if (t[i] == ':') {
     if (!fixed_digits(t + i + 1, 2, &seconds)) return false;
     i += 3;
@@ -120,14 +120,14 @@ bool read_mail_date(Parse& p) {
     s.weekday_ordinal = 1;
     s.weekday = weekday;
     ++s.weekday_items;
-    p.weekdays.add({0, 4}, s.weekday_items - 1);
+    p.place(&Parse::weekdays, {0, 4}, s.weekday_items - 1);
   }
   s.month = month;
   s.day = day;
   s.year = year;
   s.given |= kGivenYear | kGivenMonth | kGivenDay;
   ++s.date_items;
-  p.dates.add({date_begin, date_end}, s.date_items - 1);
+  p.place(&Parse::dates, {date_begin, date_end}, s.date_items - 1);
   s.hour = hour;
   s.minutes = minutes;
   s.seconds = seconds;
@@ -138,16 +138,16 @@ bool read_mail_date(Parse& p) {
     s.zone_minutes = static_cast<int32_t>(hhmm_minutes_west(offset));
     s.given |= kGivenZone;
     ++s.time_items;
-    p.clocks.add({clock_begin, zone_end}, s.time_items - 1);
+    p.place(&Parse::clocks, {clock_begin, zone_end}, s.time_items - 1);
   } else {
     // A zone name is an item of its own after the clock item.
     ++s.time_items;
-    p.clocks.add({clock_begin, zone_begin - 1}, s.time_items - 1);
+    p.place(&Parse::clocks, {clock_begin, zone_begin - 1}, s.time_items - 1);
     s.zone_minutes = zone_word;
     s.given |= kGivenZone;
     s.dst_mode = zone_token == TOK_DST_ZONE ? DSTMODE_ON : DSTMODE_OFF;
     ++s.zone_items;
-    p.zones.add({zone_begin, zone_end}, s.zone_items - 1);
+    p.place(&Parse::zones, {zone_begin, zone_end}, s.zone_items - 1);
   }
   // The read position at the end of the text, as the scanner leaves it.
   s.input = t + end;

@@ -179,9 +179,10 @@ int64_t full_year(int64_t y, std::size_t digits) {
   return y >= 69 ? 1900 + y : 2000 + y;
 }
 
-class ModernParser : GrammarBase {
+class ModernParser : GrammarBase<> {
  public:
-  ModernParser(Parse& p, const ModernOptions& o, ModernFields* f) : GrammarBase(p), o_(o), f_(*f) {}
+  ModernParser(Parse& p, const ModernOptions& o, ModernFields* f)
+      : GrammarBase<>(p), o_(o), f_(*f) {}
 
   int run() {
     // Whether an item other than a filler has been read.

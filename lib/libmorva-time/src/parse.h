@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "char_classes.h"
 #include "fault.h"
@@ -28,29 +29,81 @@ struct ItemSpans {
   }
 };
 
+// Whether a parse records where things stand: its fault and the spans of its items, which only
+// a caller that names the fault or explains the parse reads, and the listener's events. A lean
+// parse keeps the fields and the failure latch alone.
+enum class Record : bool { kLean, kFull };
+
 struct Parse {
-  Parse(const char* text_in, CharClasses chars_in, LocalTime local_in, ParseEvents* events_in)
-      : text(text_in), chars(chars_in), local(local_in), events(events_in) {}
+  Parse(const char* text_in, CharClasses chars_in, LocalTime local_in, ParseEvents* events_in,
+        Record record_in = Record::kFull)
+      : text(text_in),
+        chars(chars_in),
+        local(local_in),
+        events(events_in),
+        record(record_in == Record::kFull || events_in != nullptr) {
+    if (record) {
+      ::new (&fault) Fault();
+      ::new (&clocks) ItemSpans();
+      ::new (&dates) ItemSpans();
+      ::new (&zones) ItemSpans();
+      ::new (&weekdays) ItemSpans();
+      ::new (&first_month_item) Span();
+    }
+  }
 
   ParseState s;  // its fields start at zero; `{}` would clear the padding too, one slow block store
   const char* text;  // the caller's text; spans count from it
   CharClasses chars;
   LocalTime local;
   ParseEvents* events;  // null unless the parse is being explained
+  // Whether the fault and the places of the items below are kept. An explaining parse always
+  // keeps them; the modern reading is never lean.
+  bool record;
   bool modern = false;  // the modern reading's scanner: ASCII letters, zone names, 'T'
   const struct ModernFields* modern_fields = nullptr;  // what the modern grammar collects
-  Fault fault;
 
+  // A lean parse leaves these unformed, a few hundred bytes that it would otherwise clear on
+  // every call, and neither reads nor writes them.
+  union {
+    Fault fault;
+  };
   // Where the items of each kind stand, for the faults that name them.
-  ItemSpans clocks, dates, zones, weekdays;
-  Span first_month_item;  // the first relative item that changed the months
+  union {
+    ItemSpans clocks;
+  };
+  union {
+    ItemSpans dates;
+  };
+  union {
+    ItemSpans zones;
+  };
+  union {
+    ItemSpans weekdays;
+  };
+  union {
+    Span first_month_item;  // the first relative item that changed the months
+  };
 
   std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - text); }
+
+  // Notes where an item of a kind stands, when the parse records it; count_before is the number
+  // of items of that kind before it.
+  void place(ItemSpans Parse::*kind, Span span, int32_t count_before) {
+    if (record) (this->*kind).add(span, count_before);
+  }
 };
 
-// Records a fault unless the parse already has one, and sets the failure latch.
+// Records a fault unless the parse is lean or already has one, and sets the failure latch.
 inline void fail(Parse& p, const Fault& f) {
-  if (p.fault.kind == FaultKind::kNone) p.fault = f;
+  if (p.record && p.fault.kind == FaultKind::kNone) p.fault = f;
+  p.s.failed = 1;
+}
+
+// The same, forming the fault (which may read the places of items) only when it is recorded.
+template <typename MakeFault>
+void fail_with(Parse& p, const MakeFault& make) {
+  if (p.record && p.fault.kind == FaultKind::kNone) p.fault = make();
   p.s.failed = 1;
 }
 
@@ -83,6 +136,11 @@ struct ScannedToken {
 
 // Scanner: the next token of the text at p.s.input, written into *t.
 void scan_next(Parse& p, ScannedToken* t);
+
+// The same for a lean parse of the compatible reading, with no listener: the token's kind,
+// returned, and its value through `value` (left as it was for tokens without one), without
+// where it stands.
+int scan_next_lean(Parse& p, int32_t* value);
 
 // The same, giving the kind and storing the value through `value` (left as it was for tokens
 // without one).

@@ -51,7 +51,7 @@ bool read_plain_timestamp(Parse& p) {
   s.day = day;
   s.given |= kGivenYear | kGivenMonth | kGivenDay;
   ++s.date_items;
-  p.dates.add({0, 10}, s.date_items - 1);
+  p.place(&Parse::dates, {0, 10}, s.date_items - 1);
   s.hour = hour;
   s.minutes = minutes;
   s.seconds = seconds;
@@ -63,7 +63,7 @@ bool read_plain_timestamp(Parse& p) {
     s.given |= kGivenZone;
   }
   ++s.time_items;
-  p.clocks.add({11, end}, s.time_items - 1);
+  p.place(&Parse::clocks, {11, end}, s.time_items - 1);
   // The read position at the end of the text, as the scanner leaves it.
   s.input = t + end;
   return true;

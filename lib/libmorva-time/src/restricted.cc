@@ -44,7 +44,7 @@ void formatting_failed_message(char* buf, std::size_t size, const char* text) {
 
 int32_t getdate_restricted_at(const char* text, int date_only, int time_only, int64_t now) {
   // The parse runs whatever the flags, since it is the parse that sets the counts.
-  Parse p = thread_parse(text);
+  Parse p = thread_parse(text, nullptr, Record::kLean);  // the counts decide, not the fault
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
   if (result == -1) return -1;
@@ -54,7 +54,8 @@ int32_t getdate_restricted_at(const char* text, int date_only, int time_only, in
 int getdate_formatted_at(char* buf, std::size_t size, const char* text, const char* fmt,
                          int64_t now) {
   if (text == nullptr || fmt == nullptr || (buf == nullptr && size != 0)) return -1;
-  Parse p = thread_parse(text);
+  // A failure has one message, whatever its cause.
+  Parse p = thread_parse(text, nullptr, Record::kLean);
   // A successful parse never yields -1 (an instant of -1 comes back as 0), so this is exact.
   const int32_t t = getdate_parse(p, now);
   keep_for_yyparse(p.s);

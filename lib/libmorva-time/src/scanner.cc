@@ -151,38 +151,37 @@ bool skip_comment(ParseState& s) {
 
 // Notes where the token stands, for the grammar's faults, and tells an attached listener about
 // it in the explaining instantiation only, so that the hook leaves no trace in the ordinary
-// scanner's code.
-template <bool kTraced>
-void emit(Parse& p, ScannedToken* t, int token, const char* start, const char* end,
-          bool in_comment = false) {
-  t->token = token;
-  t->start = start;
-  t->end = end;
+// scanner's code. Returns the token's kind, which the scans return in a register: a grammar
+// that tests a kind just stored and loaded again would wait for the store on every token.
+template <bool kTraced, bool kSpans>
+int emit(Parse& p, ScannedToken* t, const int32_t* value, int token, const char* start,
+         const char* end, bool in_comment = false) {
+  if constexpr (kSpans) {
+    t->start = start;
+    t->end = end;
+  } else {
+    (void)t, (void)start, (void)end;
+  }
   if constexpr (kTraced) {
     const bool has_value = token >= TOK_AGO && token <= TOK_ZONE && token != TOK_WORD;
     TokenEvent e{};
     e.token = token;
-    e.value = has_value ? t->value : 0;
+    e.value = has_value ? *value : 0;
     e.span = {p.offset(start), p.offset(end)};
     e.from_word = token == TOK_NUMBER && !is_digit(char_at(start));
     e.in_comment = in_comment;
     p.events->token(p, e);
   } else {
-    (void)p, (void)in_comment;
+    (void)p, (void)value, (void)in_comment;
   }
+  return token;
 }
 
-template <bool kTraced, bool kModern>
-void scan_token(Parse& p, ScannedToken* t) {
+// The next token's kind; its value goes to *value and, with kSpans, its text to t.
+template <bool kTraced, bool kModern, bool kSpans>
+int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
   ParseState& s = p.s;
   const CharClasses chars = p.chars;
-  int32_t* const value = &t->value;
-  // Only a direct call of the exported parse function, outside any parse, finds no text.
-  if (s.input == nullptr) {
-    t->token = TOK_END;
-    t->start = t->end = nullptr;
-    return;
-  }
   for (;;) {
     // Blanks are skipped with a local pointer, stored once: a store to the parse state at each
     // blank would make the compiler reload the state and the class table after it.
@@ -194,7 +193,7 @@ void scan_token(Parse& p, ScannedToken* t) {
     const char* end = nullptr;
     if (is_digit(c)) {
       const int token = scan_number(p, start, value, 0, &end);
-      return emit<kTraced>(p, t, token, start, end);
+      return emit<kTraced, kSpans>(p, t, value, token, start, end);
     }
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
@@ -208,33 +207,34 @@ void scan_token(Parse& p, ScannedToken* t) {
       }
       if (is_digit(char_at(s.input))) {
         const int token = scan_number(p, start, value, c == '-' ? -1 : 1, &end);
-        return emit<kTraced>(p, t, token, start, end);
+        return emit<kTraced, kSpans>(p, t, value, token, start, end);
       }
       continue;
     }
     if (chars.is_alpha(c)) {
       const int token = scan_word<kModern>(p, chars, value);
-      return emit<kTraced>(p, t, token, start, s.input);
+      return emit<kTraced, kSpans>(p, t, value, token, start, s.input);
     }
     if (c == '(') {
-      if (!skip_comment(s)) return emit<kTraced>(p, t, TOK_END, start, start + 1, true);
+      if (!skip_comment(s))
+        return emit<kTraced, kSpans>(p, t, value, TOK_END, start, start + 1, true);
       continue;
     }
     // Any other character is its own token and is consumed; the NUL is the end of the text,
     // and a high byte ends the input too, with a kind of its own.
-    if (c == '\0') return emit<kTraced>(p, t, TOK_END, start, start);
+    if (c == '\0') return emit<kTraced, kSpans>(p, t, value, TOK_END, start, start);
     ++s.input;
-    return emit<kTraced>(p, t, c < 0 ? TOK_HIGH_BYTE : c, start, s.input);
+    return emit<kTraced, kSpans>(p, t, value, c < 0 ? TOK_HIGH_BYTE : c, start, s.input);
   }
 }
 
 // The explaining and the modern scans, out of the ordinary scanner's way.
-[[gnu::noinline]] void scan_token_other(Parse& p, ScannedToken* t) {
+[[gnu::noinline]] int scan_token_other(Parse& p, ScannedToken* t) {
   if (p.modern) {
-    if (p.events != nullptr) return scan_token<true, true>(p, t);
-    return scan_token<false, true>(p, t);
+    if (p.events != nullptr) return scan_token<true, true, true>(p, &t->value, t);
+    return scan_token<false, true, true>(p, &t->value, t);
   }
-  scan_token<true, false>(p, t);
+  return scan_token<true, false, true>(p, &t->value, t);
 }
 
 }  // namespace
@@ -243,9 +243,15 @@ void scan_next(Parse& p, ScannedToken* t) {
   // Only the explaining entry points attach a listener, and only the modern reading asks for
   // its words; choosing once per token keeps both out of the ordinary scanner's loop and lets
   // the scans return straight to the grammar.
-  if (p.events == nullptr && !p.modern) [[likely]]
-    return scan_token<false, false>(p, t);
-  scan_token_other(p, t);
+  if (p.events == nullptr && !p.modern) [[likely]] {
+    t->token = scan_token<false, false, true>(p, &t->value, t);
+    return;
+  }
+  t->token = scan_token_other(p, t);
+}
+
+int scan_next_lean(Parse& p, int32_t* value) {
+  return scan_token<false, false, false>(p, value, nullptr);
 }
 
 int next_token(Parse& p, int32_t* value) {
