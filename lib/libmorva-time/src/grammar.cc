@@ -514,7 +514,7 @@ class Parser : GrammarBase<kRecord> {
 
   // ---- Items, faults and events -----------------------------------------------------------
 
-  // A relative item that a listener hears of says what it added.
+  // The item is a relative unit written without a count, as a listener hears of it.
   void note_lone_unit() {
     if constexpr (kFull) this->event_.lone_unit = true;
   }
