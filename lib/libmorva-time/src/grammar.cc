@@ -579,9 +579,10 @@ class Parser : GrammarBase<kRecord> {
 
 }  // namespace
 
-// Only a caller that names the fault or explains the parse reads what a recording parse keeps.
+// Only a caller that names the fault or explains the parse reads what a recording parse keeps; a
+// parse with a listener always records.
 int parse_expression(Parse& p) {
-  if (!p.record && p.events == nullptr && !p.modern) return run_lean_grammar(p);
+  if (!p.record && !p.modern) return run_lean_grammar(p);
   return run_recording_grammar(p);
 }
 

@@ -94,17 +94,18 @@ struct Parse {
   }
 };
 
-// Records a fault unless the parse is lean or already has one, and sets the failure latch.
-inline void fail(Parse& p, const Fault& f) {
-  if (p.record && p.fault.kind == FaultKind::kNone) p.fault = f;
-  p.s.failed = 1;
-}
-
-// The same, forming the fault (which may read the places of items) only when it is recorded.
+// Records the fault that `make` forms unless the parse is lean or already has one, and sets the
+// failure latch. The fault is formed only when it is recorded, as forming it may read the places
+// of items, which a lean parse does not keep.
 template <typename MakeFault>
 void fail_with(Parse& p, const MakeFault& make) {
   if (p.record && p.fault.kind == FaultKind::kNone) p.fault = make();
   p.s.failed = 1;
+}
+
+// The same for a fault already formed.
+inline void fail(Parse& p, const Fault& f) {
+  fail_with(p, [&f] { return f; });
 }
 
 // base + count × unit formed in 64 bits, as the failure latch has it: -1 at once when the parse
