@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "civil/civil.h"
 #include "fuzz_check.h"
-#include "zone/civil.h"
 #include "zone/zone.h"
 
 namespace {

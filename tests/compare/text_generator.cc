@@ -9,7 +9,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "vocabulary.h"
+#include "text/vocabulary.h"
 
 namespace morva::compare {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "parse.h"
+#include "grammar/parse.h"
 #include "test_parse.h"
 
 namespace reader_check {

@@ -5,8 +5,8 @@
 #ifndef MORVA_TIME_TEST_PARSE_H
 #define MORVA_TIME_TEST_PARSE_H
 
-#include "getdate.h"
-#include "parse.h"
+#include "compat/getdate.h"
+#include "grammar/parse.h"
 
 struct TestParse {
   explicit TestParse(const char* text, morva::detail::ParseEvents* events = nullptr)

@@ -26,7 +26,7 @@
 #include <utility>
 #include <vector>
 
-#include "zone/civil.h"
+#include "civil/civil.h"
 #include "zone/posix_rule.h"
 #include "zone/tz_resolution.h"
 #include "zone/zone.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "zone/civil.h"
+#include "civil/civil.h"
 #include "zone/zone.h"
 
 namespace morva::detail {

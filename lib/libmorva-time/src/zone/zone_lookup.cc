@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "zone/civil.h"
+#include "civil/civil.h"
 #include "zone/posix_rule.h"
 #include "zone/zone.h"
 

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: MIT
+// Restricted and formatted parsing: the parser's result, refused when the expression held the
+// wrong kinds of items, or handed back as text in the caller's strftime format.
+#include "compat/restricted.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "compat/getdate.h"
+#include "grammar/parse.h"
+#include "morva-time.h"
+
+namespace morva::detail {
+
+namespace {
+
+// Judged by the counts of the parse just run. The flags are independent, so with both set no
+// expression passes: time_items cannot be zero and non-zero at once.
+bool demands_met(const ParseState& s, int date_only, int time_only) {
+  if (date_only != 0 && (s.weekday_items != 0 || s.relative_items != 0 || s.time_items != 0 ||
+                         s.zone_items != 0 || s.date_items == 0))
+    return false;
+  // A time of day may still be read in a named zone or moved by relative items ("10:30pm
+  // tomorrow"), so zone and relative counts are not looked at.
+  if (time_only != 0 && (s.date_items != 0 || s.weekday_items != 0 || s.time_items == 0))
+    return false;
+  return true;
+}
+
+// The two messages follow snprintf's rules: cut to size - 1 bytes, and with size 0 nothing is
+// written (buf may then be null). The text is an argument, never part of the format, so a '%'
+// in it is copied as it stands.
+void invalid_time_message(char* buf, std::size_t size, const char* text) {
+  std::snprintf(buf, size, "invalid time value: %s", text);
+}
+
+void formatting_failed_message(char* buf, std::size_t size, const char* text) {
+  std::snprintf(buf, size, "time formatting failed for '%s'", text);
+}
+
+}  // namespace
+
+int32_t getdate_restricted_at(const char* text, int date_only, int time_only, int64_t now) {
+  // The parse runs whatever the flags, since it is the parse that sets the counts.
+  Parse p = thread_parse(text, nullptr, Record::kLean);  // the counts decide, not the fault
+  const int32_t result = getdate_parse(p, now);
+  keep_for_yyparse(p.s);
+  if (result == -1) return -1;
+  return demands_met(p.s, date_only, time_only) ? result : -1;
+}
+
+int getdate_formatted_at(char* buf, std::size_t size, const char* text, const char* fmt,
+                         int64_t now) {
+  if (text == nullptr || fmt == nullptr || (buf == nullptr && size != 0)) return -1;
+  // A failure has one message, whatever its cause.
+  Parse p = thread_parse(text, nullptr, Record::kLean);
+  // A successful parse never yields -1 (an instant of -1 comes back as 0), so this is exact.
+  const int32_t t = getdate_parse(p, now);
+  keep_for_yyparse(p.s);
+  if (t == -1) {
+    invalid_time_message(buf, size, text);
+    return -1;
+  }
+  // Shown in the process's zone, whatever zone the expression named. A zero-byte buffer has no
+  // room even for the NUL, and strftime returns 0 both for output that does not fit and for an
+  // empty result; a conversion that fails is reported the same way.
+  std::tm local{};
+  if (size == 0 || !p.local.to_local(t, &local) || std::strftime(buf, size, fmt, &local) == 0) {
+    formatting_failed_message(buf, size, text);
+    return -1;
+  }
+  return 0;
+}
+
+}  // namespace morva::detail
+
+extern "C" int32_t morva_getdate_restricted(const char* text, int date_only, int time_only) {
+  return morva::detail::getdate_restricted_at(text, date_only, time_only,
+                                              static_cast<int64_t>(std::time(nullptr)));
+}
+
+extern "C" int morva_getdate_formatted(char* buf, size_t size, const char* text, const char* fmt) {
+  return morva::detail::getdate_formatted_at(buf, size, text, fmt,
+                                             static_cast<int64_t>(std::time(nullptr)));
+}
+
+extern "C" int32_t morva_getdate_restricted_at(const char* text, int date_only, int time_only,
+                                               time_t now) {
+  return morva::detail::getdate_restricted_at(text, date_only, time_only,
+                                              static_cast<int64_t>(now));
+}
+
+extern "C" int morva_getdate_formatted_at(char* buf, size_t size, const char* text, const char* fmt,
+                                          time_t now) {
+  return morva::detail::getdate_formatted_at(buf, size, text, fmt, static_cast<int64_t>(now));
+}

@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: MIT
+// The cause of a failed parse in words, from its fault alone: what failed, the values that
+// explain it, and where in the text.
+#include "explain/fault_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "compat/calendar.h"
+#include "compat/time_range.h"
+#include "explain/report_text.h"
+#include "grammar/parse_state.h"
+#include "text/word_suggestion.h"
+
+namespace morva::detail {
+
+namespace {
+
+// " (the clock time '10:61' at column 1)"
+void where(LineWriter& w, const char* text, const char* what, Span s) {
+  if (!s.valid()) return;
+  w.add(" (the %s ", what);
+  quote(w, text, s);
+  w.add(" at column %zu)", column(s));
+}
+
+void where(LineWriter& w, const char* text, const Fault& f) {
+  if (f.have_other) where(w, text, item_kind_name(f.item_kind), f.other);
+}
+
+// A rule's text, with {last} and {last-token} standing for the item read before and its last
+// token.
+void add_need(LineWriter& w, const char* text, const Fault& f, const char* need) {
+  constexpr const char kLast[] = "{last}";
+  constexpr const char kLastToken[] = "{last-token}";
+  for (const char* p = need; *p != '\0';) {
+    const char* brace = std::strchr(p, '{');
+    if (brace == nullptr) {
+      w.add("%s", p);
+      return;
+    }
+    w.add("%.*s", static_cast<int>(brace - p), p);
+    if (std::strncmp(brace, kLastToken, sizeof kLastToken - 1) == 0) {
+      quote(w, text, f.other_token);
+      p = brace + sizeof kLastToken - 1;
+    } else if (std::strncmp(brace, kLast, sizeof kLast - 1) == 0) {
+      quote(w, text, f.other);
+      p = brace + sizeof kLast - 1;
+    } else {
+      w.add("{");
+      p = brace + 1;
+    }
+  }
+}
+
+void syntax(LineWriter& w, const char* text, const Fault& f) {
+  const Expectation& e = *f.expected;
+  if (e.form == ExpectForm::kItemStart) {
+    if (e.subject != nullptr) {
+      w.add("%s", e.subject);
+    } else {
+      w.add("unexpected ");
+      quote(w, text, f.at);
+    }
+    w.add(" at column %zu", column(f.at));
+    if (e.names_last_item && f.have_other) w.add(" after a %s", item_kind_name(f.item_kind));
+    add_need(w, text, f, e.need);
+    return;
+  }
+  if (ends_input(f.token)) {
+    w.add("unfinished item at the end: ");
+    quote(w, text, f.other);
+    w.add(" at column %zu: ", column(f.other));
+    add_need(w, text, f, e.need);
+    if (e.at_end != nullptr) w.add("%s", e.at_end);
+    if (f.in_comment)
+      w.add("; the text ends inside the comment opened at column %zu", column(f.at));
+    else if (f.token == TOK_HIGH_BYTE)
+      w.add("; the byte 0x%02X at column %zu ends the expression",
+            static_cast<unsigned char>(text[f.at.begin]), column(f.at));
+    return;
+  }
+  w.add("unexpected ");
+  quote(w, text, f.at);
+  w.add(" at column %zu in ", column(f.at));
+  quote(w, text, f.other);
+  w.add(": ");
+  add_need(w, text, f, e.need);
+}
+
+// ": the result 2147486400 lies past 2038-01-19 03:14:06 UTC, the last instant"
+void out_of_range(LineWriter& w, int64_t sum) {
+  if (sum > kLastInstant)
+    w.add(": the result %lld lies past 2038-01-19 03:14:06 UTC, the last instant",
+          static_cast<long long>(sum));
+  else
+    w.add(": the result %lld lies before 1901-12-13 20:45:53 UTC, the first instant",
+          static_cast<long long>(sum));
+}
+
+void calendar(LineWriter& w, const char* text, const Fault& f, const LocalTime& local) {
+  const CalendarFields& c = f.fields;
+  switch (f.kind) {
+    case FaultKind::kYear:
+      if (!f.in_shift && !f.year_given)
+        w.add(
+            "the current year %lld is outside 1970..2037, the years that a date without "
+            "a year can take",
+            static_cast<long long>(c.year < 1900 ? c.year + 1900 : c.year));
+      else
+        w.add("the year %lld is outside 1970..2038", static_cast<long long>(c.year));
+      break;
+    case FaultKind::kMonth:
+      w.add("no month %d", c.month);
+      break;
+    case FaultKind::kDay:
+      if (c.day < 1)
+        w.add("no day %d in %s %lld", c.day, month_name(c.month), static_cast<long long>(c.year));
+      else
+        w.add("no %s %d in %lld", month_name(c.month), c.day, static_cast<long long>(c.year));
+      break;
+    case FaultKind::kClock:
+      if (c.minutes < 0 || c.minutes > 59)
+        w.add("no minute %d in a clock time", c.minutes);
+      else if (c.seconds < 0 || c.seconds > 59)
+        w.add("no second %d in a clock time", c.seconds);
+      else if (c.meridian == MERIDIAN_24H)
+        w.add("no hour %d on the 24-hour clock", c.hour);
+      else
+        w.add("no hour %d with %s", c.hour, c.meridian == MERIDIAN_PM ? "pm" : "am");
+      where(w, text, f);
+      return;
+    case FaultKind::kLocalTime:
+      w.add("the local time of %lld-%02d-%02d cannot be computed", static_cast<long long>(c.year),
+            c.month, c.day);
+      break;
+    case FaultKind::kInstant:
+      w.add("%lld-%02d-%02d %02lld:%02d:%02d lies %s", static_cast<long long>(c.year), c.month,
+            c.day, static_cast<long long>(hour_24(c.hour, c.meridian)), c.minutes, c.seconds,
+            f.instant > kInt32Max ? "past 2038-01-19 03:14:06 UTC, the last instant"
+                                  : "before 1901-12-13 20:45:53 UTC, the first instant");
+      break;
+    default:  // kShiftYear
+      w.add("the year %lld is outside 1970..2037", static_cast<long long>(c.year));
+      break;
+  }
+  if (f.in_shift) {
+    w.add(": a shift of %d month%s from ", f.shift_count, f.shift_count == 1 ? "" : "s");
+    add_instant(w, f.before, local);
+  }
+  where(w, text, f);
+}
+
+const char* too_many_name(ItemKind k) {
+  switch (k) {
+    case ItemKind::kClock:
+      return "clock times";
+    case ItemKind::kZone:
+      return "zones";
+    case ItemKind::kDate:
+      return "dates";
+    case ItemKind::kEpoch:
+      return "epoch times";
+    default:
+      return "weekdays";
+  }
+}
+
+}  // namespace
+
+void write_fault(LineWriter& w, const char* text, const Fault& f, const LocalTime& local) {
+  switch (f.kind) {
+    case FaultKind::kNone:
+      w.add("the text is not a date expression");
+      return;
+    case FaultKind::kSyntax:
+      syntax(w, text, f);
+      return;
+    case FaultKind::kUnknownWord:
+      w.add("unknown word ");
+      quote(w, text, f.at);
+      w.add(" at column %zu", column(f.at));
+      if (f.suggest) {
+        const char* near = suggest_word(text + f.at.begin, f.at.end - f.at.begin);
+        if (near != nullptr) w.add("; did you mean '%s'?", near);
+      }
+      return;
+    case FaultKind::kNumberTooLarge:
+      w.add("number too large at column %zu: ", column(f.at));
+      quote(w, text, f.at);
+      w.add(" (numbers go up to 2147483646)");
+      return;
+    case FaultKind::kRelativeRange:
+      w.add("relative offset too large at column %zu: ", column(f.at));
+      quote(w, text, f.at);
+      w.add(" takes the sum of %s past -2147483647..2147483646", f.months ? "months" : "seconds");
+      return;
+    case FaultKind::kZoneOffsetRange:
+      w.add("zone offset too large at column %zu: ", column(f.at));
+      quote(w, text, f.at);
+      return;
+    case FaultKind::kTooMany:
+      w.add("two %s: ", too_many_name(f.item_kind));
+      quote(w, text, f.at);
+      w.add(" at column %zu and ", column(f.at));
+      quote(w, text, f.other);
+      w.add(" at column %zu", column(f.other));
+      if (f.count > 2) w.add(", and %d more", f.count - 2);
+      return;
+    case FaultKind::kNowLocal:
+      w.add("the current time %lld cannot be converted to local time",
+            static_cast<long long>(f.before));
+      return;
+    case FaultKind::kTodayRange:
+      w.add("the start of today lies before the time range");
+      return;
+    case FaultKind::kYear:
+    case FaultKind::kMonth:
+    case FaultKind::kDay:
+    case FaultKind::kClock:
+    case FaultKind::kLocalTime:
+    case FaultKind::kInstant:
+    case FaultKind::kShiftYear:
+      calendar(w, text, f, local);
+      return;
+    case FaultKind::kBeforeEpoch: {
+      const CalendarFields& c = f.fields;
+      w.add("%lld-%02d-%02d %02lld:%02d:%02d in the zone ", static_cast<long long>(c.year), c.month,
+            c.day, static_cast<long long>(hour_24(c.hour, c.meridian)), c.minutes, c.seconds);
+      add_offset(w, c.zone_minutes);
+      w.add(" lies before 1970-01-01 00:00:00 UTC");
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kResultRange:
+      if (f.shift_count == 0) {
+        w.add("the result %lld", static_cast<long long>(f.instant));
+        add_utc(w, f.instant);
+        w.add(f.instant > kLastInstant ? " lies past 2038-01-19 03:14:06 UTC, the last instant"
+                                       : " lies before 1901-12-13 20:45:53 UTC, the first instant");
+      } else {
+        w.add("adding %d seconds to ", f.shift_count);
+        add_instant(w, f.before, local);
+        out_of_range(w, f.instant);
+      }
+      return;
+    case FaultKind::kMonthShift:
+      w.add("a shift of %d months from ", f.shift_count);
+      add_instant(w, f.before, local);
+      if (f.left_range)
+        out_of_range(w, f.instant);
+      else
+        w.add(" leaves the calendar");
+      where(w, text, f);
+      return;
+    case FaultKind::kWeekdayShift:
+      w.add("moving to %s, ordinal %d, from ", weekday_name(f.weekday), f.ordinal);
+      add_instant(w, f.before, local);
+      if (f.left_range)
+        out_of_range(w, f.instant);
+      else
+        w.add(" leaves the time range");
+      where(w, text, f);
+      return;
+    case FaultKind::kBadByte: {
+      const auto byte = static_cast<unsigned char>(text[f.at.begin]);
+      w.add("%s 0x%02X at column %zu is not part of the language",
+            byte < 0x80 ? "the control character" : "the byte", byte, column(f.at));
+      return;
+    }
+    case FaultKind::kZoneLetter:
+      w.add("the one-letter zone ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is refused: only Z (UTC) is read, the other letters are unreliable",
+            column(f.at));
+      return;
+    case FaultKind::kUnknownZone:
+      w.add("no zone named ");
+      quote(w, text, f.at);
+      w.add(" (column %zu) in the zone database", column(f.at));
+      return;
+    case FaultKind::kFractionDigits:
+      w.add("fraction of more than 9 digits at column %zu: ", column(f.at));
+      quote(w, text, f.at);
+      return;
+    case FaultKind::kYearRange: {
+      if (f.count == 1) {
+        // A shift or an epoch time so large that no date can be shown for it.
+        w.add("%s ", f.item_kind == ItemKind::kEpoch ? "the epoch time" : "the shift");
+        quote(w, text, f.at);
+        w.add(" at column %zu takes the result outside the years 0001..9999", column(f.at));
+        return;
+      }
+      const CalendarFields& c = f.fields;
+      w.add("%04lld-%02d-%02d lies outside the years 0001..9999", static_cast<long long>(c.year),
+            c.month, c.day);
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kYearDay: {
+      const CalendarFields& c = f.fields;
+      // The resolution passes the length of the year as the hour.
+      w.add("no day %d in %04lld, which has %d days", c.day, static_cast<long long>(c.year),
+            c.hour);
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kWeekDate: {
+      const CalendarFields& c = f.fields;
+      if (c.day < 1 || c.day > 7)
+        w.add("no day %d in a week: the days of a week date are 1 (Monday) to 7 (Sunday)", c.day);
+      else  // the resolution passes the week as the month and the year's weeks as the hour
+        w.add("no week %d in %04lld, which has %d weeks", c.month, static_cast<long long>(c.year),
+              c.hour);
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kSkippedTime:
+    case FaultKind::kRepeatedTime: {
+      const CalendarFields& c = f.fields;
+      w.add(
+          "%04lld-%02d-%02d %02d:%02d:%02d %s in the zone, and the daylight-saving choice "
+          "is reject",
+          static_cast<long long>(c.year), c.month, c.day, c.hour, c.minutes, c.seconds,
+          f.kind == FaultKind::kSkippedTime ? "does not exist (the clock skips it)"
+                                            : "occurs twice (the clock is set back over it)");
+      where(w, text, f);
+      return;
+    }
+    case FaultKind::kAmbiguous:
+      w.add("the strict reading refuses ");
+      quote(w, text, f.at);
+      w.add(" at column %zu: ", column(f.at));
+      w.add((f.count & 1) != 0   ? "the abbreviation names several zones"
+            : (f.count & 2) != 0 ? "month and day could be either, as in 10/11/12"
+                                 : "the weekday does not match the date");
+      return;
+    case FaultKind::kBareNumber:
+      w.add("the number ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is neither a date, a clock time nor a count", column(f.at));
+      return;
+  }
+}
+
+const char* compat_message(FaultKind kind) {
+  switch (kind) {
+    case FaultKind::kSyntax:
+    case FaultKind::kUnknownWord:
+      return "syntax error";
+    case FaultKind::kNumberTooLarge:
+      return "Number overflowed";
+    case FaultKind::kYear:
+    case FaultKind::kMonth:
+    case FaultKind::kDay:
+    case FaultKind::kClock:
+    case FaultKind::kLocalTime:
+    case FaultKind::kInstant:
+    case FaultKind::kShiftYear:
+      return "Invalid Date";
+    case FaultKind::kRelativeRange:
+    case FaultKind::kZoneOffsetRange:
+    case FaultKind::kTodayRange:
+    case FaultKind::kResultRange:
+    case FaultKind::kMonthShift:
+    case FaultKind::kWeekdayShift:
+      return "Invalid number";
+    // These refuse the text without the latch's message: two items of a kind, a now without a
+    // local time, a start before 1970; and the faults of the modern reading, which has none.
+    case FaultKind::kBadByte:
+    case FaultKind::kZoneLetter:
+    case FaultKind::kUnknownZone:
+    case FaultKind::kFractionDigits:
+    case FaultKind::kYearRange:
+    case FaultKind::kSkippedTime:
+    case FaultKind::kRepeatedTime:
+    case FaultKind::kAmbiguous:
+    case FaultKind::kBareNumber:
+    case FaultKind::kYearDay:
+    case FaultKind::kWeekDate:
+    case FaultKind::kNone:
+    case FaultKind::kTooMany:
+    case FaultKind::kNowLocal:
+    case FaultKind::kBeforeEpoch:
+      return "";
+  }
+  return "";
+}
+
+}  // namespace morva::detail

@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: MIT
+// An instant with nanoseconds written in a zone: strftime's conversions, and the fraction of a
+// second (%N, %3N, %6N, %9N) and the offset with a colon (%:z) that strftime lacks.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "civil/civil.h"
+#include "morva-time.h"
+#include "zone/local_time.h"
+#include "zone/zone.h"
+#include "zone/zone_registry.h"
+
+namespace morva::detail {
+
+namespace {
+
+// The broken-down time of an instant in a zone (null: the process's zone, as TZ says now).
+bool zone_tm(const morva_zone* z, int64_t seconds, std::tm* out) {
+  if (z != nullptr && !z->local) return zone_local_tm(*z->zone, seconds, out);
+  return LocalTime().to_local(seconds, out);
+}
+
+// Appends n bytes; false when they do not fit with the NUL.
+bool put(char* buf, std::size_t size, std::size_t* len, const char* s, std::size_t n) {
+  if (*len + n + 1 > size) return false;
+  std::memcpy(buf + *len, s, n);
+  *len += n;
+  buf[*len] = '\0';
+  return true;
+}
+
+}  // namespace
+
+std::size_t format_instant(char* buf, std::size_t size, const char* format, int64_t seconds,
+                           int32_t nanos, const morva_zone* zone) {
+  if (buf == nullptr || size == 0 || format == nullptr || nanos < 0 || nanos > 999999999) return 0;
+  buf[0] = '\0';
+  std::tm tm{};
+  if (!zone_tm(zone, seconds, &tm)) return 0;
+  const int64_t year = int64_t{tm.tm_year} + 1900;
+  if (year < 1 || year > 9999) return 0;
+
+  std::size_t len = 0;
+  // The format is cut into runs of text for strftime and the conversions it lacks.
+  char run[256];
+  std::size_t run_len = 0;
+  const auto flush = [&]() {
+    if (run_len == 0) return true;
+    run[run_len] = '\0';
+    char piece[512];
+    const std::size_t n = std::strftime(piece, sizeof piece, run, &tm);
+    run_len = 0;
+    // strftime gives 0 for an empty result too; a run that is not empty always writes
+    // something unless it is a lone conversion such as %p in a locale without it.
+    return n == 0 || put(buf, size, &len, piece, n);
+  };
+  for (const char* p = format; *p != '\0'; ++p) {
+    if (*p != '%') {
+      if (run_len + 1 >= sizeof run && !flush()) return 0;
+      run[run_len++] = *p;
+      continue;
+    }
+    // A conversion: flags, a width, an E or O modifier, then its letter.
+    const char* q = p + 1;
+    while (*q == '_' || *q == '-' || *q == '0' || *q == '^' || *q == '#') ++q;
+    int width = 0;
+    while (*q >= '0' && *q <= '9' && width < 100) width = width * 10 + (*q++ - '0');
+    if (*q == 'E' || *q == 'O') ++q;
+    if (*q == 'N') {
+      if (!flush()) return 0;
+      char frac[16];
+      std::snprintf(frac, sizeof frac, "%09d", nanos);
+      const std::size_t n = width == 0 || width > 9 ? 9 : static_cast<std::size_t>(width);
+      if (!put(buf, size, &len, frac, n)) return 0;
+      p = q;
+      continue;
+    }
+    if (q == p + 1 && (*q == 'Y' || *q == 'F')) {
+      // The year with at least four digits, as ISO 8601 writes it: strftime gives "1" for the
+      // year 1.
+      if (!flush()) return 0;
+      char date[32];
+      if (*q == 'Y')
+        std::snprintf(date, sizeof date, "%04lld", static_cast<long long>(year));
+      else
+        std::snprintf(date, sizeof date, "%04lld-%02d-%02d", static_cast<long long>(year),
+                      tm.tm_mon + 1, tm.tm_mday);
+      if (!put(buf, size, &len, date, std::strlen(date))) return 0;
+      p = q;
+      continue;
+    }
+    if (q == p + 1 && *q == 's') {
+      // The seconds themselves: strftime would compute them again from the broken-down time
+      // through mktime, in the process's zone rather than this one.
+      if (!flush()) return 0;
+      char number[32];
+      std::snprintf(number, sizeof number, "%lld", static_cast<long long>(seconds));
+      if (!put(buf, size, &len, number, std::strlen(number))) return 0;
+      p = q;
+      continue;
+    }
+    if (q == p + 1 && q[0] == ':' && q[1] == 'z') {
+      if (!flush()) return 0;
+      const long off = tm.tm_gmtoff;
+      const long a = off < 0 ? -off : off;
+      char z[32];
+      // An offset with seconds (the local mean time of most zones before 1900) keeps them, so
+      // that the text names the instant: "-00:10:09" rather than "-00:10".
+      if (a % 60 != 0)
+        std::snprintf(z, sizeof z, "%c%02ld:%02ld:%02ld", off < 0 ? '-' : '+', a / 3600,
+                      a / 60 % 60, a % 60);
+      else
+        std::snprintf(z, sizeof z, "%c%02ld:%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+      if (!put(buf, size, &len, z, std::strlen(z))) return 0;
+      p = q + 1;
+      continue;
+    }
+    // Any other conversion goes to strftime whole, "%%" included.
+    const std::size_t n = static_cast<std::size_t>(q - p) + (*q != '\0' ? 1 : 0);
+    if (run_len + n >= sizeof run && !flush()) return 0;
+    if (n >= sizeof run) return 0;
+    std::memcpy(run + run_len, p, n);
+    run_len += n;
+    p += n - 1;
+  }
+  if (!flush()) return 0;
+  return len;
+}
+
+}  // namespace morva::detail
+
+extern "C" size_t morva_format(char* buf, size_t size, const char* format, int64_t seconds,
+                               int32_t nanoseconds, const morva_zone* zone) {
+  return morva::detail::format_instant(buf, size, format, seconds, nanoseconds, zone);
+}

@@ -1,0 +1,284 @@
+// SPDX-License-Identifier: MIT
+// The modern reading's entry points: options, the parse and its result, the texts of faults,
+// and the zones that callers ask for.
+#include "modern/modern.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+#include "compat/getdate.h"
+#include "explain/fault_text.h"
+#include "explain/modern_explain.h"
+#include "explain/report_writer.h"
+#include "grammar/parse.h"
+#include "modern/modern_timestamp.h"
+#include "morva-time.h"
+#include "zone/local_time.h"
+#include "zone/zone_registry.h"
+
+namespace morva::detail {
+
+namespace {
+
+static_assert(sizeof(Fault) <= sizeof(morva_result::detail), "the fault must fit the result");
+
+int error_of(FaultKind k) {
+  switch (k) {
+    case FaultKind::kNone:
+      return MORVA_OK;
+    case FaultKind::kUnknownWord:
+      return MORVA_ERROR_UNKNOWN_WORD;
+    case FaultKind::kNumberTooLarge:
+    case FaultKind::kFractionDigits:
+    case FaultKind::kRelativeRange:
+    case FaultKind::kZoneOffsetRange:
+      return MORVA_ERROR_NUMBER;
+    case FaultKind::kMonth:
+    case FaultKind::kDay:
+    case FaultKind::kClock:
+    case FaultKind::kYearDay:
+    case FaultKind::kWeekDate:
+      return MORVA_ERROR_INVALID_DATE;
+    case FaultKind::kYearRange:
+    case FaultKind::kYear:
+    case FaultKind::kInstant:
+    case FaultKind::kResultRange:
+      return MORVA_ERROR_RANGE;
+    case FaultKind::kTooMany:
+      return MORVA_ERROR_REPEATED_ITEM;
+    case FaultKind::kUnknownZone:
+      return MORVA_ERROR_UNKNOWN_ZONE;
+    case FaultKind::kZoneLetter:
+      return MORVA_ERROR_ZONE_LETTER;
+    case FaultKind::kBadByte:
+      return MORVA_ERROR_BYTE;
+    case FaultKind::kAmbiguous:
+      return MORVA_ERROR_AMBIGUOUS;
+    case FaultKind::kSkippedTime:
+      return MORVA_ERROR_SKIPPED_TIME;
+    case FaultKind::kRepeatedTime:
+      return MORVA_ERROR_REPEATED_TIME;
+    default:
+      return MORVA_ERROR_SYNTAX;
+  }
+}
+
+int64_t clock_seconds(int32_t* nanos) {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  *nanos = static_cast<int32_t>(ts.tv_nsec);
+  return static_cast<int64_t>(ts.tv_sec);
+}
+
+}  // namespace
+
+bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
+  *bad = false;
+  morva_options o;
+  morva_options_init(&o);
+  if (in != nullptr) {
+    // Only as much as the caller's record holds; a record too small to hold `size` itself, or
+    // larger than any this library knows with a field set that it cannot read, is refused.
+    if (in->size < offsetof(morva_options, flags) + sizeof(uint32_t)) {
+      *bad = true;
+      return false;
+    }
+    // A size no version will reach is a record never initialised: refused without reading it.
+    constexpr std::size_t kLargestRecord = 4096;
+    if (in->size > kLargestRecord) {
+      *bad = true;
+      return false;
+    }
+    if (in->size > sizeof o) {
+      const auto* tail = reinterpret_cast<const unsigned char*>(in) + sizeof o;
+      for (std::size_t i = 0; i < in->size - sizeof o; ++i) {
+        if (tail[i] != 0) {
+          *bad = true;
+          return false;
+        }
+      }
+    }
+    const std::size_t n = in->size < sizeof o ? in->size : sizeof o;
+    std::memcpy(&o, in, n);
+    o.size = sizeof o;
+  }
+  if (o.dst < MORVA_DST_COMPATIBLE || o.dst > MORVA_DST_REJECT ||
+      (o.has_now != 0 && (o.now_nanoseconds < 0 || o.now_nanoseconds > 999999999))) {
+    *bad = true;
+    return false;
+  }
+  if (o.has_now != 0) {
+    out->now_seconds = o.now_seconds;
+    out->now_nanoseconds = o.now_nanoseconds;
+  } else {
+    out->now_seconds = clock_seconds(&out->now_nanoseconds);
+  }
+  out->dst = o.dst;
+  out->day_first = (o.flags & MORVA_PARSE_DAY_FIRST) != 0;
+  out->strict = (o.flags & MORVA_PARSE_STRICT) != 0;
+  out->zone = nullptr;
+  out->platform_local = false;
+  if (o.zone == nullptr || o.zone->local) {
+    // The process's zone as TZ names it now: the engine's, or the platform's for the TZ values
+    // that only it reads exactly.
+    // LocalTime looks the zone up as every other call does, with tzset for the platform's.
+    out->zone = LocalTime().zone();
+    out->platform_local = out->zone == nullptr;
+  } else {
+    out->zone = o.zone->zone;
+  }
+  return true;
+}
+
+int modern_parse(const char* text, const morva_options* options, morva_result* result,
+                 ParseEvents* events, ModernFields* fields_out, ModernOptions* options_out) {
+  if (result == nullptr) return -1;
+  // The detail area is written only for a fault, which is all that reads it.
+  std::memset(result, 0, offsetof(morva_result, detail));
+  ModernOptions o;
+  bool bad = false;
+  if (text == nullptr || !modern_options(options, &o, &bad)) {
+    result->error = MORVA_ERROR_ARGUMENT;
+    Fault f;
+    f.kind = FaultKind::kNone;
+    std::memcpy(result->detail, &f, sizeof f);
+    return -1;
+  }
+  if (options_out != nullptr) *options_out = o;
+  Parse p(text, CharClasses::ascii(), LocalTime(), events);
+  p.modern = true;
+  p.s.input = text;
+  ModernFields f;
+  p.modern_fields = &f;
+  ModernInstant at{};
+  // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
+  bool ok =
+      (events == nullptr && read_plain_modern_timestamp(text, &f)) || parse_modern(p, o, &f) == 0;
+  ok = ok && resolve_modern(p, o, f, &at);
+  if (ok && at.warnings != 0) {
+    // The resolution's warnings name the weekday that disagrees with the date.
+    if (f.warnings == 0) f.warning_at = f.weekday_span;
+    f.warnings |= at.warnings;
+  }
+  if (ok && o.strict && f.warnings != 0) {
+    Fault fault;
+    fault.kind = FaultKind::kAmbiguous;
+    fault.at = f.warning_at;
+    fault.count = static_cast<int32_t>(f.warnings);
+    fail(p, fault);
+    ok = false;
+  }
+  if (fields_out != nullptr) *fields_out = f;
+  result->fields =
+      (f.have_date || f.month_day != DayOfMonth::kNone || f.day_word ? MORVA_GAVE_DATE : 0u) |
+      (f.have_time ? MORVA_GAVE_TIME : 0u) |
+      (f.zone_kind != ZoneGiven::kNone ? MORVA_GAVE_ZONE : 0u) |
+      (f.have_weekday ? MORVA_GAVE_WEEKDAY : 0u) | (f.have_relative ? MORVA_GAVE_RELATIVE : 0u) |
+      (f.have_epoch ? MORVA_GAVE_EPOCH : 0u);
+  result->warnings = static_cast<uint32_t>(__builtin_popcount(f.warnings));
+  if (!ok) {
+    if (p.fault.kind == FaultKind::kNone) {
+      p.fault.kind = FaultKind::kSyntax;  // not reached: every failure records its fault
+    }
+    p.fault.suggest = p.fault.kind == FaultKind::kUnknownWord;
+    result->error = error_of(p.fault.kind);
+    if (p.fault.at.valid() || p.fault.at.begin > 0) {
+      result->error_column = static_cast<int32_t>(p.fault.at.begin + 1);
+      result->error_length = static_cast<int32_t>(p.fault.at.end - p.fault.at.begin);
+    }
+    std::memcpy(result->detail, &p.fault, sizeof p.fault);
+    return -1;
+  }
+  result->seconds = at.seconds;
+  result->nanoseconds = at.nanos;
+  result->utc_offset = at.utc_offset;
+  return 0;
+}
+
+}  // namespace morva::detail
+
+using namespace morva::detail;
+
+extern "C" void morva_options_init(morva_options* options) {
+  if (options == nullptr) return;
+  std::memset(options, 0, sizeof *options);
+  options->size = sizeof *options;
+  options->dst = MORVA_DST_COMPATIBLE;
+}
+
+extern "C" int morva_parse(const char* text, const morva_options* options, morva_result* result) {
+  return modern_parse(text, options, result, nullptr, nullptr, nullptr);
+}
+
+extern "C" const char* morva_error_text(int error) {
+  switch (error) {
+    case MORVA_OK:
+      return "no error";
+    case MORVA_ERROR_SYNTAX:
+      return "not a date expression";
+    case MORVA_ERROR_UNKNOWN_WORD:
+      return "unknown word";
+    case MORVA_ERROR_NUMBER:
+      return "number too large";
+    case MORVA_ERROR_INVALID_DATE:
+      return "no such date or time";
+    case MORVA_ERROR_RANGE:
+      return "outside the years 0001 to 9999";
+    case MORVA_ERROR_REPEATED_ITEM:
+      return "two items of a kind that may occur once";
+    case MORVA_ERROR_UNKNOWN_ZONE:
+      return "unknown zone";
+    case MORVA_ERROR_ZONE_LETTER:
+      return "one-letter zone other than Z";
+    case MORVA_ERROR_BYTE:
+      return "byte outside the language";
+    case MORVA_ERROR_AMBIGUOUS:
+      return "ambiguous reading refused";
+    case MORVA_ERROR_SKIPPED_TIME:
+      return "wall time skipped by a change of the clock";
+    case MORVA_ERROR_REPEATED_TIME:
+      return "wall time repeated by a change of the clock";
+    case MORVA_ERROR_ARGUMENT:
+      return "invalid argument";
+    default:
+      return "";
+  }
+}
+
+extern "C" size_t morva_error_message(char* buf, size_t size, const char* text,
+                                      const morva_result* result) {
+  if (buf == nullptr) size = 0;
+  char line[1024];
+  LineWriter w(line, sizeof line);
+  w.begin();
+  if (result == nullptr || text == nullptr) {
+    w.add("no result or no text");
+  } else if (result->error == MORVA_ERROR_ARGUMENT) {
+    w.add("invalid argument: a null text, or options of an unknown size or value");
+  } else if (result->error == MORVA_OK) {
+    w.add("no error");
+  } else {
+    Fault f;
+    std::memcpy(&f, result->detail, sizeof f);
+    write_fault(w, text, f, LocalTime());
+  }
+  CutWriter out(buf, size);
+  out.append(w.data(), w.size());
+  return w.size();
+}
+
+extern "C" const morva_zone* morva_zone_get(const char* name) {
+  if (name == nullptr) return nullptr;
+  return zone_handle(name);
+}
+
+extern "C" const char* morva_zone_name(const morva_zone* zone) {
+  return zone == nullptr ? "" : zone->name;
+}
+
+extern "C" int morva_parse_explain(char* buf, size_t size, const char* text,
+                                   const morva_options* options, morva_result* result) {
+  return modern_explain(buf, size, text, options, result);
+}

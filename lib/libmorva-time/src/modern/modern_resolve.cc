@@ -1,0 +1,359 @@
+// SPDX-License-Identifier: MIT
+// The modern reading's steps from fields to an instant: the date (given, or today's in the zone
+// the text is read in, moved by day words, weekdays and calendar phrases), the time of day,
+// the calendar shifts (months clamp to the month's last day, days keep the wall clock), the
+// wall time read in the zone with the daylight-saving choice, and last the exact shifts.
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <utility>
+
+#include "civil/civil.h"
+#include "compat/time_range.h"
+#include "modern/modern.h"
+#include "morva-time.h"
+#include "zone/zone.h"
+
+namespace morva::detail {
+
+namespace {
+
+constexpr int64_t kNanosPerSecond = 1000000000;
+constexpr int64_t kFirstYear = 1;
+constexpr int64_t kLastYear = 9999;
+
+constexpr int32_t days_in_month(int64_t y, int32_t m) {
+  constexpr int32_t kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && is_leap_year(y) ? 29 : kLengths[m - 1];
+}
+
+// The zone that wall times are read in: a fixed offset, a zone of the engine, or the
+// platform's local zone (for the TZ values that only the platform reads exactly).
+struct ZoneView {
+  const Zone* zone = nullptr;
+  bool platform = false;
+  int32_t fixed_offset = 0;
+
+  int32_t offset_at(int64_t t) const {
+    if (zone != nullptr) return zone_offset_at(*zone, t).offset;
+    if (platform) {
+      std::tm tm{};
+      const auto tt = static_cast<std::time_t>(t);
+      if (localtime_r(&tt, &tm) == nullptr) return 0;
+      return static_cast<int32_t>(tm.tm_gmtoff);
+    }
+    return fixed_offset;
+  }
+
+  LocalResolution resolve(int64_t wall) const {
+    if (zone != nullptr) return zone_resolve_local(*zone, wall);
+    LocalResolution r{};
+    if (!platform) {
+      r.count = 1;
+      r.instant[0] = wall - fixed_offset;
+      r.offset[0] = fixed_offset;
+      return r;
+    }
+    // The platform's zone: the offsets a day either side are the only ones that can read
+    // this wall time; each that reads it back gives an instant.
+    const int32_t before = offset_at(wall - 86400);
+    const int32_t after = offset_at(wall + 86400);
+    for (const int32_t o : {before, after}) {
+      const int64_t t = wall - o;
+      if (offset_at(t) != o) continue;
+      if (r.count == 1 && r.instant[0] == t) continue;
+      r.instant[r.count] = t;
+      r.offset[r.count] = o;
+      ++r.count;
+    }
+    if (r.count == 2 && r.instant[0] > r.instant[1]) {
+      std::swap(r.instant[0], r.instant[1]);
+      std::swap(r.offset[0], r.offset[1]);
+    }
+    r.gap_offset_before = before;
+    r.gap_offset_after = after;
+    return r;
+  }
+};
+
+// An item of the text that a fault names: where it stands and what it is.
+struct Blame {
+  Span at;
+  ItemKind kind;
+};
+
+bool refuse(Parse& p, FaultKind kind, Blame b, const CalendarFields& fields) {
+  Fault f;
+  f.kind = kind;
+  f.at = b.at;
+  f.fields = fields;
+  f.other = b.at;
+  f.have_other = b.at.valid();
+  f.item_kind = b.kind;
+  fail(p, f);
+  return false;
+}
+
+// What a fault of the date names: the date, else the calendar phrase or the day word.
+Blame date_blame(const ModernFields& f) {
+  if (f.date_span.valid()) return {f.date_span, ItemKind::kDate};
+  if (f.day_span.valid())
+    return {f.day_span, f.month_day != DayOfMonth::kNone ? ItemKind::kPhrase : ItemKind::kDayWord};
+  return {f.weekday_span, ItemKind::kWeekday};
+}
+
+// What a fault of a result outside the range names: the relative items that moved it there,
+// else the epoch time or the date.
+Blame shift_blame(const ModernFields& f) {
+  if (f.relative_span.valid()) return {f.relative_span, ItemKind::kRelative};
+  if (f.epoch_span.valid()) return {f.epoch_span, ItemKind::kEpoch};
+  return date_blame(f);
+}
+
+CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t minute,
+                         int32_t second) {
+  return {m, d, y, hour, minute, second, MERIDIAN_24H, 0};
+}
+
+}  // namespace
+
+bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, ModernInstant* out) {
+  out->warnings = 0;
+  ZoneView view;
+  if (f.zone_kind == ZoneGiven::kNamed) {
+    view.zone = f.zone;
+  } else if (f.zone_kind == ZoneGiven::kOffset) {
+    view.fixed_offset = f.zone_offset;
+  } else {
+    view.zone = o.zone;
+    view.platform = o.platform_local;
+  }
+
+  const int64_t now = o.now_seconds;
+  int64_t base_seconds = 0;
+  int64_t base_nanos = 0;
+  bool base_is_instant = false;
+  if (f.have_epoch) {
+    base_seconds = f.epoch_seconds;
+    base_nanos = f.epoch_nanos;
+    base_is_instant = true;
+  }
+  const bool calendar_shift = f.rel_months != 0 || f.rel_days != 0;
+  const bool absolute = f.have_date || f.have_time || f.day_word || f.have_weekday ||
+                        f.month_day != DayOfMonth::kNone;
+  if (!f.have_epoch && !absolute && !f.now_word && f.have_relative && !calendar_shift) {
+    // Exact shifts of now alone need no wall time at all.
+    base_seconds = now;
+    base_nanos = o.now_nanoseconds;
+    base_is_instant = true;
+  }
+
+  int64_t instant = base_seconds;
+  int64_t nanos = base_nanos;
+  if (!base_is_instant || calendar_shift) {
+    // The wall clock of the start in the zone of the reading.
+    const int64_t from = f.have_epoch ? base_seconds : now;
+    // A date written whole needs no day of the start, and with a clock time no time of day
+    // of it either: then the start's zone is not asked at all.
+    const bool whole_date =
+        f.have_date && f.year_given && f.month_given && f.month_day == DayOfMonth::kNone;
+    const int64_t from_wall = whole_date && f.have_time ? 0 : from + view.offset_at(from);
+    const int64_t now_time_of_day = floor_mod(from_wall, kSecondsPerDay);
+    // A clock time written with its own zone but no date ("10:30 +05", "tomorrow 5pm PST")
+    // falls on the reader's day, as the calendar of the zone the text is read in has it: the
+    // day is the reader's, the clock time the text's.
+    int64_t day_wall = from_wall;
+    if (f.zone_kind != ZoneGiven::kNone && f.have_time && !f.have_epoch && !whole_date) {
+      ZoneView reader;
+      reader.zone = o.zone;
+      reader.platform = o.platform_local;
+      day_wall = from + reader.offset_at(from);
+    }
+    const CivilDate today = whole_date ? CivilDate{f.year, f.month, f.day, 0}
+                                       : civil_from_days(floor_div(day_wall, kSecondsPerDay));
+
+    int64_t y = today.year;
+    int32_t m = today.month;
+    int32_t d = today.day;
+    if (f.month_day != DayOfMonth::kNone) {
+      if (f.month_given) {
+        m = f.month;
+        if (f.year_given) y = f.year;
+      } else {
+        const int64_t n = y * 12 + (m - 1) + f.phrase_months;
+        y = floor_div(n, 12);
+        m = static_cast<int32_t>(floor_mod(n, 12)) + 1;
+      }
+      if (y < kFirstYear || y > kLastYear)
+        return refuse(p, FaultKind::kYearRange, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
+      // A month written as a number may be none ("14/111 ... of next month").
+      if (m < 1 || m > 12)
+        return refuse(p, FaultKind::kMonth, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
+      d = f.month_day == DayOfMonth::kFirst ? 1
+          : f.month_day == DayOfMonth::kDay ? f.day
+                                            : days_in_month(y, m);
+      if (f.month_day == DayOfMonth::kWeekday) {
+        // The nth weekday from the month's first day, or the last from its last day.
+        const int32_t length = days_in_month(y, m);
+        if (f.month_weekday_ordinal > 0) {
+          const auto first = static_cast<int32_t>(floor_mod(days_from_civil(y, m, 1) + 4, 7));
+          // Counted wide: an ordinal may be any number that the text can hold. A day past
+          // the month that does not fit its field is named as the largest one, which no
+          // month has either.
+          const int64_t nth = 1 + floor_mod(f.month_weekday - first, 7) +
+                              (int64_t{f.month_weekday_ordinal} - 1) * 7;
+          d = static_cast<int32_t>(std::min(nth, kInt32Max));
+        } else {
+          const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
+          d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
+        }
+        if (d > length)
+          return refuse(p, FaultKind::kDay, date_blame(f), fields_of(y, m, d, 0, 0, 0));
+      }
+    } else if (f.have_date) {
+      if (f.year_given) y = f.year;
+      if (f.month_given) m = f.month;
+      d = f.day;
+    }
+    if (!f.have_epoch) {
+      const Blame b = date_blame(f);
+      if (y < kFirstYear || y > kLastYear)
+        return refuse(p, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
+      if (f.date_form == DateForm::kOrdinal && f.have_date && (m < 1 || m > 12))
+        return refuse(p, FaultKind::kYearDay, b,
+                      fields_of(y, 0, d, is_leap_year(y) ? 366 : 365, 0, 0));
+      if (f.date_form == DateForm::kWeek && f.have_date && (m < 1 || m > 12)) {
+        // A year has 53 weeks when it begins on a Thursday, or on a Wednesday in a leap year.
+        const int64_t jan1 = floor_mod(days_from_civil(y, 1, 1) + 4, 7);  // 0 = Sunday
+        const int32_t weeks = jan1 == 4 || (jan1 == 3 && is_leap_year(y)) ? 53 : 52;
+        return refuse(p, FaultKind::kWeekDate, b, fields_of(y, f.week, f.week_day, weeks, 0, 0));
+      }
+      if (m < 1 || m > 12) return refuse(p, FaultKind::kMonth, b, fields_of(y, m, d, 0, 0, 0));
+      if (d < 1 || d > days_in_month(y, m))
+        return refuse(p, FaultKind::kDay, b, fields_of(y, m, d, 0, 0, 0));
+    }
+    int64_t days = days_from_civil(y, m, d) + f.day_offset;
+
+    // A weekday written beside a date that falls on another ("Mon, 10 Mar 2024", a Sunday):
+    // the date wins, and the reading warns.
+    if (f.have_weekday && f.have_date && f.weekday_mode == WeekdayMode::kThis &&
+        floor_mod(days + 4, 7) != f.weekday)
+      out->warnings |= kWarnWeekdayMismatch;
+
+    // A weekday with "next week", "last week" or "this week" names its day in that week,
+    // Monday to Sunday: "monday next week" is the Monday after this week's Sunday.
+    int64_t rel_days = f.rel_days;
+    if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone &&
+        f.weekday_mode == WeekdayMode::kThis && f.week_shift_given) {
+      const int64_t monday = days - floor_mod(days + 3, 7);  // 1970-01-01 was a Thursday
+      days = monday + int64_t{f.week_shift} * 7 + floor_mod(f.weekday - 1, 7);
+      rel_days -= int64_t{f.week_shift} * 7;
+    } else if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
+      // A weekday moves the start day, unless a date gave it.
+      const int64_t wd = floor_mod(days + 4, 7);  // 1970-01-01 was a Thursday; 0 = Sunday
+      int64_t delta = floor_mod(f.weekday - wd, 7);
+      switch (f.weekday_mode) {
+        case WeekdayMode::kThis:
+          break;
+        case WeekdayMode::kOrdinal:
+          // "third friday": the third from the start day on (ordinals are 1 or more).
+          if (f.weekday_ordinal > 1) delta += (int64_t{f.weekday_ordinal} - 1) * 7;
+          break;
+        case WeekdayMode::kNext:
+          if (delta == 0) delta = 7;
+          break;
+        case WeekdayMode::kLast:
+          delta = -floor_mod(wd - f.weekday, 7);
+          if (delta == 0) delta = -7;
+          break;
+      }
+      days += delta;
+    }
+
+    // The time of day: written, or now's for a text of relative items or "now", else midnight.
+    int64_t time_of_day = 0;
+    if (f.have_time) {
+      // Second 60 is a leap second; POSIX's count of seconds since the epoch gives it the
+      // value of the next minute's first second, which is where it is read.
+      if (f.meridian != MERIDIAN_24H || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
+          f.minute > 59 || f.second < 0 || f.second > 60) {
+        Fault fl;
+        fl.kind = FaultKind::kClock;
+        fl.fields = fields_of(y, m, d, f.hour, f.minute, f.second);
+        fl.fields.meridian = f.meridian;
+        fl.at = f.time_span;
+        fl.other = f.time_span;
+        fl.have_other = true;
+        fl.item_kind = ItemKind::kClock;
+        fail(p, fl);
+        return false;
+      }
+      time_of_day = int64_t{f.hour} * 3600 + int64_t{f.minute} * 60 + f.second;
+      nanos = f.nanos;
+      if (f.end_of_day) days += 1;
+    } else if (f.now_word || (!absolute && (f.have_relative || f.have_epoch))) {
+      time_of_day = now_time_of_day;
+      nanos = f.have_epoch ? base_nanos : o.now_nanoseconds;
+    }
+
+    // Calendar shifts: months first, clamped to the last day of the target month, then days.
+    if (f.rel_months != 0) {
+      const CivilDate c = civil_from_days(days);
+      const int64_t n = c.year * 12 + (c.month - 1) + f.rel_months;
+      const int64_t ty = floor_div(n, 12);
+      const auto tm = static_cast<int32_t>(floor_mod(n, 12)) + 1;
+      // The day named is the start's, as the shift keeps it (no month beyond the range has
+      // a length to clamp it to).
+      if (ty < kFirstYear || ty > kLastYear)
+        return refuse(p, FaultKind::kYearRange, shift_blame(f), fields_of(ty, tm, c.day, 0, 0, 0));
+      const int32_t td = c.day < days_in_month(ty, tm) ? c.day : days_in_month(ty, tm);
+      days = days_from_civil(ty, tm, td);
+    }
+    days += rel_days;
+    const CivilDate target = civil_from_days(days);
+    if (target.year < kFirstYear || target.year > kLastYear)
+      return refuse(p, FaultKind::kYearRange, f.rel_days != 0 ? shift_blame(f) : date_blame(f),
+                    fields_of(target.year, target.month, target.day, 0, 0, 0));
+
+    const int64_t wall = days * kSecondsPerDay + time_of_day;
+    const LocalResolution r = view.resolve(wall);
+    const Blame where = f.have_time ? Blame{f.time_span, ItemKind::kClock} : date_blame(f);
+    if (r.count == 1) {
+      instant = r.instant[0];
+    } else if (r.count == 2) {
+      if (o.dst == MORVA_DST_REJECT)
+        return refuse(p, FaultKind::kRepeatedTime, where,
+                      fields_of(target.year, target.month, target.day,
+                                static_cast<int32_t>(time_of_day / 3600),
+                                static_cast<int32_t>(time_of_day / 60 % 60),
+                                static_cast<int32_t>(time_of_day % 60)));
+      instant = o.dst == MORVA_DST_LATER ? r.instant[1] : r.instant[0];
+    } else {
+      if (o.dst == MORVA_DST_REJECT)
+        return refuse(p, FaultKind::kSkippedTime, where,
+                      fields_of(target.year, target.month, target.day,
+                                static_cast<int32_t>(time_of_day / 3600),
+                                static_cast<int32_t>(time_of_day / 60 % 60),
+                                static_cast<int32_t>(time_of_day % 60)));
+      // Compatible and later move forward by the length of the gap, earlier back by it.
+      instant = wall - (o.dst == MORVA_DST_EARLIER ? r.gap_offset_after : r.gap_offset_before);
+    }
+  }
+
+  // The exact shifts, in seconds and nanoseconds.
+  int64_t total_nanos = nanos + f.rel_nanos % kNanosPerSecond;
+  // Every term lies within the grammar's limit on sums, so none of these leaves 64 bits.
+  int64_t seconds = instant + f.rel_seconds + f.rel_nanos / kNanosPerSecond;
+  seconds += floor_div(total_nanos, kNanosPerSecond);
+  total_nanos = floor_mod(total_nanos, kNanosPerSecond);
+  const CivilDate last = civil_from_days(floor_div(seconds, kSecondsPerDay));
+  if (last.year < kFirstYear || last.year > kLastYear)
+    return refuse(p, FaultKind::kYearRange, shift_blame(f),
+                  fields_of(last.year, last.month, last.day, 0, 0, 0));
+  out->seconds = seconds;
+  out->nanos = static_cast<int32_t>(total_nanos);
+  out->utc_offset = view.offset_at(seconds);
+  return true;
+}
+
+}  // namespace morva::detail
