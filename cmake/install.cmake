@@ -76,7 +76,9 @@ install(FILES
 
 # pkg-config file. It is written when installing, not when configuring, so that it names the
 # prefix actually installed into: `cmake --install --prefix DIR` and a package build both get
-# their own paths in it.
+# their own paths in it. Installed into a prefix of its own (not /, /usr or /usr/local, where the
+# loader looks anyway), the file also gives a runpath to the library's directory, so that a
+# program built with it runs without LD_LIBRARY_PATH.
 foreach(kind LIBDIR INCLUDEDIR)
   if(IS_ABSOLUTE "${CMAKE_INSTALL_${kind}}")
     set(MORVA_TIME_PC_${kind} "${CMAKE_INSTALL_${kind}}")
@@ -87,6 +89,10 @@ endforeach()
 set(MORVA_TIME_PC ${PROJECT_BINARY_DIR}/pkgconfig/morva-time.pc)
 install(CODE "
   set(MORVA_TIME_PC_PREFIX \"\${CMAKE_INSTALL_PREFIX}\")
+  set(MORVA_TIME_PC_RPATH \"\")
+  if(NOT MORVA_TIME_PC_PREFIX MATCHES [[^/((usr|usr/local)/?)?$]])
+    set(MORVA_TIME_PC_RPATH \" -Wl,-rpath,\\\${libdir}\")
+  endif()
   set(MORVA_TIME_PC_LIBDIR [==[${MORVA_TIME_PC_LIBDIR}]==])
   set(MORVA_TIME_PC_INCLUDEDIR [==[${MORVA_TIME_PC_INCLUDEDIR}]==])
   set(PROJECT_VERSION [==[${PROJECT_VERSION}]==])

@@ -103,10 +103,12 @@ case "$cflags $libs" in *"$build"* | *"$src"*) fail "pkg-config points into the 
 # shellcheck disable=SC2086  # the flags are words
 cc -std=c99 -Wall -Wextra -Wpedantic -Werror -o "$work/c-consumer" tests/consumers/c/consumer.c \
   $cflags $libs
-loads=$(LD_LIBRARY_PATH=$stage/$libdir ldd "$work/c-consumer")
+# The staged prefix is a private one, so pkg-config gives a runpath to it: the consumer loads
+# the staged library with no LD_LIBRARY_PATH.
+loads=$(env -u LD_LIBRARY_PATH ldd "$work/c-consumer")
 grep -qF " => $stage/$libdir/libmorva-time.so.1 " <<<"$loads" ||
-  { echo "$loads"; fail "the C consumer does not load the staged library"; }
-LD_LIBRARY_PATH=$stage/$libdir "$work/c-consumer"
+  { echo "$loads"; fail "the C consumer does not load the staged library by its runpath"; }
+env -u LD_LIBRARY_PATH "$work/c-consumer"
 
 section "C++ consumer through find_package(MorvaTime 1)"
 cmake -S tests/consumers/cmake -B "$work/cmake-consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
@@ -192,6 +194,8 @@ dpkg-deb -x "$dev" "$work/dev"
 dpkg-deb -e "$runtime" "$work/runtime-control"
 grep -qx 'prefix=/usr' "$work/dev/usr/lib/$multiarch/pkgconfig/morva-time.pc" ||
   fail "the packaged morva-time.pc does not name the prefix /usr"
+! grep -q rpath "$work/dev/usr/lib/$multiarch/pkgconfig/morva-time.pc" ||
+  fail "the packaged morva-time.pc gives a runpath, which a system prefix must not"
 
 section "lintian reports no error"
 # The overrides, each with its reason, are cmake/debian/<package>.lintian-overrides.
