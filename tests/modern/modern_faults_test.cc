@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "civil_time.h"
@@ -114,6 +115,69 @@ TEST(ModernFaults, MessagesAreCutAsSnprintfCutsThem) {
   EXPECT_EQ(morva_error_message(small, sizeof small, "tomorow", &r), whole.size());
   EXPECT_STREQ(small, whole.substr(0, 7).c_str());
   EXPECT_EQ(morva_error_message(nullptr, 0, "tomorow", &r), whole.size());
+}
+
+// A message asked for with a text shorter than the one parsed quotes nothing past the short
+// text's end: the bytes after its NUL stay unread, and an exact-size copy on the heap shows an
+// overread to the sanitizer build.
+TEST(ModernFaults, AMessageReadsNoFurtherThanItsText) {
+  const char* const parsed[] = {
+      "1234567890 tomorow",           // an unknown word past the short text
+      "10:30 10:31 10:32",            // two spans, both past it
+      "10:30 (EST",                   // a comment never closed
+      "2024-03-10 12:00 \x01",        // a byte outside the language
+      "2024-03-10 Mars/Olympus",      // an unknown zone
+      "10:30 +05:61 next next next",  // a syntax fault with the item before it
+  };
+  for (const char* text : parsed) {
+    SCOPED_TRACE(text);
+    morva_result r;
+    ASSERT_EQ(morva_parse(text, nullptr, &r), -1);
+    for (const char* shorter : {"", "now", "10"}) {
+      std::string storage = shorter;
+      storage += '\0';
+      storage += text;
+      char buf[512];
+      morva_error_message(buf, sizeof buf, storage.c_str(), &r);
+      const std::string message = buf;
+      for (const char* part : {"tomorow", "10:31", "10:32", "EST", "Mars", "+05:61", "next"})
+        EXPECT_EQ(message.find(part), std::string::npos) << shorter << ": " << message;
+      const std::size_t n = std::strlen(shorter) + 1;
+      const auto exact = std::make_unique<char[]>(n);
+      std::memcpy(exact.get(), shorter, n);
+      morva_error_message(buf, sizeof buf, exact.get(), &r);
+    }
+  }
+}
+
+// The explaining parse answers as morva_parse does for every argument it cannot read.
+TEST(ModernExplain, RefusesWhatTheParseRefuses) {
+  morva_options bad;
+  morva_options_init(&bad);
+  bad.size = 36;
+  for (const char* text : {static_cast<const char*>(nullptr), "now"}) {
+    for (const morva_options* options :
+         {static_cast<const morva_options*>(nullptr), static_cast<const morva_options*>(&bad)}) {
+      for (const bool with_result : {false, true}) {
+        SCOPED_TRACE(::testing::Message()
+                     << (text != nullptr) << (options != nullptr) << with_result);
+        morva_result plain{};
+        morva_result explained{};
+        const int want = morva_parse(text, options, with_result ? &plain : nullptr);
+        char report[32];
+        EXPECT_EQ(morva_parse_explain(report, sizeof report, text, options,
+                                      with_result ? &explained : nullptr),
+                  want);
+        EXPECT_EQ(explained.error, plain.error);
+        if (want != 0) {
+          EXPECT_EQ(std::string(report).rfind("error: ", 0), 0u) << report;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(morva_parse("now", nullptr, nullptr), -1);
+  char report[32];
+  EXPECT_EQ(morva_parse_explain(report, sizeof report, "now", nullptr, nullptr), -1);
 }
 
 TEST(ModernFaults, EveryKindHasAText) {

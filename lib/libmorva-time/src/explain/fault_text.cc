@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "compat/calendar.h"
 #include "compat/time_range.h"
@@ -167,9 +168,33 @@ const char* too_many_name(ItemKind k) {
   }
 }
 
+// A span held within the first `length` bytes, so that it never reaches past the text's NUL.
+Span within(Span s, std::size_t length) {
+  s.begin = s.begin < length ? s.begin : length;
+  s.end = s.end < s.begin ? s.begin : s.end < length ? s.end : length;
+  return s;
+}
+
+// The fault with its spans bounded by `text`: a result handed back with a shorter text than
+// the one parsed (or with a detail area never written) must not make the message read past it.
+Fault within_text(const Fault& given, const char* text) {
+  Fault f = given;
+  std::size_t farthest = 0;
+  for (const Span& s : {f.at, f.other, f.other_token}) {
+    farthest = s.end > farthest ? s.end : farthest;
+    farthest = s.begin > farthest ? s.begin : farthest;
+  }
+  const std::size_t length = strnlen(text, farthest);
+  f.at = within(f.at, length);
+  f.other = within(f.other, length);
+  f.other_token = within(f.other_token, length);
+  return f;
+}
+
 }  // namespace
 
-void write_fault(LineWriter& w, const char* text, const Fault& f, const LocalTime& local) {
+void write_fault(LineWriter& w, const char* text, const Fault& given, const LocalTime& local) {
+  const Fault f = within_text(given, text);
   switch (f.kind) {
     case FaultKind::kNone:
       w.add("the text is not a date expression");

@@ -219,26 +219,26 @@ class ModernTrace final : public ParseEvents {
 int modern_explain(char* buf, std::size_t size, const char* text, const morva_options* options,
                    morva_result* result) {
   if (buf == nullptr) size = 0;
-  morva_result local_result;
-  morva_result* r = result != nullptr ? result : &local_result;
-  if (text == nullptr) {
+  // The same arguments get morva_parse's answer: a null text or result is refused.
+  if (text == nullptr || result == nullptr) {
     CutWriter out(buf, size);
-    out.append("error: no text (a null pointer)\n");
-    return modern_parse(text, options, r, nullptr, nullptr, nullptr);
+    out.append(text == nullptr ? "error: no text (a null pointer)\n"
+                               : "error: no result (a null pointer)\n");
+    return modern_parse(text, options, result, nullptr, nullptr, nullptr);
   }
   ModernTrace trace(text);
   ModernFields f;
   ModernOptions o;
-  const int status = modern_parse(text, options, r, &trace, &f, &o);
-  if (r->error == MORVA_ERROR_ARGUMENT) {
+  const int status = modern_parse(text, options, result, &trace, &f, &o);
+  if (result->error == MORVA_ERROR_ARGUMENT) {
     CutWriter out(buf, size);
     out.append("error: invalid options\n");
     return status;
   }
   Parse p(text, CharClasses::ascii(), LocalTime(), nullptr);
   // The result holds a fault only when the parse failed.
-  if (status != 0) std::memcpy(&p.fault, r->detail, sizeof p.fault);
-  trace.report(p, f, o, options, *r, status, buf, size);
+  if (status != 0) std::memcpy(&p.fault, result->detail, sizeof p.fault);
+  trace.report(p, f, o, options, *result, status, buf, size);
   return status;
 }
 
