@@ -4,14 +4,17 @@
 // the strict flag refuses, and the arguments it refuses outright.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "civil_time.h"
 #include "modern_parse.h"
 #include "morva-time.h"
+#include "scoped_tz.h"
 
 namespace {
 
@@ -178,6 +181,38 @@ TEST(ModernExplain, RefusesWhatTheParseRefuses) {
   EXPECT_EQ(morva_parse("now", nullptr, nullptr), -1);
   char report[32];
   EXPECT_EQ(morva_parse_explain(report, sizeof report, "now", nullptr, nullptr), -1);
+}
+
+// Every size from none to past a larger record: a size that ends on a whole field reads the
+// fields it holds (a record without the zone reads in the process's zone, pinned to UTC here),
+// one that ends inside a field is refused before any of it is read.
+TEST(ModernFaults, OptionsOfEverySize) {
+  const ScopedTz tz("UTC0");
+  // The field ends of the record, by hand: flags, dst, has_now, now_seconds, now_nanoseconds,
+  // reserved, zone; and later records of 48 and 56 bytes whose new fields are zero.
+  constexpr uint32_t kEnds[] = {8, 12, 16, 24, 28, 32, 40, 48, 56};
+  ASSERT_EQ(sizeof(morva_options), 40u);
+  struct {
+    morva_options known;
+    unsigned char later[16];
+  } record{};
+  for (uint32_t size = 0; size <= sizeof(morva_options) + 16; ++size) {
+    SCOPED_TRACE(size);
+    morva_options_init(&record.known);
+    record.known.has_now = 1;
+    record.known.now_seconds = kNow;
+    record.known.zone = morva_zone_get("Asia/Kolkata");
+    record.known.size = size;
+    morva_result r;
+    const int status = morva_parse("2024-03-10 12:00", &record.known, &r);
+    if (std::find(std::begin(kEnds), std::end(kEnds), size) == std::end(kEnds)) {
+      EXPECT_EQ(status, -1);
+      EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+      continue;
+    }
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(r.seconds, size >= 40 ? at_offset(2024, 3, 10, 12, 0, 0, 330) : utc(2024, 3, 10, 12));
+  }
 }
 
 TEST(ModernFaults, EveryKindHasAText) {

@@ -72,6 +72,29 @@ int64_t clock_seconds(int32_t* nanos) {
   return static_cast<int64_t>(ts.tv_sec);
 }
 
+// The sizes at which a record of an older or of this version ends: on a whole field, never
+// inside one (a zone pointer copied in part would be dereferenced).
+constexpr std::size_t kRecordEnds[] = {
+    offsetof(morva_options, flags) + sizeof(morva_options::flags),
+    offsetof(morva_options, dst) + sizeof(morva_options::dst),
+    offsetof(morva_options, has_now) + sizeof(morva_options::has_now),
+    offsetof(morva_options, now_seconds) + sizeof(morva_options::now_seconds),
+    offsetof(morva_options, now_nanoseconds) + sizeof(morva_options::now_nanoseconds),
+    offsetof(morva_options, reserved) + sizeof(morva_options::reserved),
+    sizeof(morva_options),
+};
+static_assert(offsetof(morva_options, zone) + sizeof(void*) == sizeof(morva_options),
+              "a record ends on its last field");
+
+// A size that some version's record has: one of this version's field ends, or a later and
+// larger record, whose size is a whole number of its alignment as every struct's is.
+bool record_size(std::size_t size) {
+  if (size > sizeof(morva_options)) return size % alignof(morva_options) == 0;
+  for (const std::size_t end : kRecordEnds)
+    if (size == end) return true;
+  return false;
+}
+
 }  // namespace
 
 bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
@@ -79,9 +102,10 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
   morva_options o;
   morva_options_init(&o);
   if (in != nullptr) {
-    // Only as much as the caller's record holds; a record too small to hold `size` itself, or
-    // larger than any this library knows with a field set that it cannot read, is refused.
-    if (in->size < offsetof(morva_options, flags) + sizeof(uint32_t)) {
+    // Only as much as the caller's record holds; a record too small to hold `size` itself, one
+    // whose size ends inside a field, or one larger than any this library knows with a field
+    // set that it cannot read, is refused.
+    if (!record_size(in->size)) {
       *bad = true;
       return false;
     }
