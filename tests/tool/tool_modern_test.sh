@@ -319,6 +319,28 @@ check "--now=@-1.25" 0 "-1.250000000" "" --now=@-1.25 -e now
 check "--now before the epoch" 0 "0" "" --now=-86400 -u -e tomorrow
 check "--now beyond 2038" 0 "9999999999" "" --now=9999999999 -e now
 check "--now, a day past 2099" 0 "4102444800" "" --now=4102358400 -u -e tomorrow
+# Any 64-bit value, both ends included; a text that needs now there is refused with the date
+# it reached (worked out apart: -2^63 s falls on -292277022657-01-27, 2^63-1 s on
+# 292277026596-12-04), one that does not reads as ever.
+check "--now at the first second of 64 bits" 0 "0" "" --now=@-9223372036854775808 -e @0
+check "--now at the last second of 64 bits" 0 "0" "" --now=@9223372036854775807 -e @0
+check "--now at the first second with a fraction" 0 "1710080521" "" \
+  --now=@-9223372036854775807.5 -e 2024-03-10T14:22:01Z
+check "--now before the first second" 2 "" \
+  "morva-date: invalid --now value (seconds since the epoch, perhaps after '@') '@-9223372036854775808.5'
+Try 'morva-date --help'." --now=@-9223372036854775808.5 now
+check "--now after the last second" 2 "" \
+  "morva-date: invalid --now value (seconds since the epoch, perhaps after '@') '9223372036854775808'
+Try 'morva-date --help'." --now=9223372036854775808 now
+check "now at the first second of 64 bits" 1 "" \
+  "morva-date: cannot parse 'now': -292277022657-01-27 lies outside the years 0001..9999" \
+  --now=@-9223372036854775807 -z $ny now
+check "an hour before the first second" 1 "" \
+  "morva-date: cannot parse '1 hour ago': -292277022657-01-27 lies outside the years 0001..9999 (the relative item '1 hour ago' at column 1)" \
+  --now=@-9223372036854775808 -z $ny '1 hour ago'
+check "a second past the last second" 1 "" \
+  "morva-date: cannot parse '+1 second': 292277026596-12-04 lies outside the years 0001..9999 (the relative item '+1 second' at column 1)" \
+  --now=@9223372036854775807 -u '+1 second'
 
 # --explain: the library's report, read in the zone of -z with the reading's choices; the
 # verdict first, and the exit status says whether any expression failed.

@@ -54,12 +54,13 @@ bool read_now(const char* text, Instant* out) {
   const bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (*p < '0' || *p > '9') return false;
-  // The magnitude stays within INT64_MAX, so that its negation, and one second less for a
-  // negative value with a fraction, are both representable.
+  // Any 64-bit value: the magnitude goes up to 2^63 for a negative one, and to INT64_MAX for
+  // a positive one or a negative one with a fraction (whose whole second is one less).
+  constexpr uint64_t kLargest = static_cast<uint64_t>(INT64_MAX);
   uint64_t magnitude = 0;
   for (; *p >= '0' && *p <= '9'; ++p) {
     magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
-    if (magnitude > static_cast<uint64_t>(INT64_MAX)) return false;
+    if (magnitude > kLargest + 1) return false;
   }
   int64_t fraction = 0;
   if (*p == '.') {
@@ -73,6 +74,12 @@ bool read_now(const char* text, Instant* out) {
     for (; digits < 9; ++digits) fraction *= 10;
   }
   if (*p != '\0') return false;
+  if (magnitude > kLargest && (!negative || fraction != 0)) return false;
+  if (magnitude > kLargest) {
+    out->seconds = INT64_MIN;
+    out->nanoseconds = 0;
+    return true;
+  }
   const auto whole = static_cast<int64_t>(magnitude);
   if (!negative || fraction == 0) {
     out->seconds = negative ? -whole : whole;

@@ -110,6 +110,18 @@ Blame shift_blame(const ModernFields& f) {
   return date_blame(f);
 }
 
+// An instant as a day and a second of that day, with an offset added: split before adding, so
+// that an instant at either end of 64 bits, and its wall clock, never leave them.
+struct DaySecond {
+  int64_t day;
+  int64_t second;
+};
+DaySecond day_second(int64_t t, int64_t offset) {
+  const int64_t second = floor_mod(t, kSecondsPerDay) + offset;
+  return {floor_div(t, kSecondsPerDay) + floor_div(second, kSecondsPerDay),
+          floor_mod(second, kSecondsPerDay)};
+}
+
 CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t minute,
                          int32_t second) {
   return {m, d, y, hour, minute, second, MERIDIAN_24H, 0};
@@ -157,20 +169,21 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
     // of it either: then the start's zone is not asked at all.
     const bool whole_date =
         f.have_date && f.year_given && f.month_given && f.month_day == DayOfMonth::kNone;
-    const int64_t from_wall = whole_date && f.have_time ? 0 : from + view.offset_at(from);
-    const int64_t now_time_of_day = floor_mod(from_wall, kSecondsPerDay);
+    const DaySecond from_wall =
+        whole_date && f.have_time ? DaySecond{0, 0} : day_second(from, view.offset_at(from));
+    const int64_t now_time_of_day = from_wall.second;
     // A clock time written with its own zone but no date ("10:30 +05", "tomorrow 5pm PST")
     // falls on the reader's day, as the calendar of the zone the text is read in has it: the
     // day is the reader's, the clock time the text's.
-    int64_t day_wall = from_wall;
+    DaySecond day_wall = from_wall;
     if (f.zone_kind != ZoneGiven::kNone && f.have_time && !f.have_epoch && !whole_date) {
       ZoneView reader;
       reader.zone = o.zone;
       reader.platform = o.platform_local;
-      day_wall = from + reader.offset_at(from);
+      day_wall = day_second(from, reader.offset_at(from));
     }
-    const CivilDate today = whole_date ? CivilDate{f.year, f.month, f.day, 0}
-                                       : civil_from_days(floor_div(day_wall, kSecondsPerDay));
+    const CivilDate today =
+        whole_date ? CivilDate{f.year, f.month, f.day, 0} : civil_from_days(day_wall.day);
 
     int64_t y = today.year;
     int32_t m = today.month;
@@ -340,16 +353,20 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
     }
   }
 
-  // The exact shifts, in seconds and nanoseconds.
+  // The exact shifts, in seconds and nanoseconds. The shifts lie within the grammar's limit on
+  // sums, but the instant may be now at either end of 64 bits: the sum is taken as days and
+  // seconds of the day, and formed whole only once it lies in the years of the range.
   int64_t total_nanos = nanos + f.rel_nanos % kNanosPerSecond;
-  // Every term lies within the grammar's limit on sums, so none of these leaves 64 bits.
-  int64_t seconds = instant + f.rel_seconds + f.rel_nanos / kNanosPerSecond;
-  seconds += floor_div(total_nanos, kNanosPerSecond);
+  const int64_t shift =
+      f.rel_seconds + f.rel_nanos / kNanosPerSecond + floor_div(total_nanos, kNanosPerSecond);
   total_nanos = floor_mod(total_nanos, kNanosPerSecond);
-  const CivilDate last = civil_from_days(floor_div(seconds, kSecondsPerDay));
+  const DaySecond at = day_second(instant, floor_mod(shift, kSecondsPerDay));
+  const int64_t day = at.day + floor_div(shift, kSecondsPerDay);
+  const CivilDate last = civil_from_days(day);
   if (last.year < kFirstYear || last.year > kLastYear)
     return refuse(p, FaultKind::kYearRange, shift_blame(f),
                   fields_of(last.year, last.month, last.day, 0, 0, 0));
+  const int64_t seconds = day * kSecondsPerDay + at.second;
   out->seconds = seconds;
   out->nanos = static_cast<int32_t>(total_nanos);
   out->utc_offset = view.offset_at(seconds);
