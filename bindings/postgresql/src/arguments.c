@@ -34,6 +34,10 @@ static int32 dst_choice(const text* value) {
   const size_t length = VARSIZE_ANY_EXHDR(value);
   size_t i;
 
+  /* Every row of a query passes the same choice, most often written as here. */
+  for (i = 0; i < lengthof(choices); i++)
+    if (strlen(choices[i].name) == length && memcmp(choices[i].name, data, length) == 0)
+      return choices[i].choice;
   for (i = 0; i < lengthof(choices); i++)
     if (strlen(choices[i].name) == length && pg_strncasecmp(choices[i].name, data, length) == 0)
       return choices[i].choice;

@@ -10,13 +10,22 @@
 /* 1970-01-01 less 2000-01-01, in seconds. */
 #define EPOCH_SHIFT ((int64)(POSTGRES_EPOCH_JDATE - UNIX_EPOCH_JDATE) * SECS_PER_DAY)
 
+/* The microsecond that timestamptz's input gives a fraction of nanoseconds: it reads the
+ * fraction with strtod and rounds fraction * 1e6 with rint (to nearest, ties to even, on the
+ * double). The double nearest nanoseconds / 1e9 is the one strtod gives for the same digits,
+ * so the same computation rounds every text as the cast does, ties included: a fraction
+ * ending in 500 nanoseconds lands on either side of the tie as its double does. Away from a
+ * tie the double's error (under 1e-9 microseconds) cannot change the result, and integers
+ * give it without the division. */
+static int64 rounded_micro(int32 nanoseconds) {
+  const int32 below = nanoseconds % 1000;
+
+  if (below == 500) return (int64)rint((double)nanoseconds / 1e9 * 1e6);
+  return nanoseconds / 1000 + (below > 500 ? 1 : 0);
+}
+
 bool morva_pg_to_timestamptz(int64 seconds, int32 nanoseconds, TimestampTz* out) {
-  /* timestamptz's input reads a fraction with strtod and rounds fraction * 1e6 with rint
-   * (to nearest, ties to even on the double). The double nearest nanoseconds / 1e9 is the
-   * one strtod gives for the same digits, so this rounds every text as the cast does: a
-   * fraction of 9 digits ending in 500 can go either way, as it does there. */
-  const double fraction = (double)nanoseconds / 1e9;
-  const int64 micro = (int64)rint(fraction * 1e6); /* 0 .. 1000000 */
+  const int64 micro = rounded_micro(nanoseconds); /* 0 .. 1000000 */
   int64 shifted;
   int64 result;
 
