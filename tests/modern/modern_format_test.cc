@@ -4,8 +4,12 @@
 // which it writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <string>
+#include <vector>
 
 #include "morva-time.h"
 #include "scoped_tz.h"
@@ -80,6 +84,62 @@ TEST(ModernFormat, NothingIsWrittenWhenTheTextCannotBeRight) {
   }
   EXPECT_EQ(0u, morva_format(nullptr, 10, "%F", 0, 0, utc));
   EXPECT_EQ(0u, morva_format(buf, 0, "%F", 0, 0, utc));
+}
+
+// A text longer than the buffer is never cut: the whole text when it fits with its NUL, else
+// 0, at every size; also where one run of strftime's conversions expands past any buffer of
+// a fixed size, and where a conversion's width or the zone's abbreviation alone does.
+TEST(ModernFormat, ALongTextIsWholeOrNothing) {
+  // The expected texts come from the platform's strftime in UTC and from the digits by hand.
+  const std::time_t at = 1710080521;
+  std::tm utc_tm{};
+  ASSERT_NE(gmtime_r(&at, &utc_tm), nullptr);
+  char c_text[128];
+  ASSERT_NE(std::strftime(c_text, sizeof c_text, "%c ", &utc_tm), 0u);
+  std::string format = "%Y|";
+  std::string want = "2024|";
+  for (int i = 0; i < 30; ++i) {
+    format += "%c ";
+    want += c_text;
+  }
+  format += "|%N";
+  want += "|000000005";
+  const struct {
+    std::string format;
+    std::string want;
+  } cases[] = {
+      {format, want},
+      {"%2000Y!", std::string(1996, '0') + "2024!"},
+      {"[%-3000H]", "[" + std::string(2998, ' ') + "14]"},
+  };
+  const morva_zone* utc = morva_zone_get("UTC");
+  for (const auto& c : cases) {
+    std::vector<char> buf(c.want.size() + 8);
+    for (std::size_t size = 0; size <= buf.size(); ++size) {
+      SCOPED_TRACE(::testing::Message() << c.format.substr(0, 12) << " in " << size);
+      std::fill(buf.begin(), buf.end(), '#');
+      const std::size_t n = morva_format(buf.data(), size, c.format.c_str(), at, 5, utc);
+      if (size > c.want.size()) {
+        ASSERT_EQ(n, c.want.size());
+        ASSERT_EQ(std::string(buf.data()), c.want);
+      } else {
+        ASSERT_EQ(n, 0u);
+      }
+    }
+  }
+}
+
+TEST(ModernFormat, AHugeZoneAbbreviationIsWholeOrNothing) {
+  const std::string abbreviation(100000, 'A');
+  ScopedTz tz(("<" + abbreviation + ">0").c_str());
+  const std::string want = "2024 " + abbreviation + " +00:00";
+  std::vector<char> buf(want.size() + 1);
+  EXPECT_EQ(morva_format(buf.data(), buf.size(), "%Y %Z %:z", 1710080521, 0, nullptr), want.size());
+  EXPECT_EQ(std::string(buf.data()), want);
+  for (const std::size_t size : {std::size_t{512}, std::size_t{65536}, want.size()}) {
+    SCOPED_TRACE(size);
+    EXPECT_EQ(morva_format(buf.data(), size, "%Y %Z %:z", 1710080521, 0, nullptr), 0u);
+  }
 }
 
 // A null zone is the process's zone as TZ names it at the call.

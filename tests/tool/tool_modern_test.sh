@@ -238,6 +238,17 @@ forms <<'EOF'
 EOF
 # An empty format prints an empty line.
 check "-f ''" 0 "" "" --now=$now -f '' now
+# A format whose text is long is printed whole: here one run of strftime's conversions gives
+# 30 times "Wed Jan 31 20:00:00 2024 " (%c of the C locale, by hand) between the year and the
+# nanoseconds; one whose text passes 16 MiB (a width of 99999999) is refused, never cut.
+long_format="%Y|" long_want="2024|"
+for _ in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 28 29 30; do
+  long_format="$long_format%c " long_want="${long_want}Wed Jan 31 20:00:00 2024 "
+done
+check "-f with a long run" 0 "$long_want|000000005" "" --now=$now -u -f "$long_format|%N" @$now.000000005
+check "-f past 16 MiB" 1 "" \
+  "morva-date: cannot show 'now': the format gives no text within 16777216 bytes" \
+  --now=$now -u -f '%99999999Y' now
 # An instant whose year in the zone of output lies outside 0001..9999 cannot be shown.
 check "year 0 in New York" 1 "" \
   "morva-date: cannot show '0001-01-01T00:00:00Z': -62135596800 seconds falls in a year outside 0001..9999 in America/New_York" \

@@ -44,18 +44,27 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
   if (year < 1 || year > 9999) return 0;
 
   std::size_t len = 0;
-  // The format is cut into runs of text for strftime and the conversions it lacks.
-  char run[256];
-  std::size_t run_len = 0;
+  // The format is cut into runs of text for strftime and the conversions it lacks. A run is
+  // kept after one plain byte, which strftime copies as it is: 0 from the run with it means
+  // only that the text does not fit, where 0 from the run alone may also be an empty text
+  // (%p in a locale without it).
+  constexpr char kMarker = 'x';
+  char run[256] = {kMarker};
+  constexpr std::size_t kRunStart = 1;
+  std::size_t run_len = kRunStart;
   const auto flush = [&]() {
-    if (run_len == 0) return true;
+    if (run_len == kRunStart) return true;
     run[run_len] = '\0';
-    char piece[512];
-    const std::size_t n = std::strftime(piece, sizeof piece, run, &tm);
-    run_len = 0;
-    // strftime gives 0 for an empty result too; a run that is not empty always writes
-    // something unless it is a lone conversion such as %p in a locale without it.
-    return n == 0 || put(buf, size, &len, piece, n);
+    run_len = kRunStart;
+    // Written in place, so that no run is cut at a buffer of its own.
+    const std::size_t n = std::strftime(buf + len, size - len, run + kRunStart, &tm);
+    if (n > 0) {
+      len += n;
+      return true;
+    }
+    buf[len] = '\0';
+    char probe[2];
+    return std::strftime(probe, sizeof probe, run, &tm) == 1;
   };
   for (const char* p = format; *p != '\0'; ++p) {
     if (*p != '%') {
@@ -121,7 +130,8 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
     // Any other conversion goes to strftime whole, "%%" included.
     const std::size_t n = static_cast<std::size_t>(q - p) + (*q != '\0' ? 1 : 0);
     if (run_len + n >= sizeof run && !flush()) return 0;
-    if (n >= sizeof run) return 0;
+    // A conversion longer than a run (hundreds of flags) is refused rather than cut.
+    if (kRunStart + n >= sizeof run) return 0;
     std::memcpy(run + run_len, p, n);
     run_len += n;
     p += n - 1;
