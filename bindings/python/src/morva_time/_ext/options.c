@@ -1,0 +1,36 @@
+/* The options record of a call, built from the Python layer's plain values. */
+#include "binding.h"
+
+int morva_py_options(PyObject* zone, int has_now, long long now_seconds, int now_nanoseconds,
+                     int dst, unsigned flags, morva_options* options) {
+  if (morva_py.parse_error == NULL) {
+    PyErr_SetString(PyExc_RuntimeError, "import morva_time, not its extension module alone");
+    return -1;
+  }
+  morva_options_init(options);
+  options->flags = flags;
+  options->dst = dst;
+  options->has_now = has_now != 0;
+  options->now_seconds = now_seconds;
+  options->now_nanoseconds = now_nanoseconds;
+  if (zone == Py_None) return 0; /* the process's local zone, as TZ names it at each call */
+  if (!PyUnicode_Check(zone)) {
+    PyErr_SetString(PyExc_TypeError, "zone must be a str or None");
+    return -1;
+  }
+  Py_ssize_t length = 0;
+  const char* name = PyUnicode_AsUTF8AndSize(zone, &length);
+  if (name == NULL) return -1;
+  /* A name with a NUL inside would be looked up as its first part: "Europe/Paris\0x" must not
+   * quietly read in Paris. */
+  options->zone = strlen(name) == (size_t)length ? morva_zone_get(name) : NULL;
+  if (options->zone == NULL) {
+    PyObject* error = PyObject_CallOneArg(morva_py.unknown_zone, zone);
+    if (error != NULL) {
+      PyErr_SetObject((PyObject*)Py_TYPE(error), error);
+      Py_DECREF(error);
+    }
+    return -1;
+  }
+  return 0;
+}
