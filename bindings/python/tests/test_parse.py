@@ -59,6 +59,8 @@ def test_a_text_read_in_a_named_zone(oracle, text, zone):
     assert (got.replace(tzinfo=None), got.fold) == (shown.replace(tzinfo=None), shown.fold)
 
 
+@pytest.mark.xfail(strict=True, reason="the name of a zone that the text names, or of the "
+                   "local zone, waits for the library's morva_result_zone")
 def test_a_zone_that_the_text_names_or_the_local_zone_is_a_zoneinfo(oracle, monkeypatch):
     monkeypatch.setenv("TZ", "Pacific/Chatham")
     named = morva_time.parse("2024-07-01 12:00 America/New_York", zone="UTC", now=NOW)

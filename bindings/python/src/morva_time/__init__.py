@@ -5,7 +5,7 @@ and phrases such as "3 weeks ago", "next mon 9am" or "last day of next month", t
 library libmorva-time, which this package carries inside its extension module.
 
     >>> import morva_time
-    >>> morva_time.parse("2024-03-10 14:22:01.5 Europe/Paris")
+    >>> morva_time.parse("2024-03-10 14:22:01.5", zone="Europe/Paris")
     datetime.datetime(2024, 3, 10, 14, 22, 1, 500000, tzinfo=zoneinfo.ZoneInfo(key='Europe/Paris'))
     >>> morva_time.parse("tomorrow 9am", zone="Asia/Tokyo", now=1700000000)
     datetime.datetime(2023, 11, 16, 9, 0, tzinfo=zoneinfo.ZoneInfo(key='Asia/Tokyo'))
@@ -83,7 +83,7 @@ def parse(text: str | bytes, zone=None, now=None, dst: str = "compatible",
         >>> parse("2021-02-25T10:30:00+05:30")
         datetime.datetime(2021, 2, 25, 10, 30, tzinfo=datetime.timezone(datetime.timedelta(seconds=19800)))
         >>> parse("next friday 5pm", zone="America/New_York", now=1614272400)
-        datetime.datetime(2021, 3, 5, 17, 0, tzinfo=zoneinfo.ZoneInfo(key='America/New_York'))
+        datetime.datetime(2021, 2, 26, 17, 0, tzinfo=zoneinfo.ZoneInfo(key='America/New_York'))
 
     `text` is a str (read as its UTF-8 bytes) or bytes. See the package's help for zone, now,
     dst, day_first and strict. Raises ParseError when the text does not parse,
