@@ -49,6 +49,8 @@ class BuildWithLibrary(build_ext):
         for extension in self.extensions:
             extension.include_dirs.append(str(root / HEADER.parent))
             extension.extra_objects.append(str(archives[0]))
+            # A rebuilt library (CMake rebuilds it when its sources change) links anew.
+            extension.depends += [str(archives[0]), str(root / HEADER)]
         super().run()
 
 
@@ -56,11 +58,13 @@ setup(
     ext_modules=[
         Extension(
             "morva_time._morva",
-            sources=sorted(str(p.relative_to(HERE))
-                           for p in (HERE / "src" / "morva_time" / "_ext").glob("*.c")),
-            extra_compile_args=["-std=c11", "-Wall", "-Wextra", "-Wno-missing-field-initializers"],
-            # The library is C++ inside; its names stay inside the module, which exports only
-            # its PyInit function.
+            sources=sorted(str(p.relative_to(HERE)) for p in (HERE / "ext").glob("*.c")),
+            depends=sorted(str(p.relative_to(HERE)) for p in (HERE / "ext").glob("*.h")),
+            # -O3 vectorises the narrowing of UCS4 texts to bytes. The module exports only its
+            # PyInit function: its own names are hidden, and so are the library's (C++ inside,
+            # hence libstdc++).
+            extra_compile_args=["-std=c11", "-O3", "-fvisibility=hidden", "-Wall", "-Wextra",
+                                "-Wno-missing-field-initializers"],
             libraries=["stdc++"],
             extra_link_args=["-Wl,--exclude-libs,ALL"],
         )

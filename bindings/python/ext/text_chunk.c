@@ -95,11 +95,13 @@ int text_chunk_add_ucs4(text_chunk* chunk, const unsigned char* ucs4, size_t cou
   if (out == NULL) return -1;
   unsigned char* p = (unsigned char*)out;
   size_t i = 0;
-  /* Nearly every text that people parse in bulk is ASCII: one byte per code point. */
-  for (; i < count; ++i) {
-    uint32_t c = code_point_at(ucs4, i);
-    if (c >= 0x80) break;
-    *p++ = (unsigned char)c;
+  /* Nearly every text that people parse in bulk is ASCII, one byte per code point: found so
+   * with one pass that the compiler vectorises, then narrowed in another. */
+  uint32_t any = 0;
+  for (size_t k = 0; k < count; ++k) any |= code_point_at(ucs4, k);
+  if (any < 0x80) {
+    for (; i < count; ++i) p[i] = (unsigned char)code_point_at(ucs4, i);
+    p += count;
   }
   for (; i < count; ++i) {
     uint32_t c = code_point_at(ucs4, i);

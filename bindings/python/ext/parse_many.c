@@ -24,8 +24,18 @@ typedef struct source {
   Py_ssize_t count;
   const unsigned char* items; /* SOURCE_UCS4, SOURCE_BYTES */
   size_t itemsize;
-  PyObject* const* objects; /* SOURCE_OBJECTS */
+  PyObject* const* objects; /* SOURCE_OBJECTS: a tuple's or array's items, else NULL */
+  PyObject* list;           /* SOURCE_OBJECTS: the list, read item by item */
 } source;
+
+/* Item i of an object source; NULL (with an exception) when a list has shrunk under the call,
+ * which only Python code run by the test for a missing value can do. */
+static PyObject* object_at(const source* src, Py_ssize_t i) {
+  if (src->list == NULL) return src->objects[i];
+  if (i < PyList_GET_SIZE(src->list)) return PyList_GET_ITEM(src->list, i);
+  PyErr_SetString(PyExc_RuntimeError, "the list of texts changed size during parse_many");
+  return NULL;
+}
 
 /* The instant as nanoseconds since the epoch, when int64 holds it and it is not NaT's value. */
 static int to_datetime64(int64_t seconds, int32_t nanoseconds, int64_t* out) {
@@ -43,10 +53,16 @@ static int to_datetime64(int64_t seconds, int32_t nanoseconds, int64_t* out) {
   return 1;
 }
 
-/* The length of a fixed-width item without its trailing NULs, in units of `unit` bytes. */
-static size_t item_length(const unsigned char* item, size_t units, size_t unit) {
-  static const unsigned char zero[4] = {0, 0, 0, 0};
-  while (units > 0 && memcmp(item + (units - 1) * unit, zero, unit) == 0) --units;
+/* The length of a fixed-width item without its trailing NULs: in code points of UCS4, in
+ * bytes. */
+static size_t ucs4_length(const unsigned char* item, size_t units) {
+  uint32_t c = 0;
+  while (units > 0 && (memcpy(&c, item + 4 * (units - 1), 4), c == 0)) --units;
+  return units;
+}
+
+static size_t bytes_length(const unsigned char* item, size_t units) {
+  while (units > 0 && item[units - 1] == 0) --units;
   return units;
 }
 
@@ -58,9 +74,9 @@ static Py_ssize_t fill_fixed(const source* src, Py_ssize_t from, text_chunk* chu
     const unsigned char* item = src->items + (size_t)i * src->itemsize;
     int rc;
     if (src->kind == SOURCE_UCS4)
-      rc = text_chunk_add_ucs4(chunk, item, item_length(item, src->itemsize / 4, 4));
+      rc = text_chunk_add_ucs4(chunk, item, ucs4_length(item, src->itemsize / 4));
     else
-      rc = text_chunk_add_utf8(chunk, (const char*)item, item_length(item, src->itemsize, 1));
+      rc = text_chunk_add_utf8(chunk, (const char*)item, bytes_length(item, src->itemsize));
     if (rc != 0) return -1;
   }
   return i;
@@ -82,7 +98,8 @@ int morva_py_is_missing(PyObject* item) {
 static Py_ssize_t fill_objects(const source* src, Py_ssize_t from, text_chunk* chunk) {
   Py_ssize_t i = from;
   for (; i < src->count && !text_chunk_full(chunk); ++i) {
-    PyObject* item = src->objects[i];
+    PyObject* item = object_at(src, i);
+    if (item == NULL) return -1;
     int rc;
     if (PyUnicode_Check(item)) {
       PyObject* holder;
@@ -94,7 +111,9 @@ static Py_ssize_t fill_objects(const source* src, Py_ssize_t from, text_chunk* c
     } else if (PyBytes_Check(item)) {
       rc = text_chunk_add_utf8(chunk, PyBytes_AS_STRING(item), (size_t)PyBytes_GET_SIZE(item));
     } else {
+      Py_INCREF(item); /* the test may run Python code that replaces the item */
       int missing = morva_py_is_missing(item);
+      Py_DECREF(item);
       if (missing < 0) return -1;
       if (!missing) {
         PyErr_Format(PyExc_TypeError, "text %zd is a %.100s, not a str, bytes or missing value", i,
@@ -163,22 +182,25 @@ static void raise_for(const text_chunk* chunk, size_t t, Py_ssize_t index, int o
                  index);
     return;
   }
-  PyObject* original = src->kind == SOURCE_OBJECTS ? src->objects[index] : NULL;
+  PyObject* original = src->kind == SOURCE_OBJECTS ? object_at(src, index) : NULL;
+  if (original == NULL) PyErr_Clear(); /* the text is then shown from its bytes */
   morva_py_raise_fault(text, length, &result, index, original, as_bytes);
 }
 
 /* The source's items, from a list or tuple or from a one-dimensional contiguous buffer of
  * numpy's 'U', 'S' or 'O'. */
-static int open_source(PyObject* texts, source* src, Py_buffer* view, PyObject** snapshot) {
+static int open_source(PyObject* texts, source* src, Py_buffer* view) {
   memset(src, 0, sizeof *src);
-  if (PyList_Check(texts) || PyTuple_Check(texts)) {
-    /* A list may change under the call (the test for a missing value can run Python code): its
-     * items are read from a tuple of them, which nothing can change. */
-    *snapshot = PySequence_Tuple(texts);
-    if (*snapshot == NULL) return -1;
+  if (PyList_Check(texts)) {
     src->kind = SOURCE_OBJECTS;
-    src->count = PyTuple_GET_SIZE(*snapshot);
-    src->objects = PySequence_Fast_ITEMS(*snapshot);
+    src->count = PyList_GET_SIZE(texts);
+    src->list = texts;
+    return 0;
+  }
+  if (PyTuple_Check(texts)) {
+    src->kind = SOURCE_OBJECTS;
+    src->count = PyTuple_GET_SIZE(texts);
+    src->objects = PySequence_Fast_ITEMS(texts);
     return 0;
   }
   if (PyObject_GetBuffer(texts, view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) return -1;
@@ -230,9 +252,8 @@ PyObject* morva_py_parse_many(PyObject* self, PyObject* args) {
   }
 
   Py_buffer in = {0}, out = {0};
-  PyObject* snapshot = NULL;
   source src;
-  if (open_source(texts, &src, &in, &snapshot) != 0) return NULL;
+  if (open_source(texts, &src, &in) != 0) return NULL;
   PyObject* value = NULL;
   text_chunk chunk;
   int chunk_ready = 0;
@@ -284,6 +305,5 @@ done:
   if (chunk_ready) text_chunk_free(&chunk);
   if (out.obj != NULL) PyBuffer_Release(&out);
   if (in.obj != NULL) PyBuffer_Release(&in);
-  Py_XDECREF(snapshot);
   return value;
 }
