@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
-# The extension's tests against a real server: build the module, check that it shows the
-# backend nothing but its own entry points, install it (as root, or through sudo), start a
+# The extension's tests against a real server: build the module, test its conversions of
+# instants at the ends of their ranges, check that it shows the backend nothing but its own
+# entry points, install it (as root, or through sudo), start a
 # private server (test-server.sh), run the regression suite with pg_regress (make
 # installcheck), and stop the server whatever happened. PG_CONFIG chooses the PostgreSQL
 # (by default Debian's PostgreSQL 15).
@@ -16,6 +17,9 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-2}
 
 make -s -j"$jobs" PG_CONFIG="$PG_CONFIG" >build.log 2>&1 || { cat build.log; exit 1; }
 rm -f build.log
+
+make -s build/instant_test PG_CONFIG="$PG_CONFIG"
+build/instant_test
 
 # The library inside the module is hidden: the backend and its other modules see only the
 # magic block and the SQL functions with their info records.
