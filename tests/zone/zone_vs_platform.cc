@@ -28,6 +28,7 @@
 
 #include "civil/civil.h"
 #include "zone/posix_rule.h"
+#include "zone/rule_table.h"
 #include "zone/tz_resolution.h"
 #include "zone/zone.h"
 #include "zone_files.h"
@@ -195,6 +196,13 @@ std::vector<int64_t> instants_for(const Zone& z, const Options& o, std::mt19937_
     for (int32_t y = 1960; y <= 2100; ++y)
       for (const auto& h : z.rule.half) around(morva::detail::posix_change(h, y));
   }
+  // Either side of where the zone's timeline stops deciding alone and the rule is evaluated
+  // at each instant, and the years that straddle the end of the rule's table.
+  around(z.fast_first);
+  around(z.fast_last);
+  for (int64_t year : {morva::detail::kRuleTableFirstYear, morva::detail::kRuleTableLastYear + 1})
+    for (int64_t d = -2 * int64_t{86400}; d <= 2 * int64_t{86400}; d += 21600)
+      around(utc_instant(year, 1, 1) + d);
   const int random = o.full ? 20000 : 1000;
   const int late = o.full ? 5000 : 100;
   const int far = o.full ? 2000 : 100;
@@ -203,6 +211,9 @@ std::vector<int64_t> instants_for(const Zone& z, const Options& o, std::mt19937_
   std::uniform_int_distribution<int64_t> late_range(utc_instant(2038, 1, 1),
                                                     utc_instant(2101, 1, 1));
   for (int i = 0; i < late; ++i) out.push_back(late_range(rng));
+  std::uniform_int_distribution<int64_t> table_end(utc_instant(2190, 1, 1),
+                                                   utc_instant(2300, 1, 1));
+  for (int i = 0; i < late; ++i) out.push_back(table_end(rng));
   // Before 1900 and after 2100, up to about a million years, then anywhere in int64.
   std::uniform_int_distribution<int64_t> million(utc_instant(-1000000, 1, 1),
                                                  utc_instant(1000000, 1, 1));
@@ -241,9 +252,24 @@ void check_zone(const char* tz, const Zone& zone, const Options& o, uint64_t sal
     for (int64_t reading : {reading_seconds(a), reading_seconds(b)})
       for (int64_t d : {-1800, -1, 0, 1, 2, 1800}) walls.push_back(reading + d);
   }
-  std::uniform_int_distribution<int64_t> range(utc_instant(1800, 1, 1), utc_instant(2200, 1, 1));
+  std::uniform_int_distribution<int64_t> range(utc_instant(1800, 1, 1), utc_instant(2300, 1, 1));
   const int random = o.full ? 300 : 40;
   for (int i = 0; i < random; ++i) walls.push_back(range(rng));
+  // The rule's changes in the last years of its table and the first after it, and the edges
+  // of the fast range, where the lookup leaves the table.
+  if (zone.posix_only || zone.has_rule) {
+    for (int32_t y = static_cast<int32_t>(morva::detail::kRuleTableLastYear) - 1;
+         y <= morva::detail::kRuleTableLastYear + 2; ++y) {
+      for (const auto& h : zone.rule.half) {
+        const int64_t c = morva::detail::posix_change(h, y);
+        for (int64_t d : {-7200, -3600, -1, 0, 1, 3600, 7200}) walls.push_back(c + d);
+      }
+    }
+  }
+  for (int64_t edge : {zone.fast_first, zone.fast_last}) {
+    if (edge < utc_instant(-100000, 1, 1) || edge > utc_instant(100000, 1, 1)) continue;
+    for (int64_t d = -90000; d <= 90000; d += 1800) walls.push_back(edge + d);
+  }
   // In sample mode only a slice of the transitions' wall times.
   const std::size_t step = o.full ? 1 : std::max<std::size_t>(1, walls.size() / 200);
   for (std::size_t i = 0; i < walls.size(); i += step)

@@ -19,7 +19,9 @@ ZonePtr zone_from_posix(const char* text, ZoneError* error) {
   }
   const uint64_t chars = posix_names_size(rule);
   ZoneBuilder b{};
-  if (chars > UINT32_MAX || !zone_allocate(0, 0, 0, static_cast<uint32_t>(chars), &b)) {
+  const uint32_t rule_entries = zone_rule_entries(true, false, rule.rule, 0, 0);
+  if (chars > UINT32_MAX ||
+      !zone_allocate({0, rule_entries, 0, 0, static_cast<uint32_t>(chars)}, &b)) {
     *error = ZoneError::kNoMemory;
     return nullptr;
   }

@@ -157,8 +157,16 @@ ZonePtr zone_from_tzif(const unsigned char* data, std::size_t size, ZoneError* e
   }
   const uint64_t chars = uint64_t{h.charcnt} + rule_chars;
   if (chars > UINT32_MAX) return nullptr;
+  // The rule's table follows the last transition, which is read here ahead of the block
+  // (fill_block checks it with the rest).
+  const int64_t last = h.timecnt == 0 ? 0
+                       : width == 8   ? be64s(block_start + (uint64_t{h.timecnt} - 1) * 8)
+                                      : int64_t{be32s(block_start + (uint64_t{h.timecnt} - 1) * 4)};
+  const uint32_t rule_entries =
+      footer_length > 0 ? zone_rule_entries(false, true, rule.rule, h.timecnt, last) : 0;
   ZoneBuilder b{};
-  if (!zone_allocate(h.timecnt, h.typecnt, h.leapcnt, static_cast<uint32_t>(chars), &b)) {
+  if (!zone_allocate({h.timecnt, rule_entries, h.typecnt, h.leapcnt, static_cast<uint32_t>(chars)},
+                     &b)) {
     *error = ZoneError::kNoMemory;
     return nullptr;
   }

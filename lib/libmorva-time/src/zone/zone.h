@@ -53,31 +53,51 @@ struct PosixRule {
 };
 
 struct Zone {
-  const int64_t* transitions;       // ascending
-  const uint8_t* transition_types;  // the type in force from each transition on
+  // The timeline: the file's transitions (transition_count of them, ascending), then the
+  // changes of the rule that follows the last one, worked out year by year when the zone is
+  // built (see kRuleTableLastYear): timeline_count entries in all, ascending, the first of the
+  // rule's part at the file's last transition again. Inside [fast_first, fast_last] the
+  // timeline alone says what is in force: the type of the last entry at or before the instant,
+  // before_type before the first entry (or everywhere when there is none).
+  const int64_t* transitions;
+  const uint16_t* transition_types;  // the type in force from each entry on
+  // type_count types of the file, then the rule's halves as two more types (standard time,
+  // then daylight time) at index type_count and type_count + 1.
   const ZoneType* types;
   const LeapRecord* leaps;  // ascending transitions
   const char* chars;        // abbreviations, each ending in NUL
-  // An index into the transitions by instant, so that a lookup searches only the few that
-  // lie near it: the span from the first transition to the last is cut into buckets of
-  // 2^bucket_shift seconds, and buckets[b] is the last transition at or before the start of
-  // bucket b. There are at most transition_count buckets (whatever the data), and one entry
-  // more, the last transition, which closes the last bucket.
+  // An index into the timeline by instant, so that a lookup searches only the few entries that
+  // lie near it: the span from the first entry to the last is cut into buckets of
+  // 2^bucket_shift seconds, and buckets[b] is the last entry at or before the start of bucket
+  // b. There are at most timeline_count buckets (whatever the data), and one entry more, the
+  // last entry, which closes the last bucket.
   const uint32_t* buckets;
   uint32_t bucket_shift;
   uint32_t transition_count;
+  uint32_t timeline_count;
   uint32_t type_count;
   uint32_t leap_count;
   uint32_t char_count;
   uint32_t initial_type;  // in force before the first transition (glibc's choice)
+  uint32_t before_type;   // in force before the timeline's first entry, inside the fast range
   bool posix_only;        // no transitions or types: the rule decides at every instant
   bool has_rule;          // beyond the last transition the rule decides (a TZif footer)
   PosixRule rule;
+  // Where the timeline decides alone (first > last: nowhere); outside it the rule is
+  // evaluated at the instant, as glibc evaluates it, and the year's range is checked.
+  int64_t fast_first;
+  int64_t fast_last;
   // The largest |offset| of any type or rule half plus the largest |correction|: wall-clock
   // readings lie within this many seconds of their instants.
   int64_t max_shift;
   std::size_t bytes;  // the size of the whole block, for callers that account memory
 };
+
+// The rule of a zone's far future is worked out into its timeline up to the end of this UTC
+// year (and from 1900 in a zone made from a POSIX text alone), covering the dates that
+// programs meet; later instants evaluate the rule as they come.
+inline constexpr int64_t kRuleTableFirstYear = 1900;
+inline constexpr int64_t kRuleTableLastYear = 2200;
 
 struct ZoneDeleter {
   void operator()(const Zone* z) const;

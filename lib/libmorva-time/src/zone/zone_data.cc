@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "zone/rule_table.h"
 #include "zone/zone.h"
 
 namespace morva::detail {
@@ -25,24 +26,25 @@ void ZoneDeleter::operator()(const Zone* z) const {
   std::free(const_cast<Zone*>(z));
 }
 
-bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_t chars,
-                   ZoneBuilder* out) {
+bool zone_allocate(const ZoneCounts& c, ZoneBuilder* out) {
   // Counts are 32-bit, so every size below fits 64 bits without overflow.
+  const uint64_t timeline = uint64_t{c.transitions} + c.rule_entries;
+  const uint64_t types = uint64_t{c.types} + 2;
   uint64_t size = align_up(sizeof(Zone), alignof(int64_t));
   const uint64_t at_transitions = size;
-  size += uint64_t{transitions} * sizeof(int64_t);
+  size += timeline * sizeof(int64_t);
   const uint64_t at_leaps = size;
-  size += uint64_t{leaps} * sizeof(LeapRecord);
+  size += uint64_t{c.leaps} * sizeof(LeapRecord);
   const uint64_t at_buckets = size;
-  size += (uint64_t{transitions} + 1) * sizeof(uint32_t);
+  size += (timeline + 1) * sizeof(uint32_t);
   size = align_up(static_cast<std::size_t>(size), alignof(ZoneType));
   const uint64_t at_types = size;
-  size += uint64_t{types} * sizeof(ZoneType);
+  size += types * sizeof(ZoneType);
   const uint64_t at_transition_types = size;
-  size += transitions;
+  size += timeline * sizeof(uint16_t);
   const uint64_t at_chars = size;
-  size += chars;
-  if (size > SIZE_MAX / 2) return false;
+  size += c.chars;
+  if (size > SIZE_MAX / 2 || timeline > UINT32_MAX) return false;
   auto* const block = static_cast<unsigned char*>(std::calloc(1, static_cast<std::size_t>(size)));
   if (block == nullptr) return false;
   Zone* const z = reinterpret_cast<Zone*>(block);
@@ -51,7 +53,7 @@ bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_
   out->leaps = reinterpret_cast<LeapRecord*>(block + at_leaps);
   out->buckets = reinterpret_cast<uint32_t*>(block + at_buckets);
   out->types = reinterpret_cast<ZoneType*>(block + at_types);
-  out->transition_types = block + at_transition_types;
+  out->transition_types = reinterpret_cast<uint16_t*>(block + at_transition_types);
   out->chars = reinterpret_cast<char*>(block + at_chars);
   z->transitions = out->transitions;
   z->transition_types = out->transition_types;
@@ -59,12 +61,50 @@ bool zone_allocate(uint32_t transitions, uint32_t types, uint32_t leaps, uint32_
   z->leaps = out->leaps;
   z->buckets = out->buckets;
   z->chars = out->chars;
-  z->transition_count = transitions;
-  z->type_count = types;
-  z->leap_count = leaps;
-  z->char_count = chars;
+  z->transition_count = c.transitions;
+  z->timeline_count = c.transitions;
+  z->type_count = c.types;
+  z->leap_count = c.leaps;
+  z->char_count = c.chars;
   z->bytes = static_cast<std::size_t>(size);
+  out->rule_capacity = c.rule_entries;
   return true;
+}
+
+namespace {
+
+// Where the rule's table of a zone starts, and what it holds; nothing to work out when the
+// rule does not follow the transitions.
+struct TablePlan {
+  bool any;
+  int64_t from;
+  RuleTable table;
+};
+
+TablePlan plan_table(bool posix_only, bool has_rule, const PosixRule& rule, uint32_t transitions,
+                     int64_t last_transition) {
+  TablePlan p{};
+  if (posix_only) {
+    // A rule that never changes is a constant: no table, the whole range of the year.
+    if (rule_never_daylight(rule)) return p;
+    p.from = utc_year_start(kRuleTableFirstYear);
+  } else if (has_rule && transitions > 0) {
+    // glibc ignores the footer of a file without transitions.
+    p.from = last_transition;
+  } else {
+    return p;
+  }
+  p.table = rule_table_plan(rule, p.from);
+  p.any = p.table.expandable;
+  return p;
+}
+
+}  // namespace
+
+uint32_t zone_rule_entries(bool posix_only, bool has_rule, const PosixRule& rule,
+                           uint32_t transitions, int64_t last_transition) {
+  const TablePlan p = plan_table(posix_only, has_rule, rule, transitions, last_transition);
+  return p.any ? p.table.count : 0;
 }
 
 namespace {
@@ -88,11 +128,52 @@ void index_transitions(const int64_t* t, uint32_t n, uint32_t* buckets, uint32_t
   buckets[count] = n - 1;
 }
 
+// The timeline after the file's transitions: the rule's table where it can be worked out, and
+// the range of instants in which the timeline decides alone.
+void build_timeline(ZoneBuilder& b) {
+  Zone* const z = b.zone;
+  const uint32_t n = z->transition_count;
+  const uint32_t rule_type = z->type_count;
+  z->before_type = z->initial_type;
+  z->fast_first = INT64_MIN;
+  z->fast_last = INT64_MAX;
+  if (z->posix_only || z->has_rule) {
+    for (uint32_t k = 0; k < 2; ++k) {
+      const PosixHalf& h = z->rule.half[k];
+      b.types[rule_type + k] = {h.offset, h.name, k == 1};
+    }
+  }
+  const int64_t last = n > 0 ? z->transitions[n - 1] : 0;
+  const TablePlan p = plan_table(z->posix_only, z->has_rule, z->rule, n, last);
+  if (z->posix_only && !p.any) {
+    // Standard time wherever glibc can evaluate the rule at all.
+    z->before_type = rule_type;
+    z->fast_first = utc_year_start(kTmYearFirst);
+    z->fast_last = utc_year_start(kTmYearLast + 1) - 1;
+    return;
+  }
+  if (!z->posix_only && !(z->has_rule && n > 0)) return;  // the last type holds for ever
+  if (!p.any || p.table.count != b.rule_capacity) {
+    // The rule decides from the last transition on, evaluated at each instant.
+    if (z->posix_only || last == INT64_MIN) {
+      z->fast_first = 1;
+      z->fast_last = 0;
+    } else {
+      z->fast_last = last - 1;
+    }
+    return;
+  }
+  rule_table_fill(z->rule, p.from, static_cast<uint16_t>(rule_type), b.transitions + n,
+                  b.transition_types + n);
+  z->timeline_count = n + p.table.count;
+  if (z->posix_only) z->fast_first = p.from;
+  z->fast_last = p.table.last;
+}
+
 }  // namespace
 
 ZonePtr zone_finish(ZoneBuilder& b) {
   Zone* const z = b.zone;
-  index_transitions(z->transitions, z->transition_count, b.buckets, &z->bucket_shift);
   // Before the first transition glibc uses the first type that is not daylight time, or the
   // first type when all are.
   z->initial_type = 0;
@@ -102,6 +183,8 @@ ZonePtr zone_finish(ZoneBuilder& b) {
       break;
     }
   }
+  build_timeline(b);
+  index_transitions(z->transitions, z->timeline_count, b.buckets, &z->bucket_shift);
   int64_t shift = 0;
   for (uint32_t i = 0; i < z->type_count; ++i) {
     const int64_t m = magnitude(z->types[i].offset);
@@ -130,7 +213,7 @@ void zone_discard(ZoneBuilder& b) {
 
 ZonePtr zone_utc_default() {
   ZoneBuilder b{};
-  if (!zone_allocate(0, 0, 0, 4, &b)) return nullptr;
+  if (!zone_allocate({0, 0, 0, 0, 4}, &b)) return nullptr;
   std::memcpy(b.chars, "UTC", 4);
   b.zone->posix_only = true;
   // Both halves at offset 0 with the same (empty) rule: never daylight time.

@@ -45,11 +45,11 @@ void from_type(const Zone& z, uint32_t type, Moment* m) {
   m->abbr = ty.abbr;
 }
 
-// The index of the last transition at or before t; t is at or after the first one. The bucket
-// of t bounds the search to the transitions near it, and the search is without branches on
+// The index of the last timeline entry at or before t; t is at or after the first one. The
+// bucket of t bounds the search to the entries near it, and the search is without branches on
 // the comparisons, which a random instant would mispredict at every step.
 uint32_t transition_index(const Zone& z, int64_t t) {
-  const uint32_t n = z.transition_count;
+  const uint32_t n = z.timeline_count;
   if (t >= z.transitions[n - 1]) return n - 1;
   const uint64_t b =
       (static_cast<uint64_t>(t) - static_cast<uint64_t>(z.transitions[0])) >> z.bucket_shift;
@@ -63,6 +63,14 @@ uint32_t transition_index(const Zone& z, int64_t t) {
   }
   return static_cast<uint32_t>(base - z.transitions);
 }
+
+// The type in force at t, for t inside the fast range.
+uint32_t fast_type(const Zone& z, int64_t t) {
+  if (z.timeline_count == 0 || t < z.transitions[0]) return z.before_type;
+  return z.transition_types[transition_index(z, t)];
+}
+
+bool in_fast_range(const Zone& z, int64_t t) { return t >= z.fast_first && t <= z.fast_last; }
 
 // The index of the last leap-second record at or before t; t is at or after the first one.
 uint32_t leap_index(const Zone& z, int64_t t) {
@@ -82,7 +90,9 @@ uint32_t leap_index(const Zone& z, int64_t t) {
 Moment moment_at(const Zone& z, int64_t t) {
   Moment m{};
   m.ok = true;
-  if (z.posix_only) {
+  if (in_fast_range(z, t)) [[likely]] {
+    from_type(z, fast_type(z, t), &m);
+  } else if (z.posix_only) {
     int64_t year = 0;
     if (!rule_year(t, &year)) {
       m.ok = false;
@@ -92,20 +102,17 @@ Moment moment_at(const Zone& z, int64_t t) {
     }
     from_rule(z, t, year, &m);
     return m;
-  }
-  const uint32_t n = z.transition_count;
-  if (n == 0 || t < z.transitions[0]) {
-    from_type(z, z.initial_type, &m);
-  } else if (t >= z.transitions[n - 1]) {
-    // glibc uses the last type when the UTC year does not fit.
+  } else {
+    // Beyond the timeline: the file's last transition lies behind, so the rule decides, or the
+    // last type where the UTC year does not fit (as glibc has it). Before the first transition
+    // the timeline always decides.
+    const uint32_t n = z.transition_count;
     int64_t year = 0;
     if (z.has_rule && rule_year(t, &year)) {
       from_rule(z, t, year, &m);
     } else {
       from_type(z, z.transition_types[n - 1], &m);
     }
-  } else {
-    from_type(z, z.transition_types[transition_index(z, t)], &m);
   }
   if (z.leap_count == 0 || t < z.leaps[0].transition) return m;
   uint32_t i = leap_index(z, t);
@@ -219,12 +226,89 @@ int32_t zone_standard_offset_at(const Zone& z, int64_t instant) {
   return m.offset >= INT32_MIN + 3600 ? m.offset - 3600 : INT32_MIN;
 }
 
-LocalResolution zone_resolve_local(const Zone& zone, int64_t local_seconds) {
+namespace {
+
+// Readings within this many seconds of 1970 have a calendar at any offset, and subtracting an
+// offset from one cannot overflow.
+constexpr int64_t kPlainReadings = int64_t{1} << 40;
+
+// zone_resolve_local where the whole window lies in the fast range and no leap second is in
+// play: the stretches of constant type are the timeline's entries, walked from the one in force
+// at the window's start. The walk and its judgements are those of the general case below; the
+// general one cuts stretches at more places (year starts, changes that change nothing), which
+// adds nothing, as a stretch holds an instant of the reading only at the reading less its
+// offset, and two neighbours with one offset share that instant.
+LocalResolution resolve_in_timeline(const Zone& z, int64_t local_seconds, int64_t lo, int64_t hi) {
   LocalResolution r{};
   r.gap_transition = INT64_MIN;
+  const uint32_t n = z.timeline_count;
+  if (n == 0 || hi < z.transitions[0]) {
+    // One stretch, one offset: the constant path of fixed zones.
+    const int32_t offset = z.types[z.before_type].offset;
+    r.count = 1;
+    r.instant[0] = local_seconds - offset;
+    r.offset[0] = offset;
+    return r;
+  }
+  // The entry in force at lo; UINT32_MAX for the stretch before the first entry.
+  uint32_t i = lo < z.transitions[0] ? UINT32_MAX : transition_index(z, lo);
+  bool have_previous = false;
+  bool previous_after = false;
+  int32_t previous_offset = 0;
+  bool gap_found = false;
+  int64_t x = lo;
+  for (;;) {
+    const uint32_t type = i == UINT32_MAX ? z.before_type : z.transition_types[i];
+    // The next entry that starts later (the rule's part repeats the last transition's instant).
+    uint32_t next = i == UINT32_MAX ? 0 : i + 1;
+    while (next < n && z.transitions[next] <= x) ++next;
+    const int64_t boundary = next < n ? z.transitions[next] : INT64_MAX;
+    const int64_t end = boundary > hi ? hi : boundary - 1;
+    const int32_t offset = z.types[type].offset;
+    const int64_t candidate = local_seconds - offset;
+    if (candidate >= x && candidate <= end) {
+      if (r.count < 2) {
+        r.instant[r.count] = candidate;
+        r.offset[r.count] = offset;
+        ++r.count;
+      } else {
+        r.instant[1] = candidate;
+        r.offset[1] = offset;
+      }
+    }
+    if (!gap_found && have_previous && previous_after && candidate < x) {
+      gap_found = true;
+      r.gap_offset_before = previous_offset;
+      r.gap_offset_after = offset;
+      r.gap_transition = x;
+    }
+    have_previous = true;
+    previous_after = candidate > end;
+    previous_offset = offset;
+    if (boundary > hi) break;
+    x = boundary;
+    i = next;
+    while (i + 1 < n && z.transitions[i + 1] == x) ++i;
+  }
+  if (r.count > 0 || !gap_found) {
+    r.gap_offset_before = r.gap_offset_after = 0;
+    r.gap_transition = INT64_MIN;
+  }
+  return r;
+}
+
+}  // namespace
+
+LocalResolution zone_resolve_local(const Zone& zone, int64_t local_seconds) {
   const int64_t window = zone.max_shift + 1;
   const int64_t lo = saturating_add(local_seconds, -window);
   const int64_t hi = saturating_add(local_seconds, window);
+  if (zone.leap_count == 0 && lo >= zone.fast_first && hi <= zone.fast_last &&
+      local_seconds >= -kPlainReadings && local_seconds <= kPlainReadings &&
+      window <= kPlainReadings) [[likely]]
+    return resolve_in_timeline(zone, local_seconds, lo, hi);
+  LocalResolution r{};
+  r.gap_transition = INT64_MIN;
   // Walk the stretches of constant offset and correction that can hold an instant reading
   // local_seconds; each holds at most one, at local_seconds minus its shift.
   bool have_previous = false;
