@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "civil/bit_count.h"
 #include "grammar/parse_events.h"
 #include "grammar/parse_state.h"
 
@@ -226,7 +227,7 @@ void append_expected(CutWriter& out, uint32_t token_classes) {
   LineWriter line(buf, sizeof buf);
   line.begin();
   line.add("expected: ");
-  int remaining = __builtin_popcount(token_classes);
+  int remaining = bit_count(static_cast<uint32_t>(token_classes));
   for (const auto& e : kExpectedNames) {
     if ((token_classes & e.bit) == 0) continue;
     line.add("%s%s", e.name, remaining == 1 ? "" : remaining == 2 ? " or " : ", ");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "civil/bit_count.h"
 #include "compat/getdate.h"
 #include "explain/fault_text.h"
 #include "explain/modern_explain.h"
@@ -201,7 +202,7 @@ int modern_parse(const char* text, const morva_options* options, morva_result* r
       (f.zone_kind != ZoneGiven::kNone ? MORVA_GAVE_ZONE : 0u) |
       (f.have_weekday ? MORVA_GAVE_WEEKDAY : 0u) | (f.have_relative ? MORVA_GAVE_RELATIVE : 0u) |
       (f.have_epoch ? MORVA_GAVE_EPOCH : 0u);
-  result->warnings = static_cast<uint32_t>(__builtin_popcount(f.warnings));
+  result->warnings = static_cast<uint32_t>(bit_count(static_cast<uint32_t>(f.warnings)));
   if (!ok) {
     if (p.fault.kind == FaultKind::kNone) {
       p.fault.kind = FaultKind::kSyntax;  // not reached: every failure records its fault
