@@ -80,3 +80,11 @@ def test_threads_parse_at_once_and_each_gets_its_own_results():
         assert len(together[zone]) == 5
         for got in together[zone]:
             np.testing.assert_array_equal(got, alone[zone])
+
+
+def test_a_series_zone_reads_back_as_the_same_zone():
+    # pandas 1.5 gives a named zone as a pytz zone; it names the zone it was made from
+    first = morva_time.to_datetime(pd.Series(["2024-07-01 12:00"]), zone="Asia/Kolkata", now=NOW)
+    again = morva_time.to_datetime(pd.Series(["2024-07-01 12:00"]), zone=first.dt.tz, now=NOW)
+    pd.testing.assert_series_equal(first, again)
+    assert again.iloc[0].strftime("%H:%M %z") == "12:00 +0530"
