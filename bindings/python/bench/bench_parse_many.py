@@ -19,6 +19,7 @@ static archive and the C program under build/python-bench of the repository.
 from __future__ import annotations
 
 import argparse
+import concurrent.futures
 import os
 import pathlib
 import random
@@ -151,6 +152,16 @@ def main() -> None:
                 source, zone=ZONE, now=NOW, errors="coerce"))
             print(f"  parse_many, {kind:16s}      {per_text(ours[kind], len(texts))}"
                   f"   {ours[kind] / c_seconds:5.2f}x C")
+
+        # The GIL is released while the library parses: threads share the work.
+        for threads in (2, 4):
+            parts = np.array_split(inputs[UCS4], threads)
+            with concurrent.futures.ThreadPoolExecutor(threads) as pool:
+                seconds = best(args.runs, lambda: list(pool.map(
+                    lambda part: morva_time.parse_many(part, zone=ZONE, now=NOW,
+                                                       errors="coerce"), parts)))
+            print(f"  parse_many, {UCS4} on {threads} threads  {per_text(seconds, len(texts))}"
+                  f"   {ours[UCS4] / seconds:5.2f}x one thread")
 
         objects = inputs["object array"]
         with warnings.catch_warnings():
