@@ -73,6 +73,66 @@ printf '\000\n60\n' >"$scratch/in"
 check "NUL in a span line" "$scratch/in" 1 "00:01:00" \
   "morva-date: cannot parse '\\x00': a NUL byte at column 1" -d
 
+# A line past 65536 bytes (its line end not counted) is refused by its number and never held
+# whole; the lines after it are read as usual, and --tsv keeps one line per input line, with
+# an empty text. A line of exactly 65536 bytes, also before a CRLF, is read.
+long_line() { awk -v n="$1" -v c="$2" 'BEGIN { s = c; while (length(s) < n) s = s s; printf "%s", substr(s, 1, n) }'; }
+{
+  echo now
+  long_line 65537 a && echo
+  long_line 65536 b && printf '\r\n'
+  long_line 1000000 c && echo
+  echo tomorrow
+  long_line 70000 d
+} >"$scratch/in"
+a64=$(long_line 64 a) b64=$(long_line 64 b) c64=$(long_line 64 c) d64=$(long_line 64 d)
+run_tool "$scratch/in" "$now" -u
+expect "lines past the limit" 1 "2021-02-25-17:00:00 1614272400
+2021-02-26-00:00:00 1614297600" \
+  "morva-date: line 2 is 65537 bytes long, past the limit of 65536 bytes, and is not read: it begins '$a64...' (columns 1 to 64 of 65537 bytes)
+morva-date: cannot parse '$b64...' (columns 1 to 64 of 65536 bytes): unknown word '$(long_line 45 b)...' at column 1
+morva-date: line 4 is 1000000 bytes long, past the limit of 65536 bytes, and is not read: it begins '$c64...' (columns 1 to 64 of 1000000 bytes)
+morva-date: line 6 is 70000 bytes long, past the limit of 65536 bytes, and is not read: it begins '$d64...' (columns 1 to 64 of 70000 bytes)"
+run_tool "$scratch/in" "$now" -u --tsv
+[ "$status" = 1 ] || fail "lines past the limit, --tsv" "exit status $status, want 1"
+[ "$err" = "" ] || fail "lines past the limit, --tsv" "stderr [$err]"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 6 ] || fail "lines past the limit, --tsv" "not 6 lines: [$out]"
+[ "$(printf '%s\n' "$out" | sed -n 4p)" = "${tab}${tab}line 4 is 1000000 bytes long, past the limit of 65536 bytes, and is not read: it begins '$c64...' (columns 1 to 64 of 1000000 bytes)" ] ||
+  fail "lines past the limit, --tsv" "line 4 [$(printf '%s\n' "$out" | sed -n 4p)]"
+[ "$(printf '%s\n' "$out" | sed -n 5p)" = "tomorrow${tab}2021-02-26-00:00:00 1614297600" ] ||
+  fail "lines past the limit, --tsv" "line 5 [$(printf '%s\n' "$out" | sed -n 5p)]"
+
+# A message quotes a long text in part, around the column of its fault, and says where: the
+# last 64 of 5008 bytes, "(x x ... x ) fridy", hold the unknown word at column 5004.
+{ printf '(' && long_line 5000 'x ' && printf ') fridy\n'; } >"$scratch/in"
+run_tool "$scratch/in" "$now" -u
+expect "a long text quoted in part" 1 "" \
+  "morva-date: cannot parse '...$(long_line 56 ' x') ) fridy' (columns 4945 to 5008 of 5008 bytes): unknown word 'fridy' at column 5004; did you mean 'friday'?"
+
+# Control bytes never reach standard error raw, whatever the reading and wherever the text
+# is named: C0, DEL and C1 (raw or as UTF-8) and bytes that are not UTF-8 are written \xHH,
+# printable UTF-8 as it is.
+esc=$(printf '\033') bel=$(printf '\007')
+run_tool /dev/null "$now" "${esc}]0;pwned${bel}"
+expect "an escape in a message" 1 "" \
+  "morva-date: cannot parse '\\x1b]0;pwned\\x07': the control character 0x1B at column 1 is not part of the language"
+run_tool /dev/null --compat "$now" "${esc}]0;pwned${bel}"
+expect "an escape in a message, --compat" 1 "" \
+  "morva-date: cannot parse '\\x1b]0;pwned\\x07': unexpected '?' at column 1"
+run_tool /dev/null --compat "$now" -f %F "${esc}]0;pwned${bel}"
+expect "an escape in a message, --compat -f" 1 "" \
+  "morva-date: invalid time value: \\x1b]0;pwned\\x07: unexpected '?' at column 1"
+run_tool /dev/null -d "${esc}[2J"
+expect "an escape in a span" 1 "" \
+  "morva-date: '\\x1b[2J' is not a whole number of seconds from -2147483648 to 2147483647"
+run_tool /dev/null "--now=${esc}[2J" now
+expect "an escape in an option's value" 2 "" \
+  "morva-date: invalid --now value (seconds since the epoch, perhaps after '@') '\\x1b[2J'
+Try 'morva-date --help'."
+run_tool /dev/null "$now" "$(printf 'caf\303\251 \302\233 \233 \377 \177')"
+expect "UTF-8, C1 and other bytes in a message" 1 "" \
+  "morva-date: cannot parse 'caf$(printf '\303\251') \\xc2\\x9b \\x9b \\xff \\x7f': the byte 0xC3 at column 4 is not part of the language"
+
 check "--tsv with --explain is a usage error" /dev/null 2 "" \
   "morva-date: --explain takes none of -d, -f, -u, --date-only, --time-only, --tsv" \
   --tsv --explain now

@@ -8,6 +8,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -324,6 +325,62 @@ TEST_F(ToolStreams, ArbitraryBytesGiveOneResultPerLine) {
         EXPECT_EQ(lines.size(), count(printed) + count(messages));
       }
     }
+}
+
+// The tool run on what `feed` writes into its standard input; its exit status and its peak
+// resident memory in KiB (which counts what the child held of this process before its exec).
+struct FedRun {
+  int status = -1;
+  long peak_kib = 0;
+  std::string out;
+  std::string err;
+};
+
+template <typename Feed>
+FedRun run_fed(const std::vector<std::string>& args, Feed feed) {
+  FedRun run;
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return run;
+  ScratchFile out;
+  ScratchFile err;
+  const pid_t pid = start(args, in[0], out.fd(), err.fd(), false);
+  close(in[0]);
+  std::thread writer([&feed, fd = in[1]] { feed(fd); });
+  writer.join();
+  close(in[1]);
+  rusage usage{};
+  if (wait4(pid, &run.status, 0, &usage) != pid) return run;
+  run.peak_kib = usage.ru_maxrss;
+  run.out = read_file(out.path());
+  run.err = read_file(err.path());
+  return run;
+}
+
+// A line of 512 MiB through a pipe is refused by its number without being held: the tool's
+// peak memory stays within 64 MiB of its peak on one short line (a bound, not a measurement:
+// the tool holds 64 KiB of the line, which would take 512 MiB), and the line after it is read.
+TEST_F(ToolStreams, ALineOfHundredsOfMegabytesIsNeverHeld) {
+  constexpr std::size_t kLine = std::size_t{512} << 20;
+  constexpr long kBoundKiB = 64 * 1024;
+  const std::vector<std::string> args = {"--now=0", "-u"};
+  const auto write_all = [](int fd, const std::string& text) {
+    return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  };
+  const FedRun small = run_fed(args, [&](int fd) { write_all(fd, "now\n"); });
+  const FedRun large = run_fed(args, [&](int fd) {
+    const std::string chunk(1 << 20, 'a');
+    for (std::size_t sent = 0; sent < kLine; sent += chunk.size())
+      if (!write_all(fd, chunk)) return;
+    write_all(fd, "\nnow\n");
+  });
+  ASSERT_TRUE(WIFEXITED(small.status) && WIFEXITED(large.status));
+  EXPECT_EQ(0, WEXITSTATUS(small.status));
+  EXPECT_EQ(1, WEXITSTATUS(large.status));
+  EXPECT_LT(large.peak_kib, small.peak_kib + kBoundKiB);
+  EXPECT_EQ("1970-01-01-00:00:00 0\n", large.out);
+  EXPECT_EQ(0u, large.err.find("morva-date: line 1 is 536870912 bytes long, past the limit of "
+                               "65536 bytes, and is not read: it begins 'aaaa"))
+      << large.err.substr(0, 200);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "help_text.h"
+#include "message_text.h"
 #include "option_table.h"
 #include "text_format.h"
 
@@ -23,11 +24,12 @@ constexpr auto kLongOptions = make_long_options();
 constexpr auto kShortOptions = make_short_options();
 
 void usage_error(const char* message, const char* what) {
-  std::fprintf(stderr, "morva-date: %s '%s'\nTry 'morva-date --help'.\n", message, what);
+  print_message(std::string(message) + " " + quoted(what));
+  std::fputs("Try 'morva-date --help'.\n", stderr);
 }
 
 CommandLine refuse(const char* message) {
-  std::fprintf(stderr, "morva-date: %s\n", message);
+  print_message(message);
   return CommandLine::kUsageError;
 }
 

@@ -4,10 +4,13 @@
 // working under --compat.
 #include "compat_reading.h"
 
+#include <cstring>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "command_line.h"
+#include "message_text.h"
 #include "morva-time.h"
 #include "text_format.h"
 
@@ -26,11 +29,23 @@ std::string reason_of(const char* text, time_t now) {
 }
 
 std::string cannot_parse(const char* text, time_t now) {
-  return format("cannot parse '%s'", text) + reason_of(text, now);
+  return "cannot parse " + quoted(text) + reason_of(text, now);
 }
 
 std::string not_accepted(const Options& opts, const char* text) {
-  return format("'%s' is not %s", text, opts.date_only ? "a date alone" : "a time of day");
+  return quoted(text) + (opts.date_only ? " is not a date alone" : " is not a time of day");
+}
+
+// The library's message of a failed formatted call, which names the whole text: a long one is
+// named by a bounded part instead.
+std::string formatted_failure(const char* message, const char* text) {
+  constexpr std::string_view kInvalid = "invalid time value: ";
+  constexpr std::string_view kFailed = "time formatting failed for ";
+  const std::string_view m = message;
+  if (std::strlen(text) <= kQuotedWhole) return message;
+  if (m.substr(0, kInvalid.size()) == kInvalid) return std::string(kInvalid) + quoted(text);
+  if (m.substr(0, kFailed.size()) == kFailed) return std::string(kFailed) + quoted(text);
+  return message;
 }
 
 // The instant of one expression under the chosen restriction, or -1 with the cause.
@@ -51,7 +66,7 @@ int32_t parse_expression(const Options& opts, const char* text, time_t now, std:
 bool print_formatted(const Options& opts, const char* text, time_t now, Results* results) {
   char out[4096];
   if (morva_getdate_formatted_at(out, sizeof out, text, opts.format, now) != 0) {
-    results->refused(text, out + reason_of(text, now));
+    results->refused(text, formatted_failure(out, text) + reason_of(text, now));
     return false;
   }
   results->accepted(text, out);

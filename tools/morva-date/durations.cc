@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
+#include "message_text.h"
 #include "morva-time.h"
 #include "option_values.h"
-#include "text_format.h"
 
 namespace morva_date {
 namespace {
@@ -25,7 +25,7 @@ bool print_duration(const Options& /*opts*/, const char* text, Results* results)
   int32_t span = 0;
   if (!read_span(text, &span)) {
     results->refused(
-        text, format("'%s' is not a whole number of seconds from -2147483648 to 2147483647", text));
+        text, quoted(text) + " is not a whole number of seconds from -2147483648 to 2147483647");
     return false;
   }
   results->accepted(text, morva_time_valstr(span));

@@ -15,6 +15,7 @@
 #include "compat_reading.h"
 #include "durations.h"
 #include "line_reader.h"
+#include "message_text.h"
 #include "modern_reading.h"
 #include "output.h"
 #include "results.h"
@@ -26,9 +27,12 @@ using morva_date::append_escaped;
 using morva_date::CommandLine;
 using morva_date::format;
 using morva_date::Handler;
+using morva_date::kLongestLine;
+using morva_date::Line;
 using morva_date::LineReader;
 using morva_date::Options;
 using morva_date::Output;
+using morva_date::quoted;
 using morva_date::Results;
 
 constexpr int kExitRefused = 1;
@@ -42,18 +46,26 @@ Handler choose_handler(const Options& opts) {
 }
 
 // One line of standard input. The library reads a text up to its first NUL, so a line that
-// holds one would be read as a shorter text: it is refused instead, and shown with escapes.
-bool handle_line(const Options& opts, Handler handle, std::string_view line, Results* results) {
-  const std::size_t nul = line.find('\0');
-  if (nul != std::string_view::npos) {
-    std::string shown;
-    append_escaped(line, &shown);
-    results->refused(line,
-                     format("cannot parse '%s': a NUL byte at column %zu", shown.c_str(), nul + 1));
+// holds one would be read as a shorter text: it is refused instead, and shown with escapes. A
+// line past the limit was never held whole, and is refused by its number.
+bool handle_line(const Options& opts, Handler handle, const Line& line, Results* results) {
+  if (line.too_long) {
+    results->refused("", format("line %zu is %zu bytes long, past the limit of %zu bytes, and is "
+                                "not read: it begins ",
+                                line.number, line.length, kLongestLine) +
+                             quoted(line.text, 0, line.length));
     return false;
   }
-  const std::string text(line);
-  return handle(opts, text.c_str(), results);
+  const std::size_t nul = line.text.find('\0');
+  if (nul != std::string_view::npos) {
+    std::string shown;
+    append_escaped(quoted(line.text, nul + 1), &shown);
+    results->refused(line.text,
+                     "cannot parse " + shown + format(": a NUL byte at column %zu", nul + 1));
+    return false;
+  }
+  // The reader ends every line with a NUL.
+  return handle(opts, line.text.data(), results);
 }
 
 // A person who starts the tool without operands at a terminal sees why it waits.
@@ -69,8 +81,8 @@ void hint_at_terminal(const Options& opts) {
 // and sets *read_failed.
 bool run_stdin(const Options& opts, Handler handle, Results* results, bool* read_failed) {
   bool ok = true;
-  LineReader reader(stdin);
-  std::string_view line;
+  LineReader reader(STDIN_FILENO);
+  Line line;
   while (!results->out().failed() && reader.next(&line))
     ok = handle_line(opts, handle, line, results) && ok;
   if (reader.error() != 0) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "command_line.h"
+#include "message_text.h"
 #include "modern_output.h"
 #include "morva-time.h"
 #include "text_format.h"
@@ -30,11 +31,12 @@ std::string cannot_parse(const char* text, const morva_result& result) {
     morva_error_message(message.data(), message.size(), text, &result);
     message.resize(length);
   }
-  return format("cannot parse '%s': ", text) + message;
+  const auto column = static_cast<std::size_t>(result.error_column > 0 ? result.error_column : 0);
+  return "cannot parse " + quoted(text, column) + ": " + message;
 }
 
 std::string not_accepted(const Options& opts, const char* text) {
-  return format("'%s' is not %s", text, opts.date_only ? "a date alone" : "a time of day");
+  return quoted(text) + (opts.date_only ? " is not a date alone" : " is not a time of day");
 }
 
 }  // namespace
@@ -64,7 +66,7 @@ bool print_modern(const Options& opts, const char* text, Results* results) {
   std::string shown;
   std::string why;
   if (!render_instant(opts, Instant{result.seconds, result.nanoseconds}, &shown, &why)) {
-    results->refused(text, format("cannot show '%s': %s", text, why.c_str()));
+    results->refused(text, "cannot show " + quoted(text) + ": " + why);
     return false;
   }
   results->accepted(text, shown);

@@ -2,7 +2,7 @@
 // The plain and the tab-separated outcome of an operand.
 #include "results.h"
 
-#include <cstdio>
+#include "message_text.h"
 
 namespace morva_date {
 
@@ -26,7 +26,7 @@ void Results::refused(std::string_view text, std::string_view cause) {
     out_->field(cause);
     out_->write("\n");
   } else {
-    std::fprintf(stderr, "morva-date: %.*s\n", static_cast<int>(cause.size()), cause.data());
+    print_message(cause);
   }
 }
 
