@@ -3,9 +3,9 @@
 # The library's folders are layers, each allowed to include only the layers below it (and the
 # public header): civil time at the bottom, then the zone engine; characters and words; the
 # machinery that both grammars share; the two readings side by side, neither knowing the other;
-# and the explaining of parses on top. This reads every internal #include and fails on one that
-# runs up a layer or sideways between the readings, on one that names no file, and on any
-# circle among the files.
+# finding dates in running text, above the modern reading; and the explaining of parses on top.
+# This reads every internal #include and fails on one that runs up a layer or sideways between
+# the readings, on one that names no file, and on any circle among the files.
 #
 # usage: check-layers.sh SRC_DIR
 set -eu
@@ -20,7 +20,8 @@ text: civil
 grammar: civil zone text
 compat: civil zone text grammar
 modern: civil zone text grammar
-explain: civil zone text grammar compat modern
+find: civil zone text grammar modern
+explain: civil zone text grammar compat modern find
 .:
 '
 

@@ -50,6 +50,28 @@ int main(void) {
   /* After a call the state no longer refers to the text: the parse function reads nothing. */
   expect("yyparse after a call", morva_getdate_yyparse(), 0);
 
+  {
+    /* Dates inside text that does not end in NUL, in UTC at the same now. */
+    static const char text[] = {'l', 'u', 'n', 'c', 'h', ' ', 't', 'o', 'm', 'o', 'r', 'r',
+                                'o', 'w', ' ', 'a', 't', ' ', 'n', 'o', 'o', 'n', '?'};
+    morva_options o;
+    morva_result r;
+    size_t start = 0;
+    size_t end = 0;
+    morva_options_init(&o);
+    o.zone = morva_zone_get("UTC");
+    o.has_now = 1;
+    o.now_seconds = (int64_t)now;
+    expect("find: found", morva_find(text, sizeof text, 0, &o, &start, &end, &r), 0);
+    expect("find: start", (int64_t)start, 6);
+    expect("find: end", (int64_t)end, 22);
+    expect("find: tomorrow at noon", r.seconds, 1750075200);
+    expect("find: none after it", morva_find(text, sizeof text, end, &o, &start, &end, &r), -1);
+    expect("find: none is no fault", r.error, MORVA_OK);
+    expect("find: from past the end", morva_find(text, sizeof text, 24, &o, &start, &end, &r), -1);
+    expect("find: from past the end is a fault", r.error, MORVA_ERROR_ARGUMENT);
+  }
+
   if (failures == 0) printf("c_header_test: all results as expected\n");
   return failures == 0 ? 0 : 1;
 }

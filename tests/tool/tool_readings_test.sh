@@ -100,9 +100,10 @@ check "-Iseconds -Ins" 0 "2021-02-25T17:00:00,000000000+00:00" "" --now=$now -u 
 check "-f -f" 0 "17" "" --now=$now -u -f %M -f %H now
 
 # The options of the modern reading alone are usage errors with --compat, before it or after.
-only="--compat takes none of -z, --dst, --day-first, --strict, -I, --rfc-3339, -R, -e"
+only="--compat takes none of -z, --dst, --day-first, --strict, -I, --rfc-3339, -R, -e, --find"
 for args in "-z|-z UTC" "--dst|--dst=later" "--day-first|--day-first" "--strict|--strict" \
-  "-I|-Iseconds" "-I|--iso-8601" "--rfc-3339|--rfc-3339=ns" "-R|--rfc-email" "-e|-e"; do
+  "-I|-Iseconds" "-I|--iso-8601" "--rfc-3339|--rfc-3339=ns" "-R|--rfc-email" "-e|-e" \
+  "--find|--find"; do
   shown=${args%%|*} opts=${args#*|}
   # shellcheck disable=SC2086  # the options are words
   check "--compat $opts" 2 "" "morva-date: $shown belongs to the modern reading; $only" \

@@ -118,8 +118,12 @@ CommandLine check_modern_combinations(const Options& opts) {
     return refuse(
         "--duration reads no dates and takes none of -f, -u, -z, --dst, --day-first, --strict, "
         "-I, --rfc-3339, -R, -e, --date-only, --time-only");
-  if (opts.explain && (opts.durations || opts.form != OutputForm::kDefault || opts.date_only ||
-                       opts.time_only || opts.tsv))
+  if (opts.find && (opts.durations || opts.date_only || opts.time_only || opts.tsv))
+    return refuse("--find takes none of -d, --date-only, --time-only, --tsv");
+  // A found date's line shows its instant in any output form, and then its report.
+  if (opts.explain && !opts.find &&
+      (opts.durations || opts.form != OutputForm::kDefault || opts.date_only || opts.time_only ||
+       opts.tsv))
     return refuse(
         "--explain takes none of -d, -f, -I, --rfc-3339, -R, -e, --date-only, --time-only, "
         "--tsv");
@@ -269,6 +273,9 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts, Output* out
         break;
       case kOptTsv:
         opts->tsv = true;
+        break;
+      case kOptFind:
+        opts->find = true;
         break;
       case kOptCompat:
         opts->compat = true;

@@ -33,6 +33,7 @@ struct Options {
   bool time_only = false;          // --time-only
   bool durations = false;          // -d, --duration
   bool explain = false;            // --explain
+  bool find = false;               // --find: the dates inside lines of text
   bool tsv = false;                // --tsv
   bool have_now = false;           // --now
   const char* now_text = nullptr;  // its value as given

@@ -25,7 +25,7 @@ const char kHelpText[] =
     "Reading:\n"
     "      --compat         the compatible reading, with the options and output it has\n"
     "                       always had; it takes none of -z, --dst, --day-first, --strict,\n"
-    "                       -I, --rfc-3339, -R, -e\n"
+    "                       -I, --rfc-3339, -R, -e, --find\n"
     "                         morva-date --compat 'next friday'\n"
     "  -z, --zone=ZONE      read and print in ZONE: a name of the zone database, UTC, an\n"
     "                       offset such as +05:30, or local (the zone that TZ names)\n"
@@ -84,6 +84,13 @@ const char kHelpText[] =
     "                       characters and '\\' in a field are written as \\t, \\n, \\r,\n"
     "                       \\xHH and \\\\ (with every output form, not with --explain)\n"
     "                         printf 'tomorrow\\nfeb 30\\n' | morva-date --tsv\n"
+    "      --find           print the dates inside each operand or line of standard input,\n"
+    "                       one line per date: LINE, START and END (bytes from 0, END\n"
+    "                       excluded), each followed by a tab, and the instant in the\n"
+    "                       output form; with --explain, each followed by its report; a\n"
+    "                       line without a date prints nothing (morva-date(1), FINDING\n"
+    "                       DATES, says what is taken)\n"
+    "                         morva-date --find -e 'lunch tomorrow at noon?'\n"
     "  -d, --duration       read each operand as a span of seconds (a whole number from\n"
     "                       -2147483648 to 2147483647) and print it as weeks, days, hours\n"
     "                       and minutes, in either reading\n"
@@ -101,7 +108,8 @@ const char kHelpText[] =
     "  morva-date -e '@1700000000.5' 'Sun, 10 Mar 2024 14:22:01 -0500'\n"
     "  printf 'tomorrow\\n2021-02-25\\n' | morva-date --rfc-3339=seconds\n"
     "\n"
-    "Exit status: 0 when every operand was accepted, 1 when any was not, 2 for a usage error,\n"
+    "Exit status: 0 when every operand was accepted (with --find: when any date was found),\n"
+    "1 when any was not (with --find: when none was), 2 for a usage error,\n"
     "3 when standard input could not be read or standard output could not be written.\n";
 
 }  // namespace morva_date

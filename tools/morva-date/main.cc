@@ -14,6 +14,7 @@
 #include "command_line.h"
 #include "compat_reading.h"
 #include "durations.h"
+#include "find_mode.h"
 #include "line_reader.h"
 #include "message_text.h"
 #include "modern_reading.h"
@@ -112,6 +113,11 @@ int main(int argc, char** argv) {
       return kExitUsage;
   }
 
+  if (opts.find) {
+    const morva_date::FindOutcome found = morva_date::run_find(opts, &out);
+    if (!out.finish() || found == morva_date::FindOutcome::kReadFailed) return kExitInputOutput;
+    return found == morva_date::FindOutcome::kFound ? 0 : kExitRefused;
+  }
   const Handler handle = choose_handler(opts);
   Results results(&out, opts.tsv);
   bool ok = true;

@@ -73,7 +73,7 @@ bool print_modern(const Options& opts, const char* text, Results* results) {
   return true;
 }
 
-bool explain_modern(const Options& opts, const char* text, Results* results) {
+std::string modern_report(const Options& opts, const char* text, bool* parsed) {
   // The report is written as snprintf writes: one that fills the buffer to its last byte may
   // have been cut, and is written again into a larger one.
   std::string report(16384, '\0');
@@ -88,8 +88,14 @@ bool explain_modern(const Options& opts, const char* text, Results* results) {
     }
     report.assign(report.size() * 2, '\0');
   }
-  results->out().write(report);
-  return status == 0;
+  *parsed = status == 0;
+  return report;
+}
+
+bool explain_modern(const Options& opts, const char* text, Results* results) {
+  bool parsed = false;
+  results->out().write(modern_report(opts, text, &parsed));
+  return parsed;
 }
 
 }  // namespace morva_date

@@ -6,6 +6,7 @@
 #define MORVA_DATE_MODERN_READING_H
 
 #include <cstdint>
+#include <string>
 
 #include "results.h"
 
@@ -20,6 +21,9 @@ bool is_time_of_day(uint32_t fields);
 bool print_modern(const Options& opts, const char* text, Results* results);
 // morva_parse_explain's report of one expression.
 bool explain_modern(const Options& opts, const char* text, Results* results);
+// The same report as text, whole however long (up to a limit past which it is cut); *parsed
+// says whether the expression parsed.
+std::string modern_report(const Options& opts, const char* text, bool* parsed);
 
 }  // namespace morva_date
 

@@ -36,6 +36,7 @@ enum OptionCode : int {
   kOptDayFirst,
   kOptStrict,
   kOptRfc3339,
+  kOptFind,
 };
 
 // How an option takes its value, as getopt_long understands it.
@@ -72,6 +73,7 @@ inline constexpr ToolOption kToolOptions[] = {
     {"time-only", '\0', Argument::kNone, Reading::kBoth, kOptTimeOnly},
     {"duration", 'd', Argument::kNone, Reading::kBoth, kOptDuration},
     {"explain", '\0', Argument::kNone, Reading::kBoth, kOptExplain},
+    {"find", '\0', Argument::kNone, Reading::kModernOnly, kOptFind},
     {"now", '\0', Argument::kRequired, Reading::kBoth, kOptNow},
     {"tsv", '\0', Argument::kNone, Reading::kBoth, kOptTsv},
     {"compat", '\0', Argument::kNone, Reading::kBoth, kOptCompat},

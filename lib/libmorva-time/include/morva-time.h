@@ -400,6 +400,36 @@ MORVA_TIME_API int morva_parse_explain(char* buf, size_t size, const char* text,
                                        const morva_options* options, morva_result* result);
 
 /*
+ * morva_find: the first date expression in running text (a mail, a chat line, a ticket, a log
+ * line) that begins at or after byte offset `from` of the `length` bytes at `text`, which need
+ * not end in NUL. Returns 0 with the expression's bytes [*start, *end) and, in `result`,
+ * exactly what morva_parse gives for those bytes alone; -1 when the rest of the text holds no
+ * date (result->error is then MORVA_OK), or for arguments it cannot read (a null text with a
+ * non-zero length, `from` past `length`, a null start, end or result, options that
+ * morva_parse refuses: MORVA_ERROR_ARGUMENT). To visit every date, call it again from *end:
+ *
+ *   size_t at = 0, b, e;
+ *   morva_result r;
+ *   while (morva_find(text, length, at, &o, &b, &e, &r) == 0) {
+ *     printf("%.*s -> %lld\n", (int)(e - b), text + b, (long long)r.seconds);
+ *     at = e;
+ *   }
+ *
+ * A span is the longest run of text that the modern reading takes as one expression
+ * ("tomorrow at 10am", "Tue, 10 Mar 2026 09:15:00 -0500"); a leading "on" or "at" is part of
+ * it, "by" and other words are not. Words that are dates only in some uses are taken only
+ * where the words around them make them one, numbers only in the shape of a date or a clock
+ * time: the finder leaves "May I", "march on", "the sun", "3/4 of", "16:9", "1.2.3",
+ * "10.0.0.1", "$10.50", "404" and "it took 3 days" alone; morva-date(1), FINDING DATES, lists
+ * its rules. No span crosses a line end, a control byte or a byte outside ASCII. The clock is
+ * read once per call when options->has_now is 0. The search takes time linear in the text
+ * and allocates nothing. Since version 1.2.
+ */
+MORVA_TIME_API int morva_find(const char* text, size_t length, size_t from,
+                              const morva_options* options, size_t* start, size_t* end,
+                              morva_result* result);
+
+/*
  * morva_format: write an instant with nanoseconds in a zone (NULL: the process's local zone)
  * through strftime's conversions, with these added: %N the nanoseconds as 9 digits, %3N %6N
  * %9N the fraction to that many digits, and %:z the offset as +hh:mm. Returns the length

@@ -1,0 +1,182 @@
+// SPDX-License-Identifier: MIT
+// Finding dates in running text (morva_find): one pass over the text's tokens, a start tried
+// only where a word or number that gives a date stands near, and at each start the windows of
+// text that the modern reading accepts, longest first, each judged by the finder's rules. A
+// window that fails is cut where its fault stands, so that a start costs a few parses of a few
+// tokens, and the whole search stays linear in the text.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "find/find_rules.h"
+#include "find/find_tokens.h"
+#include "modern/modern.h"
+#include "morva-time.h"
+
+namespace morva::detail {
+
+namespace {
+
+// Tokens kept at once: a window, the token after it and the start's own.
+constexpr std::size_t kRing = 64;
+// The most tokens and bytes a span may have: the longest timestamps with a fraction, an offset
+// and a zone name take about thirty tokens.
+constexpr std::size_t kWindowTokens = 40;
+constexpr std::size_t kLongestSpan = 200;
+// How far after a start the word or number that gives the date may stand: "at the end of next
+// month" has five words before "month".
+constexpr std::size_t kReach = 6;
+static_assert(kWindowTokens + 2 <= kRing);
+
+class Finder {
+ public:
+  Finder(const char* text, std::size_t length, std::size_t from, const morva_options& options)
+      : text_(text),
+        length_(length),
+        lexer_(text, length, skip_run(text, length, from)),
+        options_(options) {}
+
+  bool run(std::size_t* start, std::size_t* end, morva_result* result) {
+    for (std::size_t i = 0;; ++i) {
+      fill(i + kWindowTokens + 2);
+      if (i >= count_) return false;
+      const FindToken& t = at(i);
+      if (!may_begin_span(t) || glued(t) || !near_anchor(i)) continue;
+      if (try_start(i, result)) {
+        *start = t.begin;
+        *end = found_end_;
+        return true;
+      }
+    }
+  }
+
+ private:
+  // A start inside a run of letters or digits moves to its end: no span begins in a word.
+  static std::size_t skip_run(const char* text, std::size_t length, std::size_t from) {
+    const auto in_run = [&](std::size_t i) {
+      return find_is_letter(text[i]) || find_is_digit(text[i]);
+    };
+    if (from == 0 || from >= length || !in_run(from - 1)) return from;
+    while (from < length && in_run(from)) ++from;
+    return from;
+  }
+
+  const FindToken& at(std::size_t i) const { return ring_[i % kRing]; }
+
+  void fill(std::size_t upto) {
+    while (count_ < upto && lexer_.next(&ring_[count_ % kRing])) ++count_;
+  }
+
+  bool glued(const FindToken& t) const {
+    if (t.begin == 0) return false;
+    const char c = text_[t.begin - 1];
+    return find_is_letter(c) || find_is_digit(c);
+  }
+
+  bool near_anchor(std::size_t i) const {
+    for (std::size_t k = i; k < count_ && k <= i + kReach; ++k) {
+      if (at(k).kind == FindKind::kBreak) return false;
+      if (anchors_date(at(k))) return true;
+    }
+    return false;
+  }
+
+  // The bytes [b, e) read as the modern reading reads a text of its own.
+  bool parse(std::size_t b, std::size_t e, morva_result* result) const {
+    char window[kLongestSpan + 1];
+    const std::size_t n = e - b;
+    std::memcpy(window, text_ + b, n);
+    window[n] = '\0';
+    return modern_parse(window, &options_, result, nullptr, nullptr, nullptr) == 0;
+  }
+
+  // The token of [i, e] that holds byte `offset`, or e + 1.
+  std::size_t token_at(std::size_t i, std::size_t e, std::size_t offset) const {
+    for (std::size_t k = i; k <= e; ++k)
+      if (offset < at(k).end) return k;
+    return e + 1;
+  }
+
+  bool try_start(std::size_t i, morva_result* result) {
+    const std::size_t b = at(i).begin;
+    std::size_t last = i;
+    while (last + 1 < count_ && last + 1 < i + kWindowTokens &&
+           at(last + 1).kind != FindKind::kBreak && at(last + 1).end - b <= kLongestSpan)
+      ++last;
+    if (at(i).end - b > kLongestSpan) return false;
+    std::size_t e = last;
+    for (;;) {
+      if (parse(b, at(e).end, result)) {
+        FindToken tokens[kWindowTokens];
+        for (std::size_t k = i; k <= e; ++k) tokens[k - i] = at(k);
+        const FoundSpanView view{
+            text_, length_, tokens, e - i + 1, e + 1 < count_ ? &at(e + 1) : nullptr, result};
+        switch (judge_span(view)) {
+          case Verdict::kTake:
+            found_end_ = at(e).end;
+            return true;
+          case Verdict::kDrop:
+            return false;
+          case Verdict::kShorter:
+            break;
+        }
+        if (e == i) return false;
+        --e;
+        continue;
+      }
+      // A window that fails at a token fails so at every length that still holds the token and
+      // the one after it: the next to try ends at that token, then before it.
+      std::size_t t = e + 1;
+      if (result->error_column > 0)
+        t = token_at(i, e, b + static_cast<std::size_t>(result->error_column) - 1);
+      if (t < e) {
+        e = t;
+      } else if (e > i) {
+        --e;
+      } else {
+        return false;
+      }
+    }
+  }
+
+  const char* text_;
+  std::size_t length_;
+  FindLexer lexer_;
+  const morva_options& options_;
+  FindToken ring_[kRing];
+  std::size_t count_ = 0;
+  std::size_t found_end_ = 0;
+};
+
+}  // namespace
+
+}  // namespace morva::detail
+
+using namespace morva::detail;
+
+extern "C" int morva_find(const char* text, size_t length, size_t from,
+                          const morva_options* options, size_t* start, size_t* end,
+                          morva_result* result) {
+  if (result == nullptr) return -1;
+  std::memset(result, 0, sizeof *result);
+  ModernOptions read;
+  bool bad = false;
+  if ((text == nullptr && length != 0) || from > length || start == nullptr || end == nullptr ||
+      !modern_options(options, &read, &bad)) {
+    result->error = MORVA_ERROR_ARGUMENT;
+    return -1;
+  }
+  // Every window is read at the one "now" of this call.
+  morva_options fixed;
+  morva_options_init(&fixed);
+  if (options != nullptr)
+    std::memcpy(&fixed, options, options->size < sizeof fixed ? options->size : sizeof fixed);
+  fixed.size = sizeof fixed;
+  fixed.has_now = 1;
+  fixed.now_seconds = read.now_seconds;
+  fixed.now_nanoseconds = read.now_nanoseconds;
+  Finder finder(text == nullptr ? "" : text, length, from, fixed);
+  if (finder.run(start, end, result)) return 0;
+  std::memset(result, 0, sizeof *result);
+  return -1;
+}

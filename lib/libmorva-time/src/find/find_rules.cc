@@ -1,0 +1,486 @@
+// SPDX-License-Identifier: MIT
+// The finder's rules for a span that the modern reading accepts: which spans are dates in
+// running text and which are numbers, idioms and words that only look like one. Each rule reads
+// the span's tokens and the bytes around it; none reads the text again.
+#include "find/find_rules.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "find/find_tokens.h"
+#include "morva-time.h"
+#include "text/modern_vocabulary.h"
+
+namespace morva::detail {
+
+namespace {
+
+constexpr uint32_t kGaveItem =
+    MORVA_GAVE_DATE | MORVA_GAVE_TIME | MORVA_GAVE_WEEKDAY | MORVA_GAVE_RELATIVE | MORVA_GAVE_EPOCH;
+
+// Words before a date that make a bare month and day, a slash date without a year, a lone
+// ordinal day or an abbreviated weekday a date: "due 3/4", "by the 5th", "until Fri".
+constexpr const char* kPrepositions[] = {
+    "on",   "by",      "until", "till",  "til",  "before",  "after", "from",     "since",
+    "to",   "through", "thru",  "due",   "for",  "between", "until", "starting", "ending",
+    "next", "this",    "last",  "every", "each", "around",  "about",
+};
+
+// Words before a weekday that name a feast or a phrase, not the coming day ("Good Friday",
+// "Man Friday"), and words before a count that make it a rate ("once in a week").
+constexpr const char* kWeekdayNamePrefixes[] = {
+    "good",  "black", "cyber", "ash",    "holy",   "maundy", "man", "girl",
+    "super", "blue",  "palm",  "easter", "shrove", "giving", "fat", "casual",
+};
+constexpr const char* kRateWords[] = {"once", "twice", "thrice", "times", "per", "every"};
+
+// Month names that are also common words: "may", "march", "mar".
+constexpr const char* kWordlikeMonths[] = {"may", "march", "mar"};
+
+// Zone abbreviations of today's table that are also English words, taken only in capitals.
+constexpr const char* kWordlikeZones[] = {"wet", "west", "met", "wat", "cat", "eat"};
+
+bool is_alnum(char c) { return find_is_letter(c) || find_is_digit(c); }
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_word(const char* text, std::size_t begin, std::size_t end, const char* word) {
+  const std::size_t n = std::strlen(word);
+  if (end - begin != n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (lower(text[begin + i]) != word[i]) return false;
+  return true;
+}
+
+template <std::size_t N>
+bool word_in(const char* text, std::size_t begin, std::size_t end, const char* const (&words)[N]) {
+  for (const char* w : words)
+    if (same_word(text, begin, end, w)) return true;
+  return false;
+}
+
+bool is_punct(const FindToken& t, const char* text, char c) {
+  return t.kind == FindKind::kPunct && text[t.begin] == c;
+}
+
+// The word that ends, past blanks, right before offset `at` on the same line: [*b, *e).
+bool word_before(const char* text, std::size_t at, std::size_t* b, std::size_t* e) {
+  std::size_t i = at;
+  while (i > 0 && find_is_blank(text[i - 1])) --i;
+  const std::size_t end = i;
+  while (i > 0 && find_is_letter(text[i - 1])) --i;
+  if (i == end) return false;
+  // Part of a longer run ("x2day"): no word of its own.
+  if (i > 0 && find_is_digit(text[i - 1])) return false;
+  *b = i;
+  *e = end;
+  return true;
+}
+
+// Whether offset `at` begins a sentence: nothing but blanks before it on its line, or the end
+// of one before them.
+bool sentence_starts(const char* text, std::size_t at) {
+  std::size_t i = at;
+  while (i > 0 && find_is_blank(text[i - 1])) --i;
+  if (i == 0) return true;
+  const char c = text[i - 1];
+  return c == '.' || c == '!' || c == '?' || c == '\n' || c == '\r' || c == '"' || c == ':';
+}
+
+class Judge {
+ public:
+  explicit Judge(const FoundSpanView& s)
+      : s_(s), t_(s.tokens), n_(s.count), fields_(s.result->fields) {}
+
+  Verdict run() {
+    if (Verdict v = number_shapes(); v != Verdict::kTake) return v;
+    if (Verdict v = zone_words(); v != Verdict::kTake) return v;
+    if (Verdict v = continuation(); v != Verdict::kTake) return v;
+    if (!glued_before_ok()) return Verdict::kDrop;
+    if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
+    if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
+    const bool ok = epoch_ok() && time_ok() && relative_ok() && weekday_ok() && month_ok() &&
+                    slash_ok() && ordinal_day_ok();
+    return ok ? Verdict::kTake : Verdict::kShorter;
+  }
+
+ private:
+  const char* text() const { return s_.text; }
+  std::size_t begin() const { return t_[0].begin; }
+  std::size_t end() const { return t_[n_ - 1].end; }
+  bool punct(std::size_t i, char c) const { return i < n_ && is_punct(t_[i], text(), c); }
+  bool attached(std::size_t i) const { return i < n_ && !t_[i].blank_before; }
+  bool cls(std::size_t i, FindClass c) const { return i < n_ && t_[i].cls == c; }
+  bool number(std::size_t i) const { return i < n_ && t_[i].kind == FindKind::kNumber; }
+  bool word(std::size_t i, const char* w) const {
+    return i < n_ && same_word(text(), t_[i].begin, t_[i].end, w);
+  }
+  bool gave(uint32_t f) const { return (fields_ & f) != 0; }
+
+  // The word before the span, on its line.
+  bool before_is(const char* w) const {
+    std::size_t b = 0;
+    std::size_t e = 0;
+    return word_before(text(), begin(), &b, &e) && same_word(text(), b, e, w);
+  }
+  template <std::size_t N>
+  bool before_in(const char* const (&words)[N]) const {
+    std::size_t b = 0;
+    std::size_t e = 0;
+    return word_before(text(), begin(), &b, &e) && word_in(text(), b, e, words);
+  }
+  // "on" opens the span, or a preposition stands right before it.
+  bool introduced() const { return word(0, "on") || before_in(kPrepositions); }
+
+  // ---- Numbers -------------------------------------------------------------------------
+
+  // Runs of numbers joined by one kind of separator with no blank: versions and addresses
+  // (1.2.3, 10.0.0.1), fractions and dates (3/4, 3/4/26), clock times (16:9).
+  Verdict number_shapes() {
+    if (n_ == 1 && number(0)) return Verdict::kShorter;  // a number alone: 404, 20260310
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (!number(i)) continue;
+      for (const char sep : {'.', '/'}) {
+        std::size_t count = 1;
+        std::size_t j = i;
+        while (punct(j + 1, sep) && attached(j + 1) && number(j + 2) && attached(j + 2)) {
+          j += 2;
+          ++count;
+        }
+        if (count < 2) continue;
+        // The run may go on past the span: "1.2.3" of "1.2.3.4".
+        const std::size_t after = t_[j].end;
+        if (after + 1 < s_.length && s_.text[after] == sep && find_is_digit(s_.text[after + 1]))
+          return Verdict::kDrop;
+        if (count >= 4) return Verdict::kDrop;
+        if (sep == '.' && count == 3 && t_[j].size() != 4) return Verdict::kDrop;
+        if (sep == '/' && count == 3) {
+          const bool year_first = t_[i].size() == 4;
+          const std::size_t year = year_first ? t_[i].size() : t_[j].size();
+          if (year != 4 && year != 2) return Verdict::kDrop;
+          if (t_[i + 2].size() > 2 || (year_first ? t_[j].size() : t_[i].size()) > 2)
+            return Verdict::kDrop;
+        }
+        if (sep == '/' && count == 2) slash_without_year_ = true;
+      }
+      // A clock time's minutes and seconds have two digits: "16:9" and "2:1" are ratios.
+      if (punct(i + 1, ':') && attached(i + 1) && number(i + 2) && attached(i + 2) &&
+          t_[i + 2].size() != 2)
+        return Verdict::kDrop;
+    }
+    return Verdict::kTake;
+  }
+
+  // ---- Zones ---------------------------------------------------------------------------
+
+  // How a zone word reads in running text: 1 a zone, 0 an English word (the span should end
+  // before it), -1 a zone that the finder cannot be sure of ("IT", "ET"), so no date.
+  static int zone_word(const char* text, const FindToken& t) {
+    if (t.cls != FindClass::kZone || t.size() < 2) return 1;
+    bool known = false;
+    for (const ModernZone& z : kModernZones)
+      if (same_word(text, t.begin, t.end, z.name)) known = true;
+    if (known) return word_in(text, t.begin, t.end, kWordlikeZones) && !t.all_capitals ? 0 : 1;
+    return t.all_capitals ? -1 : 0;
+  }
+
+  Verdict zone_words() {
+    for (std::size_t i = 0; i < n_; ++i) {
+      const int z = zone_word(text(), t_[i]);
+      if (z < 0) return Verdict::kDrop;
+      if (z == 0) return Verdict::kShorter;
+    }
+    return Verdict::kTake;
+  }
+
+  // ---- Neighbours ----------------------------------------------------------------------
+
+  // The token after the span goes on with the date, which then could not be read whole: a
+  // meridian, a zone, an offset, or a number after a number ("Tue Mar 10 14:22:01 2026
+  // -0500" that ends early). A shorter span would give another instant, so none is taken.
+  Verdict continuation() const {
+    const FindToken* nx = s_.next;
+    if (nx == nullptr || nx->kind == FindKind::kBreak) return Verdict::kTake;
+    if (nx->cls == FindClass::kMeridian) return Verdict::kDrop;
+    if (nx->cls == FindClass::kZone && nx->size() >= 2 && zone_word(text(), *nx) != 0 &&
+        (nx->all_capitals || zone_word(text(), *nx) > 0))
+      return Verdict::kDrop;
+    if (nx->kind == FindKind::kNumber && number(n_ - 1)) return Verdict::kDrop;
+    const char c = text()[nx->begin];
+    if ((c == '+' || c == '-') && nx->blank_before && nx->end < s_.length &&
+        find_is_digit(text()[nx->end]))
+      return Verdict::kDrop;
+    return Verdict::kTake;
+  }
+
+  // The byte before the span does not glue it to a word, a number, a path or a price.
+  bool glued_before_ok() const {
+    const std::size_t b = begin();
+    if (b == 0) return true;
+    const char c = text()[b - 1];
+    if (is_alnum(c) || std::strchr("._/$#@+\\&%^~`|", c) != nullptr) return false;
+    const bool after_alnum = b >= 2 && is_alnum(text()[b - 2]);
+    if ((c == ':' || c == '-') && after_alnum) return false;
+    if (c == '\'' && b >= 2 && find_is_letter(text()[b - 2])) return false;
+    return true;
+  }
+
+  // The byte after the span does not glue it to more letters, digits or a longer number.
+  bool glued_after_ok() const {
+    const std::size_t e = end();
+    if (e >= s_.length) return true;
+    const char c = text()[e];
+    if (is_alnum(c) || c == '_' || c == '@' || c == '$' || c == '%') return false;
+    // A longer number ("555-1234", "1.2.3.4") or a range ("10am-11am", which the finder leaves
+    // whole rather than take half of).
+    const bool digit_next = e + 1 < s_.length && find_is_digit(text()[e + 1]);
+    return !(digit_next && std::strchr(".:/,+-", c) != nullptr);
+  }
+
+  // The span ends in a letter or a digit, or in the dot of "a.m.", or in the ']' of a zone
+  // written after a time ("[Europe/Paris]"); it holds no comment.
+  bool ends_well() const {
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (punct(i, '(')) return zone_comment(i);
+      if (punct(i, ')')) return false;
+      if (punct(i, '[') && (i == 0 || !attached(i))) return false;
+    }
+    const FindToken& last = t_[n_ - 1];
+    if (last.kind == FindKind::kWord || last.kind == FindKind::kNumber) return true;
+    if (punct(n_ - 1, '.'))
+      return n_ >= 3 && word(n_ - 2, "m") && attached(n_ - 2) && punct(n_ - 3, '.');
+    if (punct(n_ - 1, ']')) {
+      for (std::size_t i = 1; i < n_; ++i)
+        if (punct(i, '[')) return true;
+    }
+    return false;
+  }
+
+  // A comment that names the zone of an offset or abbreviation before it, and ends the span:
+  // "-0500 (EST)", "+0000 (Coordinated Universal Time)".
+  bool zone_comment(std::size_t open) const {
+    if (open == 0 || !(number(open - 1) || cls(open - 1, FindClass::kZone))) return false;
+    if (!punct(n_ - 1, ')') || n_ - 1 == open + 1) return false;
+    for (std::size_t i = open + 1; i + 1 < n_; ++i)
+      if (t_[i].kind != FindKind::kWord) return false;
+    return true;
+  }
+
+  // ---- What the span gave ----------------------------------------------------------------
+
+  // "@1700000000": seconds of an instant, not "@5" (a mention, or "at 5").
+  bool epoch_ok() const {
+    if (!gave(MORVA_GAVE_EPOCH)) return true;
+    for (std::size_t i = 0; i + 1 < n_; ++i)
+      if (punct(i, '@') && number(i + 1) && t_[i + 1].size() < 9) return false;
+    return true;
+  }
+
+  bool time_ok() const {
+    if (!gave(MORVA_GAVE_TIME)) return true;
+    // "10:30-11:30" read as 10:30 at UTC-11:30: a range of two clock times, not an offset,
+    // when the second is the later.
+    {
+      for (std::size_t i = 0; i + 4 < n_; ++i) {
+        if (!(number(i) && punct(i + 1, ':') && number(i + 2))) continue;
+        if (i > 0 && punct(i - 1, ':')) continue;  // minutes and seconds, not an hour
+        std::size_t j = i + 3;
+        if (punct(j, ':') && number(j + 1)) j += 2;
+        if (!(punct(j, '-') && attached(j) && number(j + 1) && attached(j + 1) &&
+              punct(j + 2, ':') && number(j + 3)))
+          continue;
+        const int first = value(i) * 60 + value(i + 2);
+        const int second = value(j + 1) * 60 + value(j + 3);
+        if (second > first) return false;
+      }
+    }
+    // "at 10": a bare hour only where the sentence pauses after it ("see you at 10."), not
+    // before a word ("at 10 sites").
+    for (std::size_t i = 0; i + 1 < n_; ++i) {
+      if (!word(i, "at") || !number(i + 1)) continue;
+      if (punct(i + 2, ':') || punct(i + 2, '.') || cls(i + 2, FindClass::kMeridian)) continue;
+      if (i + 2 < n_) continue;  // more items follow: "at 10 tomorrow"
+      const FindToken* nx = s_.next;
+      if (nx == nullptr || nx->kind == FindKind::kBreak) continue;
+      const char c = text()[nx->begin];
+      if (nx->kind == FindKind::kPunct && std::strchr(".,;!?)", c) != nullptr) continue;
+      return false;
+    }
+    return true;
+  }
+
+  // A count of time alone ("it took 3 days", "a second opinion") is a length, not a date: it
+  // is one after "in", before "ago" or "from now", and after next, last or this with a unit of
+  // a week or longer ("next week", not "last minute"). "in a minute" and "in a second" say
+  // "soon", "in a day" is a length ("built in a day"); "in an hour" and "in a week" are dates.
+  bool relative_ok() const {
+    if (!gave(MORVA_GAVE_RELATIVE)) return true;
+    bool ago = false;
+    bool from = false;
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (cls(i, FindClass::kAgo) || word(i, "hence")) ago = true;
+      if (cls(i, FindClass::kFrom)) from = true;
+      if (cls(i, FindClass::kShift) && cls(i + 1, FindClass::kUnit)) {
+        const auto u = static_cast<Unit>(t_[i + 1].value & 0xff);
+        if (u != Unit::kWeek && u != Unit::kMonth && u != Unit::kYear && u != Unit::kFortnight)
+          return false;
+      }
+    }
+    for (std::size_t i = 0; i + 1 < n_; ++i) {
+      const auto u = static_cast<Unit>(t_[i + 1].value & 0xff);
+      const bool idiom = (cls(i, FindClass::kArticle) || cls(i, FindClass::kHalf)) &&
+                         cls(i + 1, FindClass::kUnit) && (u == Unit::kDay || u >= Unit::kMinute);
+      if (idiom && !ago && !from) return false;
+    }
+    // A unit with no count: "second place", "in second".
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (!cls(i, FindClass::kUnit) || cls(i + 1, FindClass::kWeekday) ||
+          cls(i + 1, FindClass::kAfterBefore))
+        continue;
+      if (i == 0 || cls(i - 1, FindClass::kIn)) return false;
+    }
+    if (gave(MORVA_GAVE_DATE | MORVA_GAVE_TIME | MORVA_GAVE_WEEKDAY)) return true;
+    if (ago || from || cls(0, FindClass::kNow)) return true;  // "now + 2 hours"
+    if (cls(0, FindClass::kIn)) return !before_in(kRateWords);
+    for (std::size_t i = 0; i + 1 < n_; ++i)
+      if (cls(i, FindClass::kShift) && cls(i + 1, FindClass::kUnit)) return true;
+    return false;
+  }
+
+  // A weekday alone: a full name ("see you Monday"), unless it names a feast ("Good Friday")
+  // or follows "the" ("the sun"); an abbreviation ("sat", "Wed", "sun") only after next, last,
+  // this, an ordinal, "on" or a preposition ("until Fri").
+  bool weekday_ok() const {
+    if (!gave(MORVA_GAVE_WEEKDAY)) return true;
+    for (std::size_t w = 0; w < n_; ++w) {
+      if (!cls(w, FindClass::kWeekday)) continue;
+      if (w > 0 && cls(w - 1, FindClass::kThe)) return false;
+      if (w == 0 && before_is("the")) return false;
+    }
+    if (gave(MORVA_GAVE_DATE | MORVA_GAVE_TIME | MORVA_GAVE_RELATIVE)) return true;
+    std::size_t w = 0;
+    while (w < n_ && !cls(w, FindClass::kWeekday)) ++w;
+    if (w == n_) return true;
+    if (w > 0 && (cls(w - 1, FindClass::kShift) || cls(w - 1, FindClass::kOrdinal) ||
+                  cls(w - 1, FindClass::kSuffix) || cls(w - 1, FindClass::kUnit) ||
+                  cls(w - 1, FindClass::kFiller)))
+      return true;
+    const FindToken& t = t_[w];
+    const bool full = t.size() >= 6 && same_word(text(), t.end - 3, t.end, "day");
+    if (!full) return introduced();
+    return w > 0 || !before_in(kWeekdayNamePrefixes);
+  }
+
+  std::size_t month_index() const {
+    std::size_t m = 0;
+    while (m < n_ && !cls(m, FindClass::kMonth)) ++m;
+    return m;
+  }
+
+  bool has_year_digits() const {
+    for (std::size_t i = 0; i < n_; ++i)
+      if (number(i) && t_[i].size() == 4) return true;
+    return false;
+  }
+
+  // "may", "march" and "mar" with a day and nothing else ("we march 5 miles", "5 may be
+  // enough") are dates after "on" or a preposition, or capitalised inside a sentence.
+  bool month_ok() const {
+    const std::size_t m = month_index();
+    if (m == n_ || gave(MORVA_GAVE_TIME | MORVA_GAVE_WEEKDAY)) return true;
+    if (!word_in(text(), t_[m].begin, t_[m].end, kWordlikeMonths)) return true;
+    if (has_year_digits()) return true;
+    for (std::size_t i = 0; i < n_; ++i)
+      if (cls(i, FindClass::kSuffix)) return true;
+    if (introduced()) return true;
+    return t_[m].capital && (m > 0 || !sentence_starts(text(), begin()));
+  }
+
+  // "3/4" without a year is a fraction unless "on", a preposition, a weekday or a time makes it
+  // a date; never before "of" ("3/4 of users").
+  bool slash_ok() const {
+    if (!slash_without_year_) return true;
+    const FindToken* nx = s_.next;
+    if (nx != nullptr && same_word(text(), nx->begin, nx->end, "of")) return false;
+    if (gave(MORVA_GAVE_TIME | MORVA_GAVE_WEEKDAY)) return true;
+    return introduced();
+  }
+
+  // "5th" or "the 21st" with no month is a rank ("came 5th", "the 21st century") unless "on"
+  // or a preposition makes it a day ("by the 5th").
+  bool ordinal_day_ok() const {
+    if (!gave(MORVA_GAVE_DATE) || month_index() != n_) return true;
+    bool suffixed = false;
+    for (std::size_t i = 0; i + 1 < n_; ++i) {
+      if (number(i) && cls(i + 1, FindClass::kSuffix)) suffixed = true;
+      if (cls(i, FindClass::kUnit) || punct(i, '/') || punct(i, '-') || punct(i, '.')) return true;
+    }
+    if (!suffixed) return true;
+    return introduced();
+  }
+
+  int value(std::size_t i) const {
+    int v = 0;
+    for (std::size_t k = t_[i].begin; k < t_[i].end && v < 100000; ++k)
+      v = v * 10 + (text()[k] - '0');
+    return v;
+  }
+
+  const FoundSpanView& s_;
+  const FindToken* t_;
+  std::size_t n_;
+  uint32_t fields_;
+  bool slash_without_year_ = false;
+};
+
+}  // namespace
+
+Verdict judge_span(const FoundSpanView& span) {
+  if (span.count == 0) return Verdict::kShorter;
+  return Judge(span).run();
+}
+
+bool may_begin_span(const FindToken& t) {
+  if (t.kind == FindKind::kNumber) return true;
+  if (t.kind == FindKind::kPunct) return t.value == '@';
+  if (t.kind != FindKind::kWord) return false;
+  switch (t.cls) {
+    case FindClass::kMonth:
+    case FindClass::kWeekday:
+    case FindClass::kDayWord:
+    case FindClass::kNow:
+    case FindClass::kClockWord:
+    case FindClass::kUnit:
+    case FindClass::kNumberWord:
+    case FindClass::kArticle:
+    case FindClass::kCouple:
+    case FindClass::kHalf:
+    case FindClass::kOrdinal:
+    case FindClass::kShift:
+    case FindClass::kIn:
+    case FindClass::kThe:
+    case FindClass::kFiller:
+    case FindClass::kEnd:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool anchors_date(const FindToken& t) {
+  if (t.kind == FindKind::kNumber) return true;
+  if (t.kind == FindKind::kPunct) return t.value == '@';
+  switch (t.cls) {
+    case FindClass::kMonth:
+    case FindClass::kWeekday:
+    case FindClass::kDayWord:
+    case FindClass::kClockWord:
+    case FindClass::kUnit:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace morva::detail

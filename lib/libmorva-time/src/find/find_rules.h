@@ -1,0 +1,43 @@
+// SPDX-License-Identifier: MIT
+// What a span that the modern reading accepts must also be to count as a date in running text:
+// the words around a word that is a date word only in some uses ("May I", "the sun", "sat the
+// exam"), the shapes of numbers that are dates ("3/4 of" and "16:9" are not), the markers that
+// make a count a time ("in 3 days", "3 days ago", not "it took 3 days"), and the neighbours that
+// say the date goes on beyond what could be read.
+#ifndef MORVA_TIME_FIND_RULES_H
+#define MORVA_TIME_FIND_RULES_H
+
+#include <cstddef>
+
+#include "find/find_tokens.h"
+#include "morva-time.h"
+
+namespace morva::detail {
+
+enum class Verdict {
+  kTake,     // a date
+  kShorter,  // not this span; a shorter one from the same start may be
+  kDrop,     // no span from this start: the text around it is not a date's
+};
+
+// A span that parsed: its tokens tokens[0 .. count), the token after it (null at the end of the
+// text), the whole text (for the bytes around the span) and the result of reading it.
+struct FoundSpanView {
+  const char* text;
+  std::size_t length;
+  const FindToken* tokens;
+  std::size_t count;
+  const FindToken* next;
+  const morva_result* result;
+};
+
+Verdict judge_span(const FoundSpanView& span);
+
+// Whether a token may begin a span (and so be tried as a start), and whether it gives a span the
+// meaning of a date or a time, so that a start is tried only where one stands near.
+bool may_begin_span(const FindToken& t);
+bool anchors_date(const FindToken& t);
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_FIND_RULES_H

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// morva_find on sentences of mail, chat, tickets and log lines: each date with its exact span
+// and instant, and sentences that hold numbers and date-like words but no date. Now is pinned
+// (Wednesday 2026-03-04 10:30 in the test's zone); every instant is a wall time worked out by
+// hand and turned into seconds by the platform's mktime or from the offset the text gives.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "civil_time.h"
+#include "modern_parse.h"
+#include "morva-time.h"
+
+namespace {
+
+// A wall time, in the test's zone or at a fixed offset (minutes east of UTC).
+constexpr int kInZone = 100000;
+struct Wall {
+  int year, month, day, hour, minute, second;
+  int offset = kInZone;
+  int32_t nanos = 0;
+};
+
+struct Date {
+  const char* span;  // the text of the span, found at or after the end of the one before
+  Wall at;
+};
+
+struct Sentence {
+  const char* text;
+  std::vector<Date> dates;
+};
+
+int64_t seconds_of(const char* zone, const Wall& w) {
+  if (w.offset != kInZone)
+    return at_offset(w.year, w.month, w.day, w.hour, w.minute, w.second, w.offset);
+  return in_zone(zone, w.year, w.month, w.day, w.hour, w.minute, w.second);
+}
+
+struct Found {
+  std::size_t start, end;
+  morva_result result;
+};
+
+std::vector<Found> find_all(const std::string& text, const morva_options& o) {
+  std::vector<Found> out;
+  std::size_t at = 0;
+  Found f{};
+  while (morva_find(text.data(), text.size(), at, &o, &f.start, &f.end, &f.result) == 0) {
+    out.push_back(f);
+    if (f.end <= at) break;  // a span that does not move on would loop forever
+    at = f.end;
+  }
+  return out;
+}
+
+void check_sentences(const char* zone, const Wall& now, const std::vector<Sentence>& rows) {
+  const morva_options o = pinned_options(zone, seconds_of(zone, now));
+  for (const Sentence& c : rows) {
+    SCOPED_TRACE(std::string(c.text) + " in " + zone);
+    const std::string text = c.text;
+    const std::vector<Found> found = find_all(text, o);
+    ASSERT_EQ(found.size(), c.dates.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      const Date& d = c.dates[i];
+      const std::size_t start = text.find(d.span, from);
+      ASSERT_NE(start, std::string::npos) << "the table's span is not in the text: " << d.span;
+      EXPECT_EQ(text.substr(found[i].start, found[i].end - found[i].start), d.span);
+      EXPECT_EQ(found[i].start, start);
+      EXPECT_EQ(found[i].end, start + std::strlen(d.span));
+      EXPECT_EQ(found[i].result.seconds, seconds_of(zone, d.at)) << d.span;
+      EXPECT_EQ(found[i].result.nanoseconds, d.at.nanos) << d.span;
+      from = start + std::strlen(d.span);
+    }
+  }
+}
+
+constexpr Wall kWednesday{2026, 3, 4, 10, 30, 0};
+
+// In New York: EST (-05:00) until 2026-03-08 02:00, EDT (-04:00) after.
+TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
+  const std::vector<Sentence> rows = {
+      // Chat.
+      {"let's meet next friday at 5pm", {{"next friday at 5pm", {2026, 3, 6, 17, 0, 0}}}},
+      {"Can we do tomorrow at 10am instead?", {{"tomorrow at 10am", {2026, 3, 5, 10, 0, 0}}}},
+      {"I'll send it in 3 days.", {{"in 3 days", {2026, 3, 7, 10, 30, 0}}}},
+      {"We spoke 2 weeks ago about this.", {{"2 weeks ago", {2026, 2, 18, 10, 30, 0}}}},
+      {"It happened three days ago.", {{"three days ago", {2026, 3, 1, 10, 30, 0}}}},
+      {"See you Monday!", {{"Monday", {2026, 3, 9, 0, 0, 0}}}},
+      {"Last Friday was fun", {{"Last Friday", {2026, 2, 27, 0, 0, 0}}}},
+      {"Let's meet on sat at noon.", {{"on sat at noon", {2026, 3, 7, 12, 0, 0}}}},
+      {"Meeting moved to 10:30.", {{"10:30", {2026, 3, 4, 10, 30, 0}}}},
+      {"Lunch at 12:30 pm?", {{"at 12:30 pm", {2026, 3, 4, 12, 30, 0}}}},
+      {"Payment received yesterday.", {{"yesterday", {2026, 3, 3, 0, 0, 0}}}},
+      {"call me in an hour", {{"in an hour", {2026, 3, 4, 11, 30, 0}}}},
+      {"ping me in 10 minutes", {{"in 10 minutes", {2026, 3, 4, 10, 40, 0}}}},
+      {"Talk to you in a couple of weeks", {{"in a couple of weeks", {2026, 3, 18, 10, 30, 0}}}},
+      {"Remind me a week from now", {{"a week from now", {2026, 3, 11, 10, 30, 0}}}},
+      {"Send it before 5pm today", {{"5pm today", {2026, 3, 4, 17, 0, 0}}}},
+      {"Starting at 9am tomorrow", {{"at 9am tomorrow", {2026, 3, 5, 9, 0, 0}}}},
+      {"I'll call at 5.", {{"at 5", {2026, 3, 4, 5, 0, 0}}}},
+      {"The day after tomorrow works.", {{"The day after tomorrow", {2026, 3, 6, 0, 0, 0}}}},
+      {"Let's catch up on May 5.", {{"on May 5", {2026, 5, 5, 0, 0, 0}}}},
+      {"lunch tomorrow at noon?", {{"tomorrow at noon", {2026, 3, 5, 12, 0, 0}}}},
+      // Mail.
+      {"The webinar is on Monday, March 9, 2026 at 2:00 PM sharp.",
+       {{"on Monday, March 9, 2026 at 2:00 PM", {2026, 3, 9, 14, 0, 0}}}},
+      {"Date: Tue, 10 Mar 2026 09:15:00 -0500",
+       {{"Tue, 10 Mar 2026 09:15:00 -0500", {2026, 3, 10, 9, 15, 0, -300}}}},
+      {"Date: Tue, 10 Mar 2026 14:22:01 +0100 (CET)",
+       {{"Tue, 10 Mar 2026 14:22:01 +0100 (CET)", {2026, 3, 10, 14, 22, 1, 60}}}},
+      {"Sent: Monday, March 9, 2026 9:12 AM",
+       {{"Monday, March 9, 2026 9:12 AM", {2026, 3, 9, 9, 12, 0}}}},
+      {"On Mon, Mar 9, 2026 at 9:12 AM Alice wrote:",
+       {{"On Mon, Mar 9, 2026 at 9:12 AM", {2026, 3, 9, 9, 12, 0}}}},
+      {"She was born on 12 June 1990.", {{"on 12 June 1990", {1990, 6, 12, 0, 0, 0}}}},
+      {"The contract ends December 31, 2026.", {{"December 31, 2026", {2026, 12, 31, 0, 0, 0}}}},
+      {"Offer valid until 31.12.2026.", {{"31.12.2026", {2026, 12, 31, 0, 0, 0}}}},
+      {"The meeting is at 3 pm EST.", {{"at 3 pm EST", {2026, 3, 4, 15, 0, 0, -300}}}},
+      // Tickets.
+      {"The invoice is due on 3/15/2026.", {{"on 3/15/2026", {2026, 3, 15, 0, 0, 0}}}},
+      {"Deadline: end of month.", {{"end of month", {2026, 3, 31, 0, 0, 0}}}},
+      {"by the 5th please", {{"the 5th", {2026, 3, 5, 0, 0, 0}}}},
+      {"The party is on the 21st.", {{"on the 21st", {2026, 3, 21, 0, 0, 0}}}},
+      {"Ship it by Fri", {{"Fri", {2026, 3, 6, 0, 0, 0}}}},
+      {"Ship on the 1st of next month", {{"on the 1st of next month", {2026, 4, 1, 0, 0, 0}}}},
+      {"The release is scheduled for 2026-04-01.", {{"2026-04-01", {2026, 4, 1, 0, 0, 0}}}},
+      {"ticket #4521 opened 2026-03-09 by bob, due 2026-03-16",
+       {{"2026-03-09", {2026, 3, 9, 0, 0, 0}}, {"2026-03-16", {2026, 3, 16, 0, 0, 0}}}},
+      {"Reminder: dentist on Thursday at 3:30pm",
+       {{"on Thursday at 3:30pm", {2026, 3, 5, 15, 30, 0}}}},
+      {"Due: 2026-03-20T17:00:00-05:00",
+       {{"2026-03-20T17:00:00-05:00", {2026, 3, 20, 17, 0, 0, -300}}}},
+      {"The outage started at 14:05 UTC and ended at 15:20 UTC.",
+       {{"at 14:05 UTC", {2026, 3, 4, 14, 5, 0, 0}}, {"at 15:20 UTC", {2026, 3, 4, 15, 20, 0, 0}}}},
+      // Log lines: JSON, syslog, nginx, RFC 5424, Windows, Java, Python, Laravel, logfmt.
+      {R"({"ts": "2026-03-10T14:00:00Z", "level": "info"})",
+       {{"2026-03-10T14:00:00Z", {2026, 3, 10, 14, 0, 0, 0}}}},
+      {R"({"start":"2026-03-10T14:00:00.250+01:00","end":"2026-03-10T15:00:00+01:00"})",
+       {{"2026-03-10T14:00:00.250+01:00", {2026, 3, 10, 14, 0, 0, 60, 250000000}},
+        {"2026-03-10T15:00:00+01:00", {2026, 3, 10, 15, 0, 0, 60}}}},
+      {"Mar 10 14:22:01 web01 sshd[1234]: Accepted publickey for deploy",
+       {{"Mar 10 14:22:01", {2026, 3, 10, 14, 22, 1}}}},
+      {"2026/03/10 14:22:01 [error] 1234#0: *5 open() failed",
+       {{"2026/03/10 14:22:01", {2026, 3, 10, 14, 22, 1}}}},
+      {"<34>1 2026-03-10T14:22:01.003Z mymachine su - ID47 - su root failed",
+       {{"2026-03-10T14:22:01.003Z", {2026, 3, 10, 14, 22, 1, 0, 3000000}}}},
+      {"3/10/2026 2:22:01 PM Application started",
+       {{"3/10/2026 2:22:01 PM", {2026, 3, 10, 14, 22, 1}}}},
+      {"Mar 10, 2026 2:22:01 PM org.example.Main run",
+       {{"Mar 10, 2026 2:22:01 PM", {2026, 3, 10, 14, 22, 1}}}},
+      {"2026-03-10 14:22:01,123 INFO server started",
+       {{"2026-03-10 14:22:01,123", {2026, 3, 10, 14, 22, 1, kInZone, 123000000}}}},
+      {"[2026-03-10 14:22:01] local.ERROR: boom",
+       {{"2026-03-10 14:22:01", {2026, 3, 10, 14, 22, 1}}}},
+      {R"(time="2026-03-10T14:22:01Z" level=info msg="ok")",
+       {{"2026-03-10T14:22:01Z", {2026, 3, 10, 14, 22, 1, 0}}}},
+      {"Date:   Tue Mar 10 14:22:01 2026",
+       {{"Tue Mar 10 14:22:01 2026", {2026, 3, 10, 14, 22, 1}}}},
+  };
+  check_sentences("America/New_York", kWednesday, rows);
+}
+
+// The same words in zones whose rules are not one-hour daylight saving: Lord Howe moves by half
+// an hour (+11:00 in its summer until 2026-04-05), Chatham is +13:45 in its summer.
+TEST(FindDates, ReadInTheCallersZone) {
+  const std::vector<Sentence> rows = {
+      {"see you tomorrow at 10am", {{"tomorrow at 10am", {2026, 3, 5, 10, 0, 0}}}},
+      {"backup finished at 23:59:59 yesterday",
+       {{"at 23:59:59 yesterday", {2026, 3, 3, 23, 59, 59}}}},
+      {"log: 2026-03-10T14:00:00Z done", {{"2026-03-10T14:00:00Z", {2026, 3, 10, 14, 0, 0, 0}}}},
+  };
+  for (const char* zone : {"Australia/Lord_Howe", "Pacific/Chatham", "Europe/Dublin"})
+    check_sentences(zone, kWednesday, rows);
+}
+
+// Sentences with numbers and words that are dates only in other uses, and no date.
+TEST(FindDates, NoDateWhereNoneIsMeant) {
+  const char* const kNoDate[] = {
+      // Date words in their other uses.
+      "May I help you?",
+      "They will march on the capital.",
+      "We march 5 miles every morning.",
+      "5 may be enough.",
+      "The sun was shining all day.",
+      "He will sat the exam.",
+      "Wed the couple did, in a small chapel.",
+      "life on the sun is hot",
+      "Good Friday is a holiday.",
+      "The cat sat on the mat.",
+      "She finished in second place.",
+      "I'd like a second opinion.",
+      "Give me a sec.",
+      "I'll be there in a minute.",
+      "Just a second, please.",
+      "Rome wasn't built in a day.",
+      "Once in a week we meet.",
+      "Next steps: review the draft.",
+      "Last minute changes are risky.",
+      "At the last second he jumped.",
+      "The next day was calm.",
+      "We will do it now.",
+      "From now on, no more meetings.",
+      "The 21st century began.",
+      "She came 1st in the race.",
+      "the 3rd option is best",
+      "It took 3 days to finish.",
+      "I worked 8 hours straight.",
+      "Take 2 tablets every 4 hours.",
+      "The task takes half an hour.",
+      "A day in the life.",
+      "One day I will travel.",
+      "Wait 10 seconds and retry.",
+      "He ran 5 km in record time.",
+      "A week is a long time in politics.",
+      "I moved here years ago.",
+      // Numbers that are not dates.
+      "3/4 of users prefer dark mode.",
+      "Mix 1/2 cup of flour.",
+      "Support is available 24/7.",
+      "The screen is 16:9 widescreen.",
+      "They won 2:1 in extra time.",
+      "The final score was 3-2.",
+      "The ratio was 4:3 overall.",
+      "Upgrade to version 1.2.3 now.",
+      "Version 1.2.10 fixes it.",
+      "Release v2.0.1 is out.",
+      "The server is at 10.0.0.1 on the LAN.",
+      "Route 192.168.1.254 via eth0.",
+      "It costs $10.50 per month.",
+      "Pay 10.50 EUR at the door.",
+      "Prices rose by 12.5% this quarter.",
+      "Turn left after 300 m.",
+      "after 300 m turn right",
+      "Error 404: page not found.",
+      "HTTP 500 at the gateway",
+      "Call 555-123-4567 for support.",
+      "Call +1 (555) 123-4567 now.",
+      "Phone: +44 20 7946 0958",
+      "Order 20260310 has shipped.",
+      "Invoice #2024-123-4567 is attached.",
+      "Room 101 is on the left.",
+      "We need 5 people at 10 sites.",
+      "Bring 2 boxes and 3 bags.",
+      "There were 12 of us.",
+      "Chapter 7, page 12.",
+      "Buy 2 get 1 free.",
+      "Ping @5 for details.",
+      "The file is report_2026.pdf",
+      "Set the width to 1920 and the height to 1080.",
+      "Lat 51.5074, lon -0.1278",
+      "Temperature 36.6 C at night",
+      "The patch is 0.0.1 behind.",
+      "at 12 sites we found bugs",
+      "it is IT at 10am IT said",
+  };
+  const morva_options o =
+      pinned_options("America/New_York", seconds_of("America/New_York", kWednesday));
+  int false_dates = 0;
+  for (const char* text : kNoDate) {
+    const std::vector<Found> found = find_all(text, o);
+    for (const Found& f : found)
+      ADD_FAILURE() << "a date in '" << text << "': '"
+                    << std::string(text + f.start, f.end - f.start) << "'";
+    false_dates += static_cast<int>(found.size());
+  }
+  EXPECT_EQ(false_dates, 0);
+}
+
+}  // namespace
