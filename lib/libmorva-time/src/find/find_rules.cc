@@ -142,6 +142,7 @@ class Judge {
     for (std::size_t i = 0; i < n_; ++i) {
       if (!number(i)) continue;
       for (const char sep : {'.', '/'}) {
+        if (i >= 2 && punct(i - 1, sep) && attached(i) && number(i - 2)) continue;  // inside a run
         std::size_t count = 1;
         std::size_t j = i;
         while (punct(j + 1, sep) && attached(j + 1) && number(j + 2) && attached(j + 2)) {
@@ -412,9 +413,10 @@ class Judge {
   bool ordinal_day_ok() const {
     if (!gave(MORVA_GAVE_DATE) || month_index() != n_) return true;
     bool suffixed = false;
-    for (std::size_t i = 0; i + 1 < n_; ++i) {
+    for (std::size_t i = 0; i < n_; ++i) {
       if (number(i) && cls(i + 1, FindClass::kSuffix)) suffixed = true;
-      if (cls(i, FindClass::kUnit) || punct(i, '/') || punct(i, '-') || punct(i, '.')) return true;
+      if (cls(i, FindClass::kUnit) || punct(i, '/') || punct(i, '-') || punct(i, '.'))
+        return true;  // "the 1st of next month", 12/25
     }
     if (!suffixed) return true;
     return introduced();
