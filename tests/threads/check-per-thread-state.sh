@@ -7,19 +7,21 @@
 # objects call a C library function that returns its result in storage shared by all threads
 # (localtime, gmtime, ctime, asctime, strtok and the like): only the reentrant forms are used;
 # nor read or change the environment, since the library has no settings of its own. The one
-# exception reads TZ, read-only, as tzset() itself does: the cache of local conversions keeps
-# its entries only while TZ holds the same text, and the zone engine's per-thread local zone
-# loads a zone when TZ changes (and reads TZDIR then, as glibc does).
+# exception reads TZ, read-only, as tzset() itself does: each thread takes its local zone again
+# when TZ changes (and reads TZDIR then, as glibc does).
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
-# The build records, and the registry of named zones: zones that programs and texts name are
-# shared read-only by every thread, published through one atomic head under one mutex.
+# The build records; the registry of named zones: zones that programs and texts name are shared
+# read-only by every thread, published through one atomic head under one mutex; and the local
+# zones loaded for TZ values, shared read-only by the threads that hold them, whose list and
+# counts only one mutex guards (the common path reads the thread's own pointer to its zone).
 allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
 found=$(for o in "$@"; do
   objdump -t "$o" | awk -v o="$(basename "$o")" \
     '$0 ~ / O \.(data|bss)/ && $0 !~ /\.data\.rel\.ro/ { print o ": " $NF }'
 done | grep -Ev ": ${allowed#^}" |
-  grep -Ev '^zone_registry\.cc\.o: .*registry_(head|mutex)' || true)
+  grep -Ev '^zone_registry\.cc\.o: .*registry_(head|mutex)' |
+  grep -Ev '^local_zone\.cc\.o: .*local_zone_cacheE$' || true)
 # A variable of the C++ runtime's kind (a function-local static's guard) shows the same way.
 if [ -n "$found" ]; then
   echo "process-wide writable variables in the library:"

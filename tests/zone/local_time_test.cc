@@ -2,11 +2,16 @@
 // The local conversions of the exported calls: each call reads TZ and converts in the zone it
 // names (a change is seen at the next call, with or without tzset), converts nothing for a
 // text that reads nothing from "now", and gives the platform's own answers.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
 #include "morva-time.h"
 #include "scoped_tz.h"
@@ -94,6 +99,42 @@ TEST(LocalTime, ConversionsEqualThePlatforms) {
       ASSERT_STREQ(got.tm_zone, want.tm_zone) << zone << " " << t;
     }
   }
+}
+
+// TZ naming a FIFO: every exported call that converts or writes local time returns, for the
+// zone file is opened without blocking and refused, and no call hands the value to the C
+// library (whose tzset would block in open for ever). Run in a child that an alarm ends.
+TEST(LocalTime, AFifoNamedByTzNeverBlocksACall) {
+  char dir[] = "/tmp/morva-fifo-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string fifo = std::string(dir) + "/zone";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    alarm(20);
+    setenv("TZ", fifo.c_str(), 1);
+    const int64_t now = 1741572000;
+    bool ok = morva_getdate_at("10:30", now) != -1;
+    morva_options o{};
+    o.size = sizeof o;
+    o.has_now = 1;
+    o.now_seconds = now;
+    morva_result r{};
+    ok = ok && morva_parse("2025-03-10 10:30", &o, &r) == 0;
+    char out[128];
+    ok = ok && morva_format(out, sizeof out, "%Y %Z %z", r.seconds, 0, nullptr) > 0;
+    const time_t t = static_cast<time_t>(now);
+    ok = ok && morva_time_isostr(&t) != nullptr;
+    ok = ok && morva_parse_explain(out, sizeof out, "10:30", &o, &r) >= 0;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  unlink(fifo.c_str());
+  rmdir(dir);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 // the loaded zone (as glibc keeps it), the system zone file is checked at most once per clock
 // second with TZ unset, the platform is asked for what the engine does not take, and cycling
 // through many TZ values keeps one zone per thread.
+#include <fcntl.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <latch>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,9 +121,118 @@ TEST_F(LocalZone, ThePlatformIsAskedOnceForWhatTheEngineDoesNotTake) {
   const uint64_t loads = morva::detail::local_zone_counters().loads;
   EXPECT_EQ(morva::detail::local_zone_for("ABC5DEF", 101, options_), nullptr);
   EXPECT_EQ(morva::detail::local_zone_counters().loads, loads);
-  // A zone file that this engine refuses is the platform's too.
+  // A zone file that this engine refuses is never the platform's: with no zone to keep, the
+  // name is read as glibc reads a name without a file ("a": offset 0), and the file is tried
+  // again at the next second.
   write("a", fixed_zone(3600, "AAA") + "junk after the footer");
-  EXPECT_EQ(morva::detail::local_zone_for("a", 100, options_), nullptr);
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for("a", 100, options_)), 0);
+  EXPECT_TRUE(morva::detail::local_zone_counters().retrying);
+  write("a", fixed_zone(3600, "AAA"));
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for("a", 100, options_)), 0);
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for("a", 101, options_)), 3600);
+  EXPECT_FALSE(morva::detail::local_zone_counters().retrying);
+}
+
+TEST_F(LocalZone, AFifoIsNeverWaitedOn) {
+  const std::string fifo = dir_ + "/next";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened without blocking and refused: offset 0, as glibc reads the path as a POSIX text.
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for(fifo.c_str(), 100, options_)), 0);
+  // And as the system zone file: UTC.
+  ASSERT_EQ(std::rename(fifo.c_str(), system_file_.c_str()), 0);
+  const Zone* z = morva::detail::local_zone_for(nullptr, 100, options_);
+  ASSERT_NE(z, nullptr);
+  std::tm tm{};
+  ASSERT_TRUE(morva::detail::zone_local_tm(*z, 0, &tm));
+  EXPECT_STREQ(tm.tm_zone, "UTC");
+}
+
+// Writes the file in place, as cp and most editors do: truncated, then written in two halves,
+// so that a reader may meet it empty, half written or whole.
+void rewrite_in_place(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  const std::size_t half = bytes.size() / 2;
+  ASSERT_EQ(::write(fd, bytes.data(), half), static_cast<ssize_t>(half));
+  ASSERT_EQ(::write(fd, bytes.data() + half, bytes.size() - half),
+            static_cast<ssize_t>(bytes.size() - half));
+  ::close(fd);
+}
+
+TEST_F(LocalZone, ATornSystemFileKeepsTheZoneAndIsTriedAgain) {
+  const std::string old_zone = fixed_zone(3600, "OLD");
+  const std::string new_zone = fixed_zone(7200, "NEW");
+  write("localtime", old_zone);
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for(nullptr, 1000, options_)), 3600);
+  const std::string states[] = {"", old_zone.substr(0, 10), new_zone.substr(0, 60),
+                                new_zone.substr(0, new_zone.size() - 1)};
+  int64_t second = 1001;
+  for (const std::string& torn : states) {
+    rewrite_in_place(system_file_, torn);
+    EXPECT_EQ(offset_of(morva::detail::local_zone_for(nullptr, second++, options_)), 3600)
+        << torn.size() << " bytes";
+    EXPECT_TRUE(morva::detail::local_zone_counters().retrying);
+  }
+  // Whole again: the next second's try takes the new zone.
+  rewrite_in_place(system_file_, new_zone);
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for(nullptr, second++, options_)), 7200);
+  EXPECT_FALSE(morva::detail::local_zone_counters().retrying);
+  // Removed: glibc's UTC, which is the new zone, not a torn one.
+  unlink(system_file_.c_str());
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for(nullptr, second++, options_)), 0);
+}
+
+// Threads converting while a writer rewrites the system zone file in place, and new threads
+// starting with TZ naming a file that is rewritten: every result is the old zone's or the new
+// one's. The readers check the file at every call (a new "second" each time), far more often
+// than the once a second of a real clock.
+TEST_F(LocalZone, RewritesInPlaceUnderThreadsGiveTheOldZoneOrTheNew) {
+  const std::string zones[2] = {fixed_zone(3600, "AAA"), fixed_zone(-18000, "BBB")};
+  write("localtime", zones[0]);
+  write("a", zones[0]);
+  const std::string a = dir_ + "/a";
+  // The process's zones, before the writer starts.
+  ASSERT_EQ(offset_of(morva::detail::local_zone_for(nullptr, 1, options_)), 3600);
+  ASSERT_EQ(offset_of(morva::detail::local_zone_for(a.c_str(), 1, options_)), 3600);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    for (int i = 0; i < 3000; ++i) {
+      rewrite_in_place(system_file_, zones[i % 2]);
+      rewrite_in_place(a, zones[i % 2]);
+    }
+    done = true;
+  });
+  constexpr int kReaders = 8;
+  std::vector<long> wrong(kReaders, 0);
+  std::vector<long> seen_new(kReaders, 0);
+  std::vector<std::thread> readers;
+  readers.reserve(kReaders);
+  for (int r = 0; r < kReaders; ++r) {
+    readers.emplace_back([&, r] {
+      int64_t second = 2;
+      for (int i = 0; i < 20000 && !done; ++i) {
+        const long off = offset_of(morva::detail::local_zone_for(nullptr, second++, options_));
+        if (off != 3600 && off != -18000) ++wrong[static_cast<std::size_t>(r)];
+        if (off == -18000) ++seen_new[static_cast<std::size_t>(r)];
+      }
+    });
+  }
+  // Threads that start under the writer, each with its first call naming the rewritten file.
+  long wrong_new_threads = 0;
+  for (int i = 0; i < 200; ++i) {
+    long off = 0;
+    std::thread t([&] { off = offset_of(morva::detail::local_zone_for(a.c_str(), 1, options_)); });
+    t.join();
+    if (off != 3600) ++wrong_new_threads;
+  }
+  for (std::thread& t : readers) t.join();
+  writer.join();
+  for (int r = 0; r < kReaders; ++r) EXPECT_EQ(wrong[static_cast<std::size_t>(r)], 0) << r;
+  EXPECT_EQ(wrong_new_threads, 0);
+  long any_new = 0;
+  for (long n : seen_new) any_new += n;
+  // The readers did see the rewrites (the writer's 6,000 files do not all land between calls).
+  EXPECT_GT(any_new, 0);
 }
 
 TEST_F(LocalZone, ReadsTzFromTheEnvironment) {
@@ -165,6 +278,71 @@ TEST_F(LocalZone, CyclingThroughManyTzValuesKeepsMemoryBounded) {
   // 40,000 loads; had one zone of ~100 bytes been kept each time, 4 MB more would be in use.
   EXPECT_LT(after, before + 16384) << before << " -> " << after;
 #endif
+}
+
+TEST_F(LocalZone, ThreadsShareOneCopyOfALargeZone) {
+  // 70,000 transitions: a file of nearly 1 MB, about the largest the engine reads.
+  TzifSpec s;
+  s.types = {{3600, 0, 0}, {7200, 1, 4}};
+  s.chars = std::string("AAA\0BBB", 7) + '\0';
+  s.footer = "";
+  for (int i = 0; i < 70000; ++i) {
+    s.transitions.push_back(int64_t{i} * 1000);
+    s.transition_types.push_back(static_cast<uint8_t>(i % 2));
+  }
+  write("a", tzif_bytes(s));
+  const std::string a = dir_ + "/a";
+  constexpr int kThreads = 64;
+  const morva::detail::LocalZoneTotals before = morva::detail::local_zone_totals();
+#ifndef MORVA_SANITIZED
+  const std::size_t heap_before = mallinfo2().uordblks;
+#endif
+  std::vector<const Zone*> zones(kThreads, nullptr);
+  std::latch loaded(kThreads + 1);
+  std::latch finish(1);
+  std::vector<std::thread> threads;
+  threads.reserve(kThreads);
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      zones[static_cast<std::size_t>(i)] = morva::detail::local_zone_for(a.c_str(), 1, options_);
+      loaded.count_down();
+      finish.wait();  // each thread holds its zone until all are measured
+    });
+  }
+  loaded.arrive_and_wait();
+  const morva::detail::LocalZoneTotals during = morva::detail::local_zone_totals();
+#ifndef MORVA_SANITIZED
+  const std::size_t heap_during = mallinfo2().uordblks;
+#endif
+  finish.count_down();
+  for (std::thread& t : threads) t.join();
+  ASSERT_NE(zones[0], nullptr);
+  for (const Zone* z : zones) EXPECT_EQ(z, zones[0]);
+  EXPECT_EQ(offset_of(zones[0]), 3600);
+  // One zone read, whatever the race between the first loads.
+  EXPECT_EQ(during.builds, before.builds + 1);
+  EXPECT_EQ(during.held, before.held + 1);
+#ifndef MORVA_SANITIZED
+  // One copy and the threads' bookkeeping, where a copy per thread would be 64 of them.
+  const std::size_t bytes = zones[0]->bytes;
+  EXPECT_GT(bytes, std::size_t{900000});
+  EXPECT_LT(heap_during, heap_before + 3 * bytes) << heap_before << " -> " << heap_during;
+#endif
+}
+
+TEST_F(LocalZone, AZoneStaysWhileTheNextCallTakesAnother) {
+  write("a", fixed_zone(3600, "AAA"));
+  write("b", fixed_zone(7200, "BBB"));
+  const std::string a = dir_ + "/a";
+  const std::string b = dir_ + "/b";
+  // Another thread shares the zone and lets it go.
+  std::thread other([&] { morva::detail::local_zone_for(a.c_str(), 1, options_); });
+  other.join();
+  // The zone of an interrupted call, and the call of a signal handler that takes another.
+  const Zone* in_use = morva::detail::local_zone_for(a.c_str(), 1, options_);
+  EXPECT_EQ(offset_of(morva::detail::local_zone_for(b.c_str(), 1, options_)), 7200);
+  // Still whole (the sanitizer build would report a read of freed memory).
+  EXPECT_EQ(offset_of(in_use), 3600);
 }
 
 TEST_F(LocalZone, EachThreadHasItsOwnZone) {

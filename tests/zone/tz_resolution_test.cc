@@ -126,8 +126,7 @@ TEST_F(TzResolution, NoSystemZoneFileIsUtc) {
 }
 
 TEST_F(TzResolution, ValuesLeftToThePlatform) {
-  const std::string fifo = dir_ + "/fifo";
-  for (const char* tz : {"ABC5DEF", "EST5EDT,M13.1.0,M11.1.0", fifo.c_str()}) {
+  for (const char* tz : {"ABC5DEF", "EST5EDT,M13.1.0,M11.1.0"}) {
     const morva::detail::TzZone r = morva::detail::tz_load(env(tz));
     EXPECT_EQ(r.source, TzSource::kPlatform) << tz;
     EXPECT_FALSE(r.zone) << tz;
@@ -135,6 +134,62 @@ TEST_F(TzResolution, ValuesLeftToThePlatform) {
   TzEnvironment secure = env("Area/City");
   secure.secure = true;
   EXPECT_EQ(morva::detail::tz_load(secure).source, TzSource::kPlatform);
+}
+
+// A file that is there but cannot be used is never the platform's (whose tzset would wait on a
+// FIFO for ever): it is marked refused, with the zone glibc gives a name without a file; for a
+// path that is offset 0 with an empty name, which is also what glibc's localtime_r gives for a
+// truncated or empty file; a rule-less text that names a file gets UTC.
+TEST_F(TzResolution, FilesThatCannotBeUsedAreRefusedNotHandedOver) {
+  TzifSpec s;
+  s.types = {{3600, 0, 0}};
+  s.chars = std::string("AAA") + '\0';
+  s.footer = "";
+  const std::string whole = tzif_bytes(s);
+  struct File {
+    const char* name;
+    std::string bytes;
+  };
+  const File files[] = {{"truncated", whole.substr(0, whole.size() - 3)},
+                        {"empty", ""},
+                        {"malformed", whole + "junk"}};
+  for (const File& f : files) {
+    FILE* out = std::fopen((dir_ + "/" + f.name).c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(f.bytes.data(), 1, f.bytes.size(), out);
+    std::fclose(out);
+  }
+  // A rule-less daylight-saving text that names a FIFO in the zone directory.
+  ASSERT_EQ(mkfifo((dir_ + "/ABC5DEF").c_str(), 0600), 0);
+  const std::string fifo = dir_ + "/fifo";
+  const std::string truncated = dir_ + "/truncated";
+  const std::string empty = dir_ + "/empty";
+  const std::string malformed = dir_ + "/malformed";
+  struct Case {
+    const char* tz;
+    morva::detail::ZoneError error;
+    const char* abbr;
+  };
+  const Case cases[] = {
+      {fifo.c_str(), morva::detail::ZoneError::kNotRegular, ""},
+      {truncated.c_str(), morva::detail::ZoneError::kMalformed, ""},
+      {empty.c_str(), morva::detail::ZoneError::kNotTzif, ""},
+      {malformed.c_str(), morva::detail::ZoneError::kMalformed, ""},
+      {"ABC5DEF", morva::detail::ZoneError::kNotRegular, "UTC"},
+  };
+  for (const Case& c : cases) {
+    const morva::detail::TzZone r = morva::detail::tz_load(env(c.tz));
+    EXPECT_NE(r.source, TzSource::kPlatform) << c.tz;
+    EXPECT_TRUE(r.refused) << c.tz;
+    EXPECT_EQ(r.file_error, c.error) << c.tz;
+    ASSERT_TRUE(r.zone) << c.tz;
+    std::tm tm{};
+    ASSERT_TRUE(morva::detail::zone_local_tm(*r.zone, 1700000000, &tm)) << c.tz;
+    EXPECT_EQ(tm.tm_gmtoff, 0) << c.tz;
+    EXPECT_STREQ(tm.tm_zone, c.abbr) << c.tz;
+  }
+  for (const char* name : {"truncated", "empty", "malformed", "ABC5DEF"})
+    unlink((dir_ + "/" + name).c_str());
 }
 
 }  // namespace

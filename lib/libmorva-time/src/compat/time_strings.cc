@@ -128,7 +128,14 @@ const char* render_local(const time_t* instant) {
   if (!local.to_local(static_cast<int64_t>(*instant), &broken)) return nullptr;
   if (int64_t{broken.tm_year} + 1900 > kLastYear) return nullptr;
   char* out = time_text_buffers[kLocalText];
-  if (std::strftime(out, kTextSize, "%Y-%m-%d %T %Z", &broken) == 0) return nullptr;
+  // strftime's "%Y-%m-%d %T %Z", written out: for a zone with an empty name strftime's %Z calls
+  // tzset, which opens what TZ names, and a FIFO there would block it for ever.
+  const int written =
+      std::snprintf(out, kTextSize, "%lld-%02d-%02d %02d:%02d:%02d %s",
+                    static_cast<long long>(int64_t{broken.tm_year} + 1900), broken.tm_mon + 1,
+                    broken.tm_mday, broken.tm_hour, broken.tm_min, broken.tm_sec,
+                    broken.tm_zone != nullptr ? broken.tm_zone : "");
+  if (written < 0 || static_cast<std::size_t>(written) >= kTextSize) return nullptr;
   return out;
 }
 

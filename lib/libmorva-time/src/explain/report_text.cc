@@ -57,11 +57,14 @@ const char* item_kind_name(ItemKind k) {
 void add_instant(LineWriter& w, int64_t t, const LocalTime& local) {
   if (w.full()) return;
   std::tm tm{};
-  char when[64] = "";
-  if (!local.to_local(t, &tm) || std::strftime(when, sizeof when, "%Y-%m-%d %H:%M:%S %Z", &tm) == 0)
+  // Written out rather than by strftime, whose %Z of an empty name calls tzset, which opens what
+  // TZ names (a FIFO there would block it for ever).
+  if (!local.to_local(t, &tm))
     w.add("(no local time)");
   else
-    w.add("%s", when);
+    w.add("%lld-%02d-%02d %02d:%02d:%02d %s", static_cast<long long>(int64_t{tm.tm_year} + 1900),
+          tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
+          tm.tm_zone != nullptr ? tm.tm_zone : "");
   w.add(" (%lld)", static_cast<long long>(t));
 }
 

@@ -111,6 +111,15 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
       p = q;
       continue;
     }
+    if (*q == 'Z' && (q == p + 1 || tm.tm_zone == nullptr || tm.tm_zone[0] == '\0')) {
+      // The zone's own name. strftime would give the same, but for an empty name it calls tzset
+      // to look in tzname, and tzset opens what TZ names: a FIFO there blocks it for ever.
+      if (!flush()) return 0;
+      const char* name = tm.tm_zone != nullptr ? tm.tm_zone : "";
+      if (!put(buf, size, &len, name, std::strlen(name))) return 0;
+      p = q;
+      continue;
+    }
     if (q == p + 1 && q[0] == ':' && q[1] == 'z') {
       if (!flush()) return 0;
       const long off = tm.tm_gmtoff;

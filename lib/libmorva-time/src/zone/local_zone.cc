@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The per-thread local zone: the thread's loaded zone with the TZ text it came from, the
-// checks of the system zone file with TZ unset, and its release at thread exit.
+// The local zone: the zones loaded for TZ values, shared by the threads that name them and
+// counted by their holders; each thread's two held zones and its checks of the system zone
+// file with TZ unset; the keeping of a zone when a file cannot be read; and the release at
+// thread exit.
 #include "zone/local_zone.h"
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 
 #include <unistd.h>
@@ -24,38 +28,76 @@ namespace {
 struct FileIdentity {
   bool present;
   uint64_t device, inode;
-  int64_t size, mtime_sec, mtime_nsec;
+  int64_t size, mtime_sec, mtime_nsec, ctime_sec, ctime_nsec;
   bool operator==(const FileIdentity&) const = default;
 };
 
-// What a thread has loaded, on the heap; the TZ text follows the struct in the same block.
-struct LoadedZone {
+// One loaded zone and what it was loaded for. Every field is written before the zone is
+// published and only read afterwards, but `refs` and `next`, which only the cache's mutex
+// guards. The TZ text and then TZDIR's follow the struct in the same block, each with its NUL.
+struct SharedZone {
   ZonePtr zone;  // null: use the platform
+  uint64_t refs;
+  SharedZone* next;
   bool tz_set;
+  bool tzdir_set;
+  // Made from a file that could not be used: glibc's zone for a name without a file, which a
+  // thread holds only until the file reads whole, and which no other thread takes.
+  bool stand_in;
   std::size_t tz_length;
+  std::size_t tzdir_length;
   const char* system_zone_file;
   const char* zone_directory;
-  FileIdentity link, target;  // of the system zone file, when TZ is unset
-  int64_t checked_second;
+  FileIdentity link, target;  // of the system zone file, when TZ is unset, before it was read
   char* text() { return reinterpret_cast<char*>(this + 1); }
   const char* text() const { return reinterpret_cast<const char*>(this + 1); }
+  const char* tzdir() const { return text() + tz_length + 1; }
 };
 
-void release(LoadedZone* z) {
-  if (z == nullptr) return;
-  z->~LoadedZone();
-  std::free(z);
-}
+// The zones held by any thread, and the last one loaded, which the process keeps so that a
+// thread that comes later and meets a file it cannot read has the zone the process had.
+struct Cache {
+  std::mutex mutex;
+  SharedZone* head;
+  SharedZone* latest;
+  uint64_t builds;
+  uint64_t held;
+};
+// constinit and trivially destructible: threads that outlive the static destructors may still
+// release their zones.
+constinit Cache local_zone_cache{};
 
-// constinit: the common path reads a plain pointer, with no initialisation wrapper. The zone
-// loaded before stays until the next load, so that a parse which a signal handler interrupts
-// keeps its zone even when the handler's own call loads another.
-constinit thread_local LoadedZone* loaded = nullptr;
-constinit thread_local LoadedZone* retired = nullptr;
+// A thread's zones: the one it uses and the one before, each counted in refs.
+struct Held {
+  SharedZone* current;
+  SharedZone* previous;
+  int64_t checked_second;
+  bool retry;  // the file could not be read: try again at the next clock second
+};
+// constinit: the common path reads plain thread-local data, with no initialisation wrapper.
+constinit thread_local Held held{};
 constinit thread_local uint64_t loads = 0;
 constinit thread_local uint64_t file_checks = 0;
 
-// Frees the thread's zone when the thread exits. It is touched only when a zone is loaded,
+void destroy(SharedZone* z) {
+  z->~SharedZone();
+  std::free(z);
+}
+
+// Under the mutex.
+void release_locked(SharedZone* z) {
+  if (z == nullptr || --z->refs > 0) return;
+  for (SharedZone** p = &local_zone_cache.head; *p != nullptr; p = &(*p)->next) {
+    if (*p == z) {
+      *p = z->next;
+      break;
+    }
+  }
+  --local_zone_cache.held;
+  destroy(z);
+}
+
+// Lets the thread's zones go when the thread exits. It is touched only when a zone is taken,
 // which registers its destructor; the common path never reaches it.
 struct Releaser {
   bool armed = false;
@@ -65,10 +107,10 @@ struct Releaser {
   Releaser(Releaser&&) = delete;
   Releaser& operator=(Releaser&&) = delete;
   ~Releaser() {
-    release(loaded);
-    loaded = nullptr;
-    release(retired);
-    retired = nullptr;
+    const std::lock_guard<std::mutex> guard(local_zone_cache.mutex);
+    release_locked(held.current);
+    release_locked(held.previous);
+    held = {};
   }
 };
 thread_local Releaser releaser;
@@ -79,7 +121,9 @@ FileIdentity identity_of(const struct stat& st) {
           static_cast<uint64_t>(st.st_ino),
           static_cast<int64_t>(st.st_size),
           static_cast<int64_t>(st.st_mtim.tv_sec),
-          static_cast<int64_t>(st.st_mtim.tv_nsec)};
+          static_cast<int64_t>(st.st_mtim.tv_nsec),
+          static_cast<int64_t>(st.st_ctim.tv_sec),
+          static_cast<int64_t>(st.st_ctim.tv_nsec)};
 }
 
 void identify(const char* path, FileIdentity* link, FileIdentity* target) {
@@ -89,54 +133,174 @@ void identify(const char* path, FileIdentity* link, FileIdentity* target) {
   *target = ::stat(path, &st) == 0 ? identity_of(st) : FileIdentity{};
 }
 
-bool same_text(const LoadedZone& z, const char* tz) {
+bool same_text(const SharedZone& z, const char* tz) {
   if (!z.tz_set) return tz == nullptr;
   return tz != nullptr && std::strncmp(tz, z.text(), z.tz_length) == 0 && tz[z.tz_length] == '\0';
 }
 
+// What a load asks for: the TZ text, TZDIR, the places, and with TZ unset the file's identity.
+struct Wanted {
+  const char* tz;
+  const char* tzdir;
+  const LocalZoneOptions& options;
+  FileIdentity link, target;
+};
+
+// The same TZ text, TZDIR and places: the zone loaded for the same value of TZ.
+bool same_value(const SharedZone& z, const Wanted& w) {
+  if (z.system_zone_file != w.options.system_zone_file ||
+      z.zone_directory != w.options.zone_directory || !same_text(z, w.tz))
+    return false;
+  if (!z.tz_set) return true;  // the system zone file's path does not depend on TZDIR
+  if (!z.tzdir_set) return w.tzdir == nullptr;
+  return w.tzdir != nullptr && std::strcmp(z.tzdir(), w.tzdir) == 0;
+}
+
+// Under the mutex: a zone loaded whole for this value (and, with TZ unset, this very file).
+SharedZone* find_loaded(const Wanted& w) {
+  for (SharedZone* z = local_zone_cache.head; z != nullptr; z = z->next) {
+    if (z->stand_in || !same_value(*z, w)) continue;
+    if (!z->tz_set && !(z->link == w.link && z->target == w.target)) continue;
+    return z;
+  }
+  return nullptr;
+}
+
+// Under the mutex: a zone to keep for this value when its file cannot be read: the thread's
+// own, else the process's last loaded.
+SharedZone* find_kept(const Wanted& w) {
+  if (held.current != nullptr && same_value(*held.current, w)) return held.current;
+  for (SharedZone* z = local_zone_cache.head; z != nullptr; z = z->next)
+    if (same_value(*z, w)) return z;
+  return nullptr;
+}
+
+// Reads the zone; with nothing to keep instead, a file that may be in the middle of a rewrite
+// is read again a few times, 1, 2 and 4 ms apart.
+TzZone read_zone(const Wanted& w, bool can_keep) {
+  TzEnvironment env;
+  env.tz = w.tz;
+  env.tzdir = w.tzdir;
+  env.system_zone_file = w.options.system_zone_file;
+  env.zone_directory = w.options.zone_directory;
+  env.secure = tz_process_is_secure();
+  TzZone r = tz_load(env);
+  for (long pause = 1000000;
+       !can_keep && r.refused && tz_refusal_may_pass(r.file_error) && pause <= 4000000;
+       pause *= 2) {
+    const timespec wait{0, pause};
+    ::nanosleep(&wait, nullptr);
+    r = tz_load(env);
+  }
+  return r;
+}
+
+// Under the mutex: publishes a zone read now; null when memory ran out.
+SharedZone* publish(const Wanted& w, TzZone& r) {
+  const std::size_t tz_length = w.tz != nullptr ? std::strlen(w.tz) : 0;
+  const std::size_t tzdir_length = w.tzdir != nullptr ? std::strlen(w.tzdir) : 0;
+  void* const memory = std::malloc(sizeof(SharedZone) + tz_length + tzdir_length + 2);
+  if (memory == nullptr) return nullptr;
+  auto* const z = new (memory) SharedZone{};
+  z->zone = std::move(r.zone);
+  z->tz_set = w.tz != nullptr;
+  z->tzdir_set = w.tzdir != nullptr;
+  z->stand_in = r.refused;
+  z->tz_length = tz_length;
+  z->tzdir_length = tzdir_length;
+  if (w.tz != nullptr) std::memcpy(z->text(), w.tz, tz_length);
+  z->text()[tz_length] = '\0';
+  if (w.tzdir != nullptr) std::memcpy(z->text() + tz_length + 1, w.tzdir, tzdir_length);
+  z->text()[tz_length + 1 + tzdir_length] = '\0';
+  z->system_zone_file = w.options.system_zone_file;
+  z->zone_directory = w.options.zone_directory;
+  z->link = w.link;
+  z->target = w.target;
+  z->refs = 2;  // the thread's and the cache's as the latest
+  z->next = local_zone_cache.head;
+  local_zone_cache.head = z;
+  ++local_zone_cache.held;
+  ++local_zone_cache.builds;
+  SharedZone* const before = local_zone_cache.latest;
+  local_zone_cache.latest = z;
+  release_locked(before);
+  return z;
+}
+
+// The thread takes z (whose reference it already has): the zone in use becomes the one
+// before, and the one before that is let go. A signal handler that interrupts this sees
+// either zone whole, and both stay held.
+void install(SharedZone* z, int64_t now_second, bool retry) {
+  SharedZone* const dropped = held.previous;
+  held.previous = held.current;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  held.current = z;
+  held.checked_second = now_second;
+  held.retry = retry;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const std::lock_guard<std::mutex> guard(local_zone_cache.mutex);
+  release_locked(dropped);
+}
+
 const Zone* load(const char* tz, int64_t now_second, const LocalZoneOptions& options) {
   releaser.armed = true;
-  release(retired);
-  retired = loaded;
-  loaded = nullptr;
   ++loads;
-  const std::size_t length = tz != nullptr ? std::strlen(tz) : 0;
-  void* const memory = std::malloc(sizeof(LoadedZone) + length + 1);
-  if (memory == nullptr) return nullptr;
-  auto* const z = new (memory) LoadedZone{};
-  z->tz_set = tz != nullptr;
-  z->tz_length = length;
-  if (tz != nullptr) std::memcpy(z->text(), tz, length + 1);
-  z->system_zone_file = options.system_zone_file;
-  z->zone_directory = options.zone_directory;
-  z->checked_second = now_second;
+  Wanted w{tz, std::getenv("TZDIR"), options, {}, {}};
   // The file is identified before it is read, so that a change while it is read shows at
   // the next check.
-  if (tz == nullptr) identify(options.system_zone_file, &z->link, &z->target);
-  TzEnvironment env;
-  env.tz = tz;
-  env.tzdir = std::getenv("TZDIR");
-  env.system_zone_file = options.system_zone_file;
-  env.zone_directory = options.zone_directory;
-  env.secure = tz_process_is_secure();
-  z->zone = tz_load(env).zone;
-  loaded = z;
-  return z->zone.get();
+  if (tz == nullptr) identify(options.system_zone_file, &w.link, &w.target);
+  SharedZone* chosen = nullptr;
+  bool can_keep = false;
+  {
+    const std::lock_guard<std::mutex> guard(local_zone_cache.mutex);
+    chosen = find_loaded(w);
+    if (chosen != nullptr) {
+      ++chosen->refs;
+    } else {
+      can_keep = find_kept(w) != nullptr;
+    }
+  }
+  bool retry = false;
+  if (chosen == nullptr) {
+    // Read outside the lock: a slow file holds up no other thread.
+    TzZone r = read_zone(w, can_keep);
+    const std::lock_guard<std::mutex> guard(local_zone_cache.mutex);
+    if (r.refused) {
+      chosen = find_kept(w);
+      retry = true;
+    } else {
+      // Another thread may have loaded the same meanwhile; its copy is the one shared.
+      chosen = find_loaded(w);
+    }
+    if (chosen != nullptr) {
+      ++chosen->refs;
+    } else {
+      chosen = publish(w, r);
+    }
+    if (chosen == nullptr) {
+      // Out of memory for the record: the zone read is lost, and a file refused goes no
+      // nearer the platform than UTC.
+      return r.refused ? zone_utc_default().get() : nullptr;
+    }
+  }
+  install(chosen, now_second, retry);
+  return chosen->zone.get();
 }
 
 }  // namespace
 
 const Zone* local_zone_for(const char* tz, int64_t now_second, const LocalZoneOptions& options) {
-  LoadedZone* const z = loaded;
+  const SharedZone* const z = held.current;
   if (z == nullptr || z->system_zone_file != options.system_zone_file ||
       z->zone_directory != options.zone_directory || !same_text(*z, tz))
     return load(tz, now_second, options);
-  if (tz == nullptr && now_second != z->checked_second) {
+  if ((tz == nullptr || held.retry) && now_second != held.checked_second) {
+    if (held.retry) return load(tz, now_second, options);
     FileIdentity link{};
     FileIdentity target{};
     identify(options.system_zone_file, &link, &target);
     if (!(link == z->link) || !(target == z->target)) return load(tz, now_second, options);
-    z->checked_second = now_second;
+    held.checked_second = now_second;
   }
   return z->zone.get();
 }
@@ -187,10 +351,17 @@ const Zone* local_zone(int64_t now_second) {
 const Zone* local_zone() {
   static constexpr LocalZoneOptions kDefaults{};
   const char* const tz = tz_value();
-  return local_zone_for(tz, tz == nullptr ? static_cast<int64_t>(std::time(nullptr)) : 0,
-                        kDefaults);
+  const bool clock = tz == nullptr || held.retry;
+  return local_zone_for(tz, clock ? static_cast<int64_t>(std::time(nullptr)) : 0, kDefaults);
 }
 
-LocalZoneCounters local_zone_counters() { return {loads, file_checks, loaded != nullptr}; }
+LocalZoneCounters local_zone_counters() {
+  return {loads, file_checks, held.current != nullptr, held.retry};
+}
+
+LocalZoneTotals local_zone_totals() {
+  const std::lock_guard<std::mutex> guard(local_zone_cache.mutex);
+  return {local_zone_cache.builds, local_zone_cache.held};
+}
 
 }  // namespace morva::detail

@@ -22,7 +22,7 @@ namespace {
 // limit is 4096 bytes with the NUL.
 constexpr std::size_t kPathCapacity = 4096;
 
-TzZone platform(ZoneError why) { return {nullptr, TzSource::kPlatform, why}; }
+TzZone platform(ZoneError why) { return {nullptr, TzSource::kPlatform, why, false}; }
 
 }  // namespace
 
@@ -34,6 +34,11 @@ bool tz_process_is_secure() {
 #endif
 }
 
+bool tz_refusal_may_pass(ZoneError e) {
+  return e == ZoneError::kChanged || e == ZoneError::kMalformed || e == ZoneError::kNotTzif ||
+         e == ZoneError::kReadError || e == ZoneError::kTooLarge || e == ZoneError::kNoMemory;
+}
+
 TzZone tz_load(const TzEnvironment& env) {
   if (env.secure) return platform(ZoneError::kNone);
   const char* tz = env.tz;
@@ -42,6 +47,7 @@ TzZone tz_load(const TzEnvironment& env) {
   if (tz == nullptr) tz = env.system_zone_file;
 
   ZoneError file_error = ZoneError::kCannotOpen;
+  bool refused = false;
   if (*tz != '\0') {
     char path[kPathCapacity];
     const char* file = tz;
@@ -57,26 +63,21 @@ TzZone tz_load(const TzEnvironment& env) {
     }
     if (!too_long) {
       ZonePtr zone = zone_from_file(file, &file_error);
-      if (zone) return {std::move(zone), TzSource::kFile, ZoneError::kNone};
-      switch (file_error) {
-        case ZoneError::kCannotOpen:
-        case ZoneError::kIsDirectory:
-        case ZoneError::kNotTzif:
-          break;  // glibc finds no zone file here either
-        default:
-          return platform(file_error);
-      }
+      if (zone) return {std::move(zone), TzSource::kFile, ZoneError::kNone, false};
+      // Nothing there, or a directory: glibc finds no zone file here either. Anything else is
+      // a file that this engine refuses.
+      refused = file_error != ZoneError::kCannotOpen && file_error != ZoneError::kIsDirectory;
     }
   }
-  if (*tz == '\0' || std::strcmp(tz, env.system_zone_file) == 0) {
-    ZonePtr zone = zone_utc_default();
-    if (!zone) return platform(ZoneError::kNoMemory);
-    return {std::move(zone), TzSource::kUtcDefault, file_error};
-  }
+  if (*tz == '\0' || std::strcmp(tz, env.system_zone_file) == 0)
+    return {zone_utc_default(), TzSource::kUtcDefault, file_error, refused};
   ZoneError rule_error = ZoneError::kNone;
   ZonePtr zone = zone_from_posix(tz, &rule_error);
-  if (!zone) return platform(rule_error);
-  return {std::move(zone), TzSource::kPosix, file_error};
+  if (zone) return {std::move(zone), TzSource::kPosix, file_error, refused};
+  // Only a value that names no file at all goes to the platform, which then finds none.
+  if (rule_error == ZoneError::kBadRule && file_error == ZoneError::kCannotOpen)
+    return platform(rule_error);
+  return {zone_utc_default(), TzSource::kUtcDefault, file_error, refused};
 }
 
 }  // namespace morva::detail

@@ -12,12 +12,18 @@
 //   as a POSIX TZ text, leniently: what could be read stays ("Europe/Nowhere" is the zone
 //   "Europe" at offset 0).
 //
-// Wherever this engine cannot promise glibc's results the answer is "use the platform"
-// (kPlatform), and the caller converts with tzset and localtime_r: a set-user-ID program; a
-// file that exists but is not a regular file, is larger than kMaxZoneFileBytes, cannot be
-// read in full, or holds TZif data that this engine refuses; a daylight-saving text without
-// rules ("ABC5DEF"), which glibc completes from its posixrules file; and a text whose rule
-// leaves a month out of range.
+// A file that is there but cannot be used (not a regular file, unreadable, too large, changed
+// while read, not TZif data or refused as malformed) is never left to the platform, whose
+// tzset would block on a FIFO and reads some malformed files wrongly: the result is marked
+// `refused`, with the zone that glibc uses for a name without a file (the name read as a POSIX
+// text, or UTC), and the caller decides whether to keep a zone it had instead.
+//
+// Only two kinds of value are left to the platform (kPlatform), which the caller converts
+// with tzset and localtime_r: any value in a set-user-ID program, whose rules of access are
+// glibc's; and a POSIX text that this engine cannot promise to read as glibc does (a
+// daylight-saving text without rules such as "ABC5DEF", which glibc completes from its
+// posixrules file, or a rule with a month out of range) when nothing at all exists by that
+// name, so that the platform finds no file either.
 #ifndef MORVA_TIME_ZONE_TZ_RESOLUTION_H
 #define MORVA_TIME_ZONE_TZ_RESOLUTION_H
 
@@ -44,10 +50,15 @@ enum class TzSource {
 };
 
 struct TzZone {
-  ZonePtr zone;  // null for kPlatform (or when memory ran out, also kPlatform)
+  ZonePtr zone;  // null for kPlatform
   TzSource source;
   ZoneError file_error;  // why no file was used (kNone for kFile)
+  bool refused;          // a file was there but could not be used (see above)
 };
+
+// Whether a refusal may pass: a file rewritten in place reads as one of these until the writer
+// is done.
+bool tz_refusal_may_pass(ZoneError e);
 
 // Decides and loads; may allocate and read files, never throws.
 TzZone tz_load(const TzEnvironment& env);

@@ -161,12 +161,14 @@ enum class ZoneError {
   kNotTzif,    // too short for a header, or no "TZif" magic
   kMalformed,  // a TZif header, but data that is truncated, inconsistent or out of range
   kNoMemory,
-  kCannotOpen,  // the path does not name a readable file
+  kCannotOpen,  // nothing by that name (or a component on its way is not a directory)
   kNotRegular,  // a directory (kIsDirectory) or another kind of non-regular file
   kIsDirectory,
-  kTooLarge,   // larger than kMaxZoneFileBytes
-  kReadError,  // the file could not be read in full
-  kBadRule,    // a POSIX TZ text that this engine does not take (see posix_rule.h)
+  kTooLarge,    // larger than kMaxZoneFileBytes
+  kReadError,   // the file could not be read in full
+  kBadRule,     // a POSIX TZ text that this engine does not take (see posix_rule.h)
+  kUnreadable,  // there is a file, but it cannot be opened (permissions, a loop of links...)
+  kChanged,     // the file changed while it was read (a rewrite in progress)
 };
 const char* zone_error_name(ZoneError e);
 
@@ -177,11 +179,14 @@ inline constexpr std::size_t kMaxZoneFileBytes = 1u << 20;
 // count, index, abbreviation, the order of transitions and leap records and the footer's
 // syntax are checked.
 ZonePtr zone_from_tzif(const unsigned char* data, std::size_t size, ZoneError* error);
-// A regular file of at most kMaxZoneFileBytes holding TZif data.
+// A regular file of at most kMaxZoneFileBytes holding TZif data. Opening never blocks and never
+// makes the file the controlling terminal; the file is identified before and after it is read,
+// and one that changed in between (a rewrite in place) is refused as kChanged.
 ZonePtr zone_from_file(const char* path, ZoneError* error);
 // A POSIX TZ text read as glibc reads it (see posix_rule.h for what is refused).
 ZonePtr zone_from_posix(const char* text, ZoneError* error);
-// UTC as glibc uses it when no zone can be found: offset 0, no daylight time, named "UTC".
+// UTC as glibc uses it when no zone can be found: offset 0, no daylight time, named "UTC". It is
+// one zone kept in read-only memory, so it never fails; releasing it does nothing.
 ZonePtr zone_utc_default();
 
 }  // namespace morva::detail

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "civil/civil.h"
 #include "zone/rule_table.h"
 #include "zone/zone.h"
 
@@ -19,9 +20,37 @@ constexpr std::size_t align_up(std::size_t n, std::size_t a) { return (n + a - 1
 
 int64_t magnitude(int64_t v) { return v < 0 ? -v : v; }
 
+// UTC named "UTC", as zone_finish would build it from a POSIX text alone.
+constexpr char kUtcChars[] = "UTC";
+constexpr ZoneType kUtcTypes[2] = {{0, 0, false}, {0, 0, true}};
+constexpr Zone kUtcDefault = {
+    .transitions = nullptr,
+    .transition_types = nullptr,
+    .types = kUtcTypes,
+    .leaps = nullptr,
+    .chars = kUtcChars,
+    .buckets = nullptr,
+    .bucket_shift = 0,
+    .transition_count = 0,
+    .timeline_count = 0,
+    .type_count = 0,
+    .leap_count = 0,
+    .char_count = sizeof kUtcChars,
+    .initial_type = 0,
+    .before_type = 0,
+    .posix_only = true,
+    .has_rule = false,
+    .rule = {},
+    .fast_first = days_from_civil(kTmYearFirst, 1, 1) * kSecondsPerDay,
+    .fast_last = days_from_civil(kTmYearLast + 1, 1, 1) * kSecondsPerDay - 1,
+    .max_shift = 0,
+    .bytes = 0,
+};
+
 }  // namespace
 
 void ZoneDeleter::operator()(const Zone* z) const {
+  if (z == &kUtcDefault) return;
   // The block was allocated writable; only the handle is const.
   std::free(const_cast<Zone*>(z));
 }
@@ -211,15 +240,7 @@ void zone_discard(ZoneBuilder& b) {
   b.zone = nullptr;
 }
 
-ZonePtr zone_utc_default() {
-  ZoneBuilder b{};
-  if (!zone_allocate({0, 0, 0, 0, 4}, &b)) return nullptr;
-  std::memcpy(b.chars, "UTC", 4);
-  b.zone->posix_only = true;
-  // Both halves at offset 0 with the same (empty) rule: never daylight time.
-  b.zone->rule = {};
-  return zone_finish(b);
-}
+ZonePtr zone_utc_default() { return ZonePtr(&kUtcDefault); }
 
 const char* zone_error_name(ZoneError e) {
   switch (e) {
@@ -243,6 +264,10 @@ const char* zone_error_name(ZoneError e) {
       return "read error";
     case ZoneError::kBadRule:
       return "POSIX TZ text not taken";
+    case ZoneError::kUnreadable:
+      return "cannot be read";
+    case ZoneError::kChanged:
+      return "changed while read";
   }
   return "unknown";
 }
