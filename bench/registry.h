@@ -14,6 +14,9 @@ void register_real_work_benchmarks();
 // The modern reading on RFC 3339 timestamps, beside strptime + timegm and the floor.
 void register_modern_benchmarks();
 
+// The batch calls against a loop of morva_parse on distinct log timestamps.
+void register_batch_benchmarks();
+
 }  // namespace morva::bench
 
 #endif  // MORVA_TIME_BENCH_REGISTRY_H

@@ -3,6 +3,7 @@
  * it. Run with TZ=UTC0; exits non-zero on the first wrong result. */
 #include <stdint.h>
 #include <stdio.h>
+#include <string.h>
 #include <time.h>
 
 #include "morva-time.h"
@@ -45,6 +46,53 @@ int main(void) {
     expect("formatted_at text", buf[0] == '2' && buf[5] == '0' && buf[6] == '5', 1);
     expect("cause_at feb 30", morva_getdate_cause_at(buf, sizeof buf, "feb 30", now), -1);
     expect("cause_at text", buf[0] == 'n' && buf[1] == 'o', 1);
+  }
+
+  {
+    /* The calls of 1.2: a text with its length, the batches, the zone of a result. */
+    morva_options o;
+    morva_result r;
+    char zone[64];
+    const char data[] = "2024-03-10 14:22:012024-03-10T15:00:00+05:30tomorow";
+    const int32_t off32[] = {0, 19, 44, 51};
+    const int64_t off64[] = {0, 19, 44, 51};
+    const char* texts[3];
+    size_t lengths[3];
+    int64_t seconds[3];
+    int32_t nanoseconds[3];
+    int32_t errors[3];
+    size_t i = 0;
+    morva_options_init(&o);
+    o.has_now = 1;
+    o.now_seconds = 1749990896;
+    o.zone = morva_zone_get("Europe/Paris");
+    /* 14:22:01 in Paris on 2024-03-10 (winter time, UTC+1) is 13:22:01 UTC. */
+    expect("parse_n status", morva_parse_n(data, 19, &o, &r), 0);
+    expect("parse_n seconds", r.seconds, 1710076921);
+    expect("result_zone length", (int64_t)morva_result_zone(zone, sizeof zone, &r), 12);
+    expect("result_zone name", strcmp(zone, "Europe/Paris"), 0);
+    expect("parse_n NUL", morva_parse_n("now\0", 4, &o, &r), -1);
+    expect("parse_n NUL kind", r.error, MORVA_ERROR_BYTE);
+    expect("parse_n NUL column", r.error_column, 4);
+    expect("batch32 failures",
+           (int64_t)morva_parse_batch_offsets32(data, off32, 3, &o, seconds, nanoseconds, errors),
+           1);
+    expect("batch32 second text", seconds[1], 1710063000);
+    expect("batch32 third fault", errors[2], MORVA_ERROR_UNKNOWN_WORD);
+    expect("batch64 failures",
+           (int64_t)morva_parse_batch_offsets64(data, off64, 3, &o, seconds, NULL, errors), 1);
+    expect("batch64 first text", seconds[0], 1710076921);
+    for (i = 0; i < 3; ++i) {
+      texts[i] = data + off64[i];
+      lengths[i] = (size_t)(off64[i + 1] - off64[i]);
+    }
+    expect("batch failures",
+           (int64_t)morva_parse_batch(texts, lengths, 3, &o, seconds, nanoseconds, NULL), 1);
+    expect("batch second text", seconds[1], 1710063000);
+    expect("batch unreadable",
+           (int64_t)(morva_parse_batch(NULL, lengths, 3, &o, seconds, nanoseconds, errors) ==
+                     (size_t)-1),
+           1);
   }
 
   /* After a call the state no longer refers to the text: the parse function reads nothing. */

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <new>
 #include <string>
 
@@ -228,6 +229,8 @@ void one_round() {
       for (const char* text : kModernTexts) {
         morva_result r;
         sum += morva_parse(text, &o, &r);
+        sum += static_cast<long>(morva_result_zone(buf, sizeof buf, &r));
+        sum += morva_parse_n(text, std::strlen(text), &o, &r);
         sum += morva_parse_explain(report, sizeof report, text, &o, &r);
         sum += report[0];
         sum += static_cast<long>(morva_error_message(buf, sizeof buf, text, &r));
@@ -237,6 +240,22 @@ void one_round() {
         sum += buf[0];
       }
     }
+  }
+  {
+    // The batch calls over the same texts, with the clock as now and with a given one.
+    constexpr std::size_t kCount = std::size(kModernTexts);
+    int64_t seconds[kCount];
+    int32_t nanoseconds[kCount];
+    int32_t errors[kCount];
+    morva_options o;
+    morva_options_init(&o);
+    sum += static_cast<long>(
+        morva_parse_batch(kModernTexts, nullptr, kCount, &o, seconds, nanoseconds, errors));
+    o.has_now = 1;
+    o.now_seconds = kNow;
+    sum += static_cast<long>(
+        morva_parse_batch(kModernTexts, nullptr, kCount, &o, seconds, nanoseconds, errors));
+    sum += errors[0];
   }
   for (const int32_t d : kDurations) {
     sum += morva_time_diffstr(&d)[0];

@@ -88,13 +88,14 @@ std::string differences(const ModernFields& a, const ModernFields& b) {
 // Whether the reader took the text, after checking it against the grammar.
 bool check(const std::string& text) {
   ModernFields by_reader;
-  if (!morva::detail::read_plain_modern_timestamp(text.c_str(), &by_reader)) {
+  if (!morva::detail::read_plain_modern_timestamp(text.c_str(), text.size(), &by_reader)) {
     EXPECT_EQ("", differences(by_reader, ModernFields{})) << "declined '" << text << "'";
     return false;
   }
   morva::detail::Parse p(text.c_str(), morva::detail::CharClasses::ascii(),
                          morva::detail::LocalTime(), nullptr);
   p.modern = true;
+  p.end = text.c_str() + text.size();
   p.s.input = text.c_str();
   ModernFields by_grammar;
   p.modern_fields = &by_grammar;

@@ -8,7 +8,8 @@
 # (localtime, gmtime, ctime, asctime, strtok and the like): only the reentrant forms are used;
 # nor read or change the environment, since the library has no settings of its own. The one
 # exception reads TZ, read-only, as tzset() itself does: each thread takes its local zone again
-# when TZ changes (and reads TZDIR then, as glibc does).
+# when TZ changes (and reads TZDIR then, as glibc does); the zone of a result names
+# the process's zone by reading TZ and TZDIR the same way.
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
 # The build records; the registry of named zones: zones that programs and texts name are shared
@@ -32,7 +33,8 @@ shared='^(localtime|gmtime|ctime|asctime|strtok|strerror|getenv|setenv|putenv|se
 calls=$(for o in "$@"; do
   nm -u "$o" | awk -v o="$(basename "$o")" '{ print o ": " $NF }'
 done | awk -v re="$shared" '{ name = $2; sub(/@.*/, "", name); if (name ~ re) print }' |
-  grep -Fxv -e 'local_zone.cc.o: getenv' -e 'zone_registry.cc.o: getenv' -e 'tz_resolution.cc.o: getenv' || true)
+  grep -Fxv -e 'local_zone.cc.o: getenv' -e 'zone_registry.cc.o: getenv' -e 'tz_resolution.cc.o: getenv' \
+    -e 'result_zone.cc.o: getenv' || true)
 if [ -n "$calls" ]; then
   echo "calls of C library functions with process-wide results or state:"
   echo "$calls"

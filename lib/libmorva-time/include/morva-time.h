@@ -439,6 +439,81 @@ MORVA_TIME_API int morva_find(const char* text, size_t length, size_t from,
 MORVA_TIME_API size_t morva_format(char* buf, size_t size, const char* format, int64_t seconds,
                                    int32_t nanoseconds, const morva_zone* zone);
 
+/* ---- The modern reading for programs and bindings (since 1.2) ---------------------------
+ *
+ * Texts with their length, many texts at once, and the zone of a result, for callers whose
+ * texts do not end in NUL (a column of a data frame, a field of a record) and for bindings that
+ * build their language's own zone. Symbol version MORVA_TIME_1.2.
+ */
+
+/*
+ * morva_parse_n: the `length` bytes at `text` read as morva_parse reads a text; they need not
+ * end in NUL, and no byte at or past text + length is read. A NUL among them is a fault
+ * (MORVA_ERROR_BYTE) at its column. Otherwise the same return value and result as morva_parse,
+ * which is morva_parse_n(text, strlen(text), options, result). A null text is an argument fault
+ * (MORVA_ERROR_ARGUMENT), whatever the length; a length of 0 is the empty text.
+ * morva_error_message and morva_result_zone take the result as they take morva_parse's.
+ */
+MORVA_TIME_API int morva_parse_n(const char* text, size_t length, const morva_options* options,
+                                 morva_result* result);
+
+/*
+ * The batch calls: n texts read with one record of options, as morva_parse_n reads each, with one
+ * "now" for all of them (when options->has_now is 0 the clock is read once per call, before the
+ * first text) and the zone looked up once. For text i they write seconds[i] and nanoseconds[i]
+ * (the instant; 0 and 0 for a text that failed) and errors[i] (MORVA_OK, or the enum morva_error
+ * of its fault); any of the three arrays may be NULL when not wanted, and each holds n values.
+ * They allocate nothing and return the number of texts that failed, or (size_t)-1, writing
+ * nothing, when the arguments cannot be read: options that morva_parse refuses, a null array of
+ * texts or offsets (with n > 0), offsets that are negative or decrease, data that is NULL while a
+ * text is not empty. For n = 0 they return 0 and read nothing.
+ *
+ *   morva_parse_batch_offsets32, morva_parse_batch_offsets64: Apache Arrow's layout of a column
+ *     of strings: text i is data[offsets[i] .. offsets[i + 1]), so offsets holds n + 1 values.
+ *   morva_parse_batch: text i is texts[i] with lengths[i] bytes, or, when lengths is NULL, the
+ *     NUL-terminated texts[i]; a null texts[i] is that text's argument fault.
+ *
+ *   const char* data = "2024-03-10 14:22:012024-03-10T15:00:00Z";
+ *   int32_t offsets[] = {0, 19, 39};
+ *   int64_t seconds[2];
+ *   int32_t errors[2];
+ *   size_t failed = morva_parse_batch_offsets32(data, offsets, 2, &o, seconds, NULL, errors);
+ */
+MORVA_TIME_API size_t morva_parse_batch_offsets32(const char* data, const int32_t* offsets,
+                                                  size_t n, const morva_options* options,
+                                                  int64_t* seconds, int32_t* nanoseconds,
+                                                  int32_t* errors);
+MORVA_TIME_API size_t morva_parse_batch_offsets64(const char* data, const int64_t* offsets,
+                                                  size_t n, const morva_options* options,
+                                                  int64_t* seconds, int32_t* nanoseconds,
+                                                  int32_t* errors);
+MORVA_TIME_API size_t morva_parse_batch(const char* const* texts, const size_t* lengths, size_t n,
+                                        const morva_options* options, int64_t* seconds,
+                                        int32_t* nanoseconds, int32_t* errors);
+
+/*
+ * morva_result_zone: the zone a successful result of morva_parse, morva_parse_n or
+ * morva_parse_explain is in, written into buf as snprintf writes it (cut to size - 1 bytes and
+ * NUL-terminated; nothing written when size is 0, and buf may then be NULL); returns the length
+ * of the whole name. It is, in this order:
+ *   - the name of the zone database that the text named ("10:00 Europe/Paris");
+ *   - for a text that gave an offset or an abbreviation ("+05:30", "EST", "Z"), that offset;
+ *   - else the options' zone: its name of the zone database ("America/New_York"), "UTC" for
+ *     "UTC" and "Z", the offset for a fixed offset ("+05:30");
+ *   - for the process's zone (options->zone NULL or "local"), the name of the zone database
+ *     that it is loaded from when the call is made: TZ's own name when TZ names a zone file
+ *     ("Europe/Dublin", ":Europe/Dublin", or a path into the zone directory), "UTC" for TZ
+ *     "" and ":", and with TZ unset the name that /etc/localtime links to when it is a symbolic
+ *     link into the zone directory; else (a POSIX TZ text such as "EST5EDT,M3.2.0,M11.1.0",
+ *     a copied zone file, or a zone that no longer gives the result's offset) the offset.
+ * An offset is written "+05:30", or "+05:30:15" when it has seconds, and an offset of zero as
+ * "UTC". So the name is one that Python's zoneinfo.ZoneInfo and PostgreSQL accept, and an
+ * offset one for a fixed zone (datetime.timezone). For a failed result, or bytes that are not a
+ * result that this library filled, it writes "" and returns 0; it never reads outside the
+ * result and the library's own data (and the zone directory, for the process's zone).
+ */
+MORVA_TIME_API size_t morva_result_zone(char* buf, size_t size, const morva_result* result);
+
 /* ---- Build identification record ----------------------------------------------------
  *
  * sw_version_record: which release a build of the library belongs to, what kind of image

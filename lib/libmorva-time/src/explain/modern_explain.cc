@@ -224,12 +224,16 @@ int modern_explain(char* buf, std::size_t size, const char* text, const morva_op
     CutWriter out(buf, size);
     out.append(text == nullptr ? "error: no text (a null pointer)\n"
                                : "error: no result (a null pointer)\n");
-    return modern_parse(text, options, result, nullptr, nullptr, nullptr);
+    return modern_parse(text, 0, options, result, {});
   }
   ModernTrace trace(text);
   ModernFields f;
   ModernOptions o;
-  const int status = modern_parse(text, options, result, &trace, &f, &o);
+  ModernCall call;
+  call.events = &trace;
+  call.fields_out = &f;
+  call.measured_by_nul = true;
+  const int status = modern_parse(text, std::strlen(text), options, result, call, &o);
   if (result->error == MORVA_ERROR_ARGUMENT) {
     CutWriter out(buf, size);
     out.append("error: invalid options\n");

@@ -54,6 +54,9 @@ struct Parse {
 
   ParseState s;  // its fields start at zero; `{}` would clear the padding too, one slow block store
   const char* text;  // the caller's text; spans count from it
+  // The end of a text given with its length (the modern reading's), which no read reaches; null
+  // for a text that ends at its NUL (the compatible reading's).
+  const char* end = nullptr;
   CharClasses chars;
   LocalTime local;
   ParseEvents* events;  // null unless the parse is being explained
@@ -86,6 +89,10 @@ struct Parse {
   };
 
   std::size_t offset(const char* p) const { return static_cast<std::size_t>(p - text); }
+  // The byte at offset i of a text given with its length, and NUL at or past its end.
+  char byte_at(std::size_t i) const {
+    return i < static_cast<std::size_t>(end - text) ? text[i] : '\0';
+  }
 
   // Notes where an item of a kind stands, when the parse records it; count_before is the number
   // of items of that kind before it.

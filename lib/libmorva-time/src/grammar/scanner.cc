@@ -16,8 +16,18 @@ namespace morva::detail {
 namespace {
 
 // Each byte is read as a signed character; a byte 0x80..0xFF is negative and belongs to no
-// class (CharClasses never looks it up).
-int char_at(const char* p) { return static_cast<signed char>(*p); }
+// class (CharClasses never looks it up). A bounded text (the modern reading's, which comes with
+// its length and need not end in NUL) reads as 0 at its end, and nothing at or past the end is
+// read; the compatible reading's texts end at their NUL.
+template <bool kBounded>
+int char_at(const Parse& p, const char* q) {
+  if constexpr (kBounded) {
+    if (q >= p.end) return 0;
+  } else {
+    (void)p;
+  }
+  return static_cast<signed char>(*q);
+}
 // Digits are '0'..'9' in every locale.
 bool is_digit(int c) { return c >= '0' && c <= '9'; }
 
@@ -46,14 +56,15 @@ bool found(const WordEntry* e, int32_t* value, int* token) {
 // first digit and the fault names the whole run. The run is converted here rather than by
 // strtol, whose saturation point depends on the width of long: "4294967296" must fail, not
 // wrap or pass.
+template <bool kBounded>
 [[gnu::always_inline]] inline int scan_number(Parse& p, const char* start, int32_t* value, int sign,
                                               const char** end) {
   const char* q = p.s.input;
   // Nine digits cannot reach the limit, so they are read without a check; only a longer run
   // is watched, and stops growing once it is too large.
   int64_t n = 0;
-  for (int i = 0; i < 9 && is_digit(char_at(q)); ++i) n = n * 10 + (*q++ - '0');
-  while (is_digit(char_at(q))) {
+  for (int i = 0; i < 9 && is_digit(char_at<kBounded>(p, q)); ++i) n = n * 10 + (*q++ - '0');
+  while (is_digit(char_at<kBounded>(p, q))) {
     if (n < kNumberOverflow) n = n * 10 + (*q - '0');
     ++q;
   }
@@ -97,13 +108,13 @@ bool is_zone_name_char(int c) {
 int classify_modern_word(Parse& p, const char* start, char* word, size_t length, size_t full,
                          int32_t* value) {
   const char* q = p.s.input;
-  if (*q == '/' && is_ascii_letter(char_at(q + 1))) {
-    while (is_zone_name_char(char_at(q))) ++q;
+  if (char_at<true>(p, q) == '/' && is_ascii_letter(char_at<true>(p, q + 1))) {
+    while (is_zone_name_char(char_at<true>(p, q))) ++q;
     p.s.input = q;
     return TOK_ZONE_NAME;
   }
-  if (full == 1 && word[0] == 't' && start > p.text && is_digit(char_at(start - 1)) &&
-      is_digit(char_at(q)))
+  if (full == 1 && word[0] == 't' && start > p.text && is_digit(char_at<true>(p, start - 1)) &&
+      is_digit(char_at<true>(p, q)))
     return TOK_T;
   if (full > kWordChars) return TOK_WORD;
   const int entry = find_modern_word(word, length);
@@ -123,7 +134,8 @@ template <bool kModern>
   const char* const start = p.s.input;
   const char* q = start;
   // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
-  for (int c = char_at(q); chars.is_alpha(c) || c == '.'; c = char_at(++q)) {
+  for (int c = char_at<kModern>(p, q); chars.is_alpha(c) || c == '.';
+       c = char_at<kModern>(p, ++q)) {
     if (length < kWordChars)
       buffer[length++] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
@@ -134,11 +146,13 @@ template <bool kModern>
 }
 
 // Skips a comment, nested parentheses included; false when the text ends inside it.
-bool skip_comment(ParseState& s) {
+template <bool kBounded>
+bool skip_comment(Parse& p) {
+  ParseState& s = p.s;
   const char* q = s.input + 1;
   // Wide enough for a text of any length: every '(' of it may be an opening.
   for (size_t depth = 1; depth > 0; ++q) {
-    if (*q == '\0') {
+    if (char_at<kBounded>(p, q) == '\0') {
       s.input = q;
       return false;
     }
@@ -168,7 +182,7 @@ int emit(Parse& p, ScannedToken* t, const int32_t* value, int token, const char*
     e.token = token;
     e.value = has_value ? *value : 0;
     e.span = {p.offset(start), p.offset(end)};
-    e.from_word = token == TOK_NUMBER && !is_digit(char_at(start));
+    e.from_word = token == TOK_NUMBER && !is_digit(*start);  // a number has its first byte
     e.in_comment = in_comment;
     p.events->token(p, e);
   } else {
@@ -186,13 +200,13 @@ int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
     // Blanks are skipped with a local pointer, stored once: a store to the parse state at each
     // blank would make the compiler reload the state and the class table after it.
     const char* blank = s.input;
-    while (chars.is_space(char_at(blank))) ++blank;
+    while (chars.is_space(char_at<kModern>(p, blank))) ++blank;
     s.input = blank;
     const char* const start = blank;
-    const int c = char_at(start);
+    const int c = char_at<kModern>(p, start);
     const char* end = nullptr;
     if (is_digit(c)) {
-      const int token = scan_number(p, start, value, 0, &end);
+      const int token = scan_number<kModern>(p, start, value, 0, &end);
       return emit<kTraced, kSpans>(p, t, value, token, start, end);
     }
     if (c == '-' || c == '+') {
@@ -202,11 +216,11 @@ int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
         // "now - 1 day": a sign that blanks part from its digits still signs them, rather
         // than being dropped and turning the shift around.
         const char* digit = s.input;
-        while (chars.is_space(char_at(digit))) ++digit;
-        if (digit != s.input && is_digit(char_at(digit))) s.input = digit;
+        while (chars.is_space(char_at<kModern>(p, digit))) ++digit;
+        if (digit != s.input && is_digit(char_at<kModern>(p, digit))) s.input = digit;
       }
-      if (is_digit(char_at(s.input))) {
-        const int token = scan_number(p, start, value, c == '-' ? -1 : 1, &end);
+      if (is_digit(char_at<kModern>(p, s.input))) {
+        const int token = scan_number<kModern>(p, start, value, c == '-' ? -1 : 1, &end);
         return emit<kTraced, kSpans>(p, t, value, token, start, end);
       }
       continue;
@@ -216,12 +230,12 @@ int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
       return emit<kTraced, kSpans>(p, t, value, token, start, s.input);
     }
     if (c == '(') {
-      if (!skip_comment(s))
+      if (!skip_comment<kModern>(p))
         return emit<kTraced, kSpans>(p, t, value, TOK_END, start, start + 1, true);
       continue;
     }
-    // Any other character is its own token and is consumed; the NUL is the end of the text,
-    // and a high byte ends the input too, with a kind of its own.
+    // Any other character is its own token and is consumed; the NUL (or a bounded text's end) is
+    // the end of the text, and a high byte ends the input too, with a kind of its own.
     if (c == '\0') return emit<kTraced, kSpans>(p, t, value, TOK_END, start, start);
     ++s.input;
     return emit<kTraced, kSpans>(p, t, value, c < 0 ? TOK_HIGH_BYTE : c, start, s.input);

@@ -15,6 +15,7 @@
 #include "explain/report_writer.h"
 #include "grammar/parse.h"
 #include "modern/modern_timestamp.h"
+#include "modern/result_zone.h"
 #include "morva-time.h"
 #include "zone/local_time.h"
 #include "zone/zone_registry.h"
@@ -145,6 +146,7 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
   out->strict = (o.flags & MORVA_PARSE_STRICT) != 0;
   out->zone = nullptr;
   out->platform_local = false;
+  out->handle = o.zone;
   if (o.zone == nullptr || o.zone->local) {
     // The process's zone as TZ names it now: the engine's, or the platform's for the TZ values
     // that only it reads exactly.
@@ -157,30 +159,30 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
   return true;
 }
 
-int modern_parse(const char* text, const morva_options* options, morva_result* result,
-                 ParseEvents* events, ModernFields* fields_out, ModernOptions* options_out) {
-  if (result == nullptr) return -1;
-  // The detail area is written only for a fault, which is all that reads it.
+int modern_parse_read(const char* text, std::size_t length, const ModernOptions& o,
+                      morva_result* result, const ModernCall& call) {
+  // The detail area is written only for what reads it: a fault, or the zone of a result.
   std::memset(result, 0, offsetof(morva_result, detail));
-  ModernOptions o;
-  bool bad = false;
-  if (text == nullptr || !modern_options(options, &o, &bad)) {
-    result->error = MORVA_ERROR_ARGUMENT;
-    Fault f;
-    f.kind = FaultKind::kNone;
-    std::memcpy(result->detail, &f, sizeof f);
-    return -1;
-  }
-  if (options_out != nullptr) *options_out = o;
-  Parse p(text, CharClasses::ascii(), LocalTime(), events);
+  Parse p(text, CharClasses::ascii(), LocalTime(), call.events);
   p.modern = true;
+  p.end = text + length;
   p.s.input = text;
   ModernFields f;
-  p.modern_fields = &f;
   ModernInstant at{};
+  bool ok = true;
+  // A NUL inside the text given is a byte outside the language, wherever it stands.
+  if (const void* nul = call.measured_by_nul ? nullptr : std::memchr(text, '\0', length);
+      nul != nullptr) [[unlikely]] {
+    const std::size_t i = p.offset(static_cast<const char*>(nul));
+    Fault fault;
+    fault.kind = FaultKind::kBadByte;
+    fault.at = {i, i + 1};
+    fail(p, fault);
+    ok = false;
+  }
   // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
-  bool ok =
-      (events == nullptr && read_plain_modern_timestamp(text, &f)) || parse_modern(p, o, &f) == 0;
+  ok = ok && ((call.events == nullptr && read_plain_modern_timestamp(text, length, &f)) ||
+              parse_modern(p, o, &f) == 0);
   ok = ok && resolve_modern(p, o, f, &at);
   if (ok && at.warnings != 0) {
     // The resolution's warnings name the weekday that disagrees with the date.
@@ -195,7 +197,7 @@ int modern_parse(const char* text, const morva_options* options, morva_result* r
     fail(p, fault);
     ok = false;
   }
-  if (fields_out != nullptr) *fields_out = f;
+  if (call.fields_out != nullptr) *call.fields_out = f;
   result->fields =
       (f.have_date || f.month_day != DayOfMonth::kNone || f.day_word ? MORVA_GAVE_DATE : 0u) |
       (f.have_time ? MORVA_GAVE_TIME : 0u) |
@@ -213,13 +215,31 @@ int modern_parse(const char* text, const morva_options* options, morva_result* r
       result->error_column = static_cast<int32_t>(p.fault.at.begin + 1);
       result->error_length = static_cast<int32_t>(p.fault.at.end - p.fault.at.begin);
     }
-    std::memcpy(result->detail, &p.fault, sizeof p.fault);
+    if (call.keep_detail) std::memcpy(result->detail, &p.fault, sizeof p.fault);
     return -1;
   }
   result->seconds = at.seconds;
   result->nanoseconds = at.nanos;
   result->utc_offset = at.utc_offset;
+  if (call.keep_detail) write_result_zone(text, f, o, result);
   return 0;
+}
+
+int modern_parse(const char* text, std::size_t length, const morva_options* options,
+                 morva_result* result, const ModernCall& call, ModernOptions* options_out) {
+  if (result == nullptr) return -1;
+  ModernOptions o;
+  bool bad = false;
+  if (text == nullptr || !modern_options(options, &o, &bad)) {
+    std::memset(result, 0, offsetof(morva_result, detail));
+    result->error = MORVA_ERROR_ARGUMENT;
+    Fault f;
+    f.kind = FaultKind::kNone;
+    std::memcpy(result->detail, &f, sizeof f);
+    return -1;
+  }
+  if (options_out != nullptr) *options_out = o;
+  return modern_parse_read(text, length, o, result, call);
 }
 
 }  // namespace morva::detail
@@ -234,7 +254,14 @@ extern "C" void morva_options_init(morva_options* options) {
 }
 
 extern "C" int morva_parse(const char* text, const morva_options* options, morva_result* result) {
-  return modern_parse(text, options, result, nullptr, nullptr, nullptr);
+  ModernCall call;
+  call.measured_by_nul = true;
+  return modern_parse(text, text == nullptr ? 0 : std::strlen(text), options, result, call);
+}
+
+extern "C" int morva_parse_n(const char* text, size_t length, const morva_options* options,
+                             morva_result* result) {
+  return modern_parse(text, length, options, result, {});
 }
 
 extern "C" const char* morva_error_text(int error) {

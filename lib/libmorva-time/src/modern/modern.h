@@ -21,9 +21,10 @@ namespace morva::detail {
 struct ModernOptions {
   int64_t now_seconds = 0;
   int32_t now_nanoseconds = 0;
-  const Zone* zone = nullptr;   // the zone to read in; null: UTC, or the platform's below
-  bool platform_local = false;  // the process's zone, which only the platform reads exactly
-  int32_t dst = 0;              // enum morva_dst
+  const Zone* zone = nullptr;          // the zone to read in; null: UTC, or the platform's below
+  const morva_zone* handle = nullptr;  // the options' zone as given; null: the process's
+  bool platform_local = false;         // the process's zone, which only the platform reads exactly
+  int32_t dst = 0;                     // enum morva_dst
   bool day_first = false;
   bool strict = false;
 };
@@ -145,10 +146,27 @@ bool resolve_modern(Parse& p, const ModernOptions& options, const ModernFields& 
 // looked up); false with *bad set for options that cannot be read.
 bool modern_options(const morva_options* in, ModernOptions* out, bool* bad);
 
-// The whole modern parse of an exported call: 0, or -1 with the fault in `result`. A listener,
-// and the places to keep the fields and options read, are optional.
-int modern_parse(const char* text, const morva_options* options, morva_result* result,
-                 ParseEvents* events, ModernFields* fields_out, ModernOptions* options_out);
+// What an exported call wants of a parse besides its result: a listener, a place to keep the
+// fields read, and whether the result's detail area is written (the fault, or the zone of the
+// instant), which the batch calls do not read.
+struct ModernCall {
+  ParseEvents* events = nullptr;
+  ModernFields* fields_out = nullptr;
+  bool keep_detail = true;
+  // The length is the text's strlen, so no NUL lies inside it and none is looked for.
+  bool measured_by_nul = false;
+};
+
+// The modern parse of the `length` bytes at text (which need not end in NUL, and a NUL among
+// them is a fault) with options already read: 0, or -1 with the fault in `result`.
+int modern_parse_read(const char* text, std::size_t length, const ModernOptions& options,
+                      morva_result* result, const ModernCall& call);
+
+// The whole modern parse of an exported call: 0, or -1 with the fault in `result`; the options
+// read are kept in *options_out when it is not null.
+int modern_parse(const char* text, std::size_t length, const morva_options* options,
+                 morva_result* result, const ModernCall& call,
+                 ModernOptions* options_out = nullptr);
 
 }  // namespace morva::detail
 

@@ -220,7 +220,7 @@ class ModernParser : GrammarBase<> {
     if (t == TOK_WORD || t == TOK_MODERN_WORD || t == TOK_ZONE) {
       const Span s = la_.span();
       // A word that runs into a byte outside the language ("café") is that byte's fault.
-      const auto after = static_cast<unsigned char>(p_.text[s.end]);
+      const auto after = static_cast<unsigned char>(p_.byte_at(s.end));
       if (after >= 0x80 || (after > 0 && after < 0x20 && !p_.chars.is_space(after)) ||
           after == 0x7f) {
         Fault f;
@@ -1465,16 +1465,17 @@ class ModernParser : GrammarBase<> {
     la_.take();
     if (la_.buffered()) return refuse(kDigitsAfterAt);  // not reached: '@' is read alone
     const char* const start = p_.s.input;
-    const char* q = start;
-    const bool negative = *q == '-';
-    if (*q == '-' || *q == '+') ++q;
-    if (!is_digit(*q)) return refuse(kDigitsAfterAt);
+    std::size_t i = p_.offset(start);
+    const bool negative = p_.byte_at(i) == '-';
+    if (negative || p_.byte_at(i) == '+') ++i;
+    if (!is_digit(p_.byte_at(i))) return refuse(kDigitsAfterAt);
     int64_t v = 0;
     bool too_large = false;
-    for (; is_digit(*q); ++q) {
-      if (v < kEpochDigitsLimit) v = v * 10 + (*q - '0');
+    for (; is_digit(p_.byte_at(i)); ++i) {
+      if (v < kEpochDigitsLimit) v = v * 10 + (p_.byte_at(i) - '0');
       if (v >= kEpochDigitsLimit) too_large = true;
     }
+    const char* const q = p_.text + i;
     p_.s.input = q;
     la_.took_text(TOK_NUMBER, start, q);
     const Span s{p_.offset(start), p_.offset(q)};

@@ -21,9 +21,21 @@ namespace {
 constexpr int32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
                                     100000, 1000000, 10000000, 100000000, 1000000000};
 
+// The text with its length, which need not end in NUL: a byte at or past the end reads as NUL,
+// and nothing there is read.
+struct Bounded {
+  const char* t;
+  std::size_t n;
+  char operator[](std::size_t i) const { return i < n ? t[i] : '\0'; }
+  // `count` digits at i, all inside the text.
+  bool digits(std::size_t i, int count, int32_t* out) const {
+    return i + static_cast<std::size_t>(count) <= n && fixed_digits(t + i, count, out);
+  }
+};
+
 // The offset at t: Z, ±hh, ±hh:mm or ±hhmm and the end of the text. False for anything else.
-bool read_zone(const char* t, std::size_t at, ModernFields* f) {
-  if ((t[at] == 'Z' || t[at] == 'z') && t[at + 1] == '\0') {
+bool read_zone(const Bounded& t, std::size_t at, ModernFields* f) {
+  if ((t[at] == 'Z' || t[at] == 'z') && at + 1 == t.n) {
     f->zone_kind = ZoneGiven::kOffset;
     f->zone_offset = 0;
     f->zone_span = {at, at + 1};
@@ -32,16 +44,16 @@ bool read_zone(const char* t, std::size_t at, ModernFields* f) {
   if (t[at] != '+' && t[at] != '-') return false;
   int32_t hours = 0;
   int32_t minutes = 0;
-  if (!fixed_digits(t + at + 1, 2, &hours)) return false;
+  if (!t.digits(at + 1, 2, &hours)) return false;
   std::size_t end = at + 3;
   if (t[end] == ':') {
-    if (!fixed_digits(t + end + 1, 2, &minutes)) return false;
+    if (!t.digits(end + 1, 2, &minutes)) return false;
     end += 3;
   } else if (ascii_digit(t[end])) {
-    if (!fixed_digits(t + end, 2, &minutes)) return false;
+    if (!t.digits(end, 2, &minutes)) return false;
     end += 2;
   }
-  if (t[end] != '\0' || minutes > 59) return false;
+  if (end != t.n || minutes > 59) return false;
   const int32_t seconds = hours * 3600 + minutes * 60;
   if (seconds > 24 * 3600) return false;
   f->zone_kind = ZoneGiven::kOffset;
@@ -52,21 +64,25 @@ bool read_zone(const char* t, std::size_t at, ModernFields* f) {
 
 }  // namespace
 
-bool read_plain_modern_timestamp(const char* t, ModernFields* f) {
+bool read_plain_modern_timestamp(const char* text, std::size_t length, ModernFields* f) {
+  // "yyyy-mm-ddThh:mm" is the shortest shape; a shorter text is the grammar's.
+  constexpr std::size_t kShortest = 16;
+  if (length < kShortest) return false;
+  const Bounded t{text, length};
   int32_t year = 0;
   int32_t month = 0;
   int32_t day = 0;
   int32_t hour = 0;
   int32_t minute = 0;
   int32_t second = 0;
-  if (!dashed_date(t, &year, &month, &day)) return false;
+  if (!dashed_date(text, &year, &month, &day)) return false;
   const char separator = t[10];
   if (separator != 'T' && separator != 't' && separator != ' ') return false;
-  if (!colon_clock(t + 11, &hour, &minute)) return false;
+  if (!colon_clock(text + 11, &hour, &minute)) return false;
   std::size_t end = 16;
   int32_t nanos = 0;
   if (t[end] == ':') {
-    if (!fixed_digits(t + 17, 2, &second)) return false;
+    if (!t.digits(17, 2, &second)) return false;
     end = 19;
     if (t[end] == '.' || t[end] == ',') {
       std::size_t n = 0;
@@ -81,8 +97,8 @@ bool read_plain_modern_timestamp(const char* t, ModernFields* f) {
   }
   const std::size_t time_end = end;
   if (t[end] == ' ') ++end;
-  if (t[end] != '\0' && !read_zone(t, end, f)) return false;
-  if (t[end] == '\0' && end != time_end) return false;  // a blank at the end
+  if (end != length && !read_zone(t, end, f)) return false;
+  if (end == length && end != time_end) return false;  // a blank at the end
 
   // As the grammar reads it: a date item, and a clock time that joins it after 'T' (and so
   // starts where the date does) or is an item of its own after a blank.

@@ -4,13 +4,16 @@
 #ifndef MORVA_TIME_MODERN_TIMESTAMP_H
 #define MORVA_TIME_MODERN_TIMESTAMP_H
 
+#include <cstddef>
+
 #include "modern/modern.h"
 
 namespace morva::detail {
 
-// When the whole text is such a timestamp, fills the fresh fields f exactly as the modern
-// grammar would and returns true; otherwise returns false, and the grammar reads the text.
-bool read_plain_modern_timestamp(const char* text, ModernFields* f);
+// When the whole text (`length` bytes, which need not end in NUL) is such a timestamp, fills the
+// fresh fields f exactly as the modern grammar would and returns true; otherwise returns false,
+// and the grammar reads the text. No byte at or past the end is read.
+bool read_plain_modern_timestamp(const char* text, std::size_t length, ModernFields* f);
 
 }  // namespace morva::detail
 

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: MIT
+// The zone of a modern result: the record a successful parse leaves in the detail area, and
+// morva_result_zone, which checks it and names the zone as the zone database does, or as UTC,
+// or else as its offset. The process's zone is named when the call is made, from TZ or from the
+// link of the system zone file, and only when that zone gives the result's own offset.
+#include "modern/result_zone.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "modern/modern.h"
+#include "morva-time.h"
+#include "zone/local_time.h"
+#include "zone/local_zone.h"
+#include "zone/tz_resolution.h"
+#include "zone/zone.h"
+#include "zone/zone_registry.h"
+
+namespace morva::detail {
+
+namespace {
+
+enum class ZoneKind : uint8_t {
+  kUtc = 1,     // "UTC"
+  kOffset = 2,  // the result's utc_offset
+  kNamed = 3,   // a name of the zone database, kept in the record
+  kLocal = 4,   // the process's zone, named when asked
+};
+
+// The longest name kept: every name that a zone handle or a text can give is shorter.
+constexpr std::size_t kNameBytes = sizeof(morva_zone::name);
+
+// The record's layout and version: a record of another layout (another build's, or bytes that
+// never were a record) has another tag, or fails the check.
+constexpr uint32_t kZoneRecordTag = 0x5a54564d;  // "MVTZ"
+constexpr uint32_t kZoneRecordVersion = 1;
+
+// The record at the start of the detail area. The name follows it, in words of eight bytes, the
+// last one padded with zero bytes; nothing after that is written.
+struct ZoneRecord {
+  uint32_t tag;
+  uint32_t version;
+  uint8_t kind;
+  uint8_t length;  // of the name, kNamed only
+  uint8_t reserved[6];
+  uint64_t check;
+};
+constexpr std::size_t kNameAt = sizeof(ZoneRecord);
+static_assert(kNameAt + kNameBytes <= sizeof(morva_result::detail), "the record must fit");
+
+// A mix of the record, its name's words and the result's instant and offset, so that a record
+// left beside another result's fields, or altered, is not taken. Words, not bytes: a parse pays
+// for it on every result.
+class Check {
+ public:
+  explicit Check(const ZoneRecord& z) {
+    mix(uint64_t{z.tag} << 32 | z.version);
+    mix(uint64_t{z.kind} << 8 | z.length);
+  }
+  void mix(uint64_t w) {
+    h_ = (h_ ^ w) * 0x9e3779b97f4a7c15u;
+    h_ ^= h_ >> 29;
+  }
+  uint64_t with(const morva_result& r) {
+    mix(static_cast<uint64_t>(r.seconds));
+    mix(static_cast<uint32_t>(r.utc_offset));
+    return h_;
+  }
+
+ private:
+  uint64_t h_ = 0x6d6f7276612d746du;
+};
+
+// The names of morva_zone_get that mean UTC ("UTC", "utc", "Z", "z"), told apart without a call,
+// as every parse in a named zone asks.
+bool is_utc_name(const char* n) {
+  if (n[0] == 'Z' || n[0] == 'z') return n[1] == '\0';
+  if (n[0] == 'U') return n[1] == 'T' && n[2] == 'C' && n[3] == '\0';
+  if (n[0] == 'u') return n[1] == 't' && n[2] == 'c' && n[3] == '\0';
+  return false;
+}
+
+// The characters of a name of the zone database, and no empty component, "." or "..".
+bool plain_zone_name(const char* name, std::size_t length) {
+  if (length == 0 || length >= kNameBytes || name[0] == '-' || name[0] == '+') return false;
+  std::size_t component = 0;
+  for (std::size_t i = 0; i <= length; ++i) {
+    const char c = i < length ? name[i] : '/';
+    if (c == '/') {
+      if (component == 0) return false;
+      if (name[i - component] == '.') return false;
+      component = 0;
+      continue;
+    }
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '+' || c == '-' || c == '.';
+    if (!ok) return false;
+    ++component;
+  }
+  return true;
+}
+
+// The zone directory, as a zone is loaded from it.
+const char* zone_directory() {
+  const char* dir = std::getenv("TZDIR");
+  return dir == nullptr || *dir == '\0' ? kSystemZoneDirectory : dir;
+}
+
+// Whether dir/name is a zone file (it begins with TZif's magic).
+bool is_zone_file(const char* dir, const char* name) {
+  char path[PATH_MAX];
+  const int n = std::snprintf(path, sizeof path, "%s/%s", dir, name);
+  if (n < 0 || static_cast<std::size_t>(n) >= sizeof path) return false;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  char magic[4];
+  const bool ok = ::read(fd, magic, sizeof magic) == sizeof magic &&
+                  std::memcmp(magic, "TZif", sizeof magic) == 0;
+  ::close(fd);
+  return ok;
+}
+
+// The name below the zone directory of a path that lies there, when it is a zone file.
+bool name_below_directory(const char* path, char* out) {
+  char dir[PATH_MAX];
+  char file[PATH_MAX];
+  if (::realpath(zone_directory(), dir) == nullptr || ::realpath(path, file) == nullptr)
+    return false;
+  const std::size_t d = std::strlen(dir);
+  if (std::strncmp(file, dir, d) != 0 || file[d] != '/') return false;
+  const char* name = file + d + 1;
+  const std::size_t length = std::strlen(name);
+  if (!plain_zone_name(name, length) || !is_zone_file(dir, name)) return false;
+  std::memcpy(out, name, length + 1);
+  return true;
+}
+
+// The name of the process's zone: TZ's when it names a file of the zone database (or a path
+// into its directory), "UTC" for TZ "" and ":", and with TZ unset the name that the system zone
+// file links to when it is a link into the zone directory. False when the zone has no such name
+// (a POSIX TZ text, a copied zone file).
+bool local_zone_name(char* out) {
+  const char* tz = tz_value();
+  if (tz == nullptr) return name_below_directory(kSystemZoneFile, out);
+  if (*tz == ':') ++tz;
+  if (*tz == '\0') {
+    std::memcpy(out, "UTC", 4);
+    return true;
+  }
+  if (*tz == '/') return name_below_directory(tz, out);
+  const std::size_t length = std::strlen(tz);
+  if (!plain_zone_name(tz, length) || !is_zone_file(zone_directory(), tz)) return false;
+  std::memcpy(out, tz, length + 1);
+  return true;
+}
+
+size_t write_offset(char* buf, size_t size, int32_t offset) {
+  if (offset == 0) return static_cast<size_t>(std::snprintf(buf, size, "UTC"));
+  const int64_t a = offset < 0 ? -int64_t{offset} : offset;
+  const char sign = offset < 0 ? '-' : '+';
+  const auto h = static_cast<int>(a / 3600);
+  const auto m = static_cast<int>(a / 60 % 60);
+  const auto s = static_cast<int>(a % 60);
+  const int n = s != 0 ? std::snprintf(buf, size, "%c%02d:%02d:%02d", sign, h, m, s)
+                       : std::snprintf(buf, size, "%c%02d:%02d", sign, h, m);
+  return n < 0 ? 0 : static_cast<size_t>(n);
+}
+
+}  // namespace
+
+void write_result_zone(const char* text, const ModernFields& f, const ModernOptions& o,
+                       morva_result* result) {
+  ZoneRecord z{};
+  z.tag = kZoneRecordTag;
+  z.version = kZoneRecordVersion;
+  const char* name = nullptr;
+  std::size_t length = 0;
+  if (f.zone_kind == ZoneGiven::kNamed) {
+    name = text + f.zone_span.begin;
+    length = f.zone_span.end - f.zone_span.begin;
+  } else if (f.zone_kind == ZoneGiven::kOffset ||
+             (o.handle != nullptr && !o.handle->local &&
+              (o.handle->name[0] == '+' || o.handle->name[0] == '-'))) {
+    // The text's offset or abbreviation, or a fixed offset of the options.
+    z.kind = static_cast<uint8_t>(ZoneKind::kOffset);
+  } else if (o.handle == nullptr || o.handle->local) {
+    z.kind = static_cast<uint8_t>(ZoneKind::kLocal);
+  } else if (is_utc_name(o.handle->name)) {
+    z.kind = static_cast<uint8_t>(ZoneKind::kUtc);
+  } else {
+    name = o.handle->name;
+    length = std::strlen(name);
+  }
+  // A name is never as long as the handle's own limit; were it so, the offset would be kept.
+  if (name != nullptr)
+    z.kind = static_cast<uint8_t>(length < kNameBytes ? ZoneKind::kNamed : ZoneKind::kOffset);
+  if (z.kind != static_cast<uint8_t>(ZoneKind::kNamed)) length = 0;
+  z.length = static_cast<uint8_t>(length);
+  Check check(z);
+  auto* out = reinterpret_cast<unsigned char*>(result->detail);
+  for (std::size_t i = 0; i < length; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, name + i, length - i < 8 ? length - i : 8);
+    check.mix(w);
+    std::memcpy(out + kNameAt + i, &w, sizeof w);
+  }
+  z.check = check.with(*result);
+  std::memcpy(out, &z, sizeof z);
+}
+
+}  // namespace morva::detail
+
+using namespace morva::detail;
+
+extern "C" size_t morva_result_zone(char* buf, size_t size, const morva_result* result) {
+  if (buf == nullptr) size = 0;
+  if (size > 0) buf[0] = '\0';
+  if (result == nullptr || result->error != MORVA_OK) return 0;
+  ZoneRecord z;
+  std::memcpy(&z, result->detail, sizeof z);
+  if (z.tag != kZoneRecordTag || z.version != kZoneRecordVersion || z.length >= kNameBytes)
+    return 0;
+  char name_bytes[kNameBytes + 8] = {};
+  std::memcpy(name_bytes, reinterpret_cast<const unsigned char*>(result->detail) + kNameAt,
+              (std::size_t{z.length} + 7) / 8 * 8);
+  Check check(z);
+  for (std::size_t i = 0; i < z.length; i += 8) {
+    uint64_t w = 0;
+    std::memcpy(&w, name_bytes + i, sizeof w);
+    check.mix(w);
+  }
+  if (z.check != check.with(*result)) return 0;
+  switch (static_cast<ZoneKind>(z.kind)) {
+    case ZoneKind::kUtc:
+      return static_cast<size_t>(std::snprintf(buf, size, "UTC"));
+    case ZoneKind::kOffset:
+      return write_offset(buf, size, result->utc_offset);
+    case ZoneKind::kNamed:
+      if (!plain_zone_name(name_bytes, z.length)) return 0;
+      return static_cast<size_t>(
+          std::snprintf(buf, size, "%.*s", static_cast<int>(z.length), name_bytes));
+    case ZoneKind::kLocal: {
+      // The process's zone as it is now: named only when it still gives the result's offset.
+      char name[PATH_MAX];
+      const Zone* local = LocalTime().zone();
+      if (local != nullptr &&
+          zone_offset_at(*local, result->seconds).offset == result->utc_offset &&
+          local_zone_name(name))
+        return static_cast<size_t>(std::snprintf(buf, size, "%s", name));
+      return write_offset(buf, size, result->utc_offset);
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: MIT
+// The zone a modern result is in, kept in the result's detail area as a record the library can
+// check (no pointer, a tag and a check value), and written out by morva_result_zone.
+#ifndef MORVA_TIME_MODERN_RESULT_ZONE_H
+#define MORVA_TIME_MODERN_RESULT_ZONE_H
+
+#include "modern/modern.h"
+#include "morva-time.h"
+
+namespace morva::detail {
+
+// Writes into result's detail area the zone of a successful parse of text: the zone the text
+// named, else the options' zone.
+void write_result_zone(const char* text, const ModernFields& f, const ModernOptions& o,
+                       morva_result* result);
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_MODERN_RESULT_ZONE_H
