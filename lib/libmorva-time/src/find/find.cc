@@ -87,7 +87,9 @@ class Finder {
     const std::size_t n = e - b;
     std::memcpy(window, text_ + b, n);
     window[n] = '\0';
-    return modern_parse(window, &options_, result, nullptr, nullptr, nullptr) == 0;
+    ModernCall call;
+    call.measured_by_nul = true;
+    return modern_parse(window, std::strlen(window), &options_, result, call) == 0;
   }
 
   // The token of [i, e] that holds byte `offset`, or e + 1.
