@@ -23,6 +23,14 @@ extern morva_py_classes morva_py;
 int morva_py_options(PyObject* zone, int has_now, long long now_seconds, int now_nanoseconds,
                      int dst, unsigned flags, morva_options* options);
 
+/* Reads the clock into options that have no "now", so that the texts of one call, read in
+ * several calls of the library, share one. */
+void morva_py_fix_now(morva_options* options);
+
+/* The bytes of a text, str (its UTF-8, see morva_py_utf8) or bytes; NULL with TypeError for
+ * anything else. *holder keeps them alive when they had to be made. */
+const char* morva_py_text(PyObject* text, Py_ssize_t* length, PyObject** holder);
+
 /* Raises ParseError for a failed parse of the `length` bytes at `text`, with the library's
  * message; `index` is the text's place in a batch, or -1 for a single parse. `original` is the
  * text as the caller gave it (NULL: decoded from the bytes, as bytes when `as_bytes`). */
@@ -49,5 +57,6 @@ int morva_py_is_missing(PyObject* item);
 PyObject* morva_py_parse(PyObject* self, PyObject* args);
 PyObject* morva_py_parse_many(PyObject* self, PyObject* args);
 PyObject* morva_py_zone_label(PyObject* self, PyObject* args);
+PyObject* morva_py_find(PyObject* self, PyObject* args);
 
 #endif

@@ -50,6 +50,9 @@ static PyMethodDef methods[] = {
     {"parse_many", morva_py_parse_many, METH_VARARGS,
      "parse_many(texts, out, zone, has_now, now_seconds, now_nanoseconds, dst, flags, coerce)\n"
      "-> the number of texts that failed; out receives datetime64[ns] values as int64"},
+    {"find", morva_py_find, METH_VARARGS,
+     "find(text, from_byte, every, zone, has_now, now_seconds, now_nanoseconds, dst, flags)\n"
+     "-> [(start, end, seconds, nanoseconds, utc_offset, zone_name)], spans in UTF-8 bytes"},
     {"zone_label", morva_py_zone_label, METH_VARARGS,
      "zone_label(zone) -> the name or offset of the zone that texts naming none are read in"},
     {"error_text", error_text, METH_VARARGS, "error_text(kind) -> the library's short description"},

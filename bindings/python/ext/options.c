@@ -1,5 +1,16 @@
 /* The options record of a call, built from the Python layer's plain values. */
-#include "binding.h"
+#include "binding.h"  // Python.h comes first, as it sets the features of the system headers
+
+#include <time.h>
+
+void morva_py_fix_now(morva_options* options) {
+  if (options->has_now) return;
+  struct timespec clock;
+  clock_gettime(CLOCK_REALTIME, &clock);
+  options->has_now = 1;
+  options->now_seconds = clock.tv_sec;
+  options->now_nanoseconds = (int32_t)clock.tv_nsec;
+}
 
 int morva_py_options(PyObject* zone, int has_now, long long now_seconds, int now_nanoseconds,
                      int dst, unsigned flags, morva_options* options) {

@@ -5,7 +5,6 @@
 
 #include <math.h>
 #include <string.h>
-#include <time.h>
 
 #include "library_calls.h"
 #include "text_chunk.h"
@@ -243,13 +242,7 @@ PyObject* morva_py_parse_many(PyObject* self, PyObject* args) {
   morva_options options;
   if (morva_py_options(zone, has_now, now_seconds, now_nanoseconds, dst, flags, &options) != 0)
     return NULL;
-  if (!options.has_now) { /* one "now" for every text, whatever the number of chunks */
-    struct timespec clock;
-    clock_gettime(CLOCK_REALTIME, &clock);
-    options.has_now = 1;
-    options.now_seconds = clock.tv_sec;
-    options.now_nanoseconds = (int32_t)clock.tv_nsec;
-  }
+  morva_py_fix_now(&options); /* one "now" for every text, whatever the number of chunks */
 
   Py_buffer in = {0}, out = {0};
   source src;

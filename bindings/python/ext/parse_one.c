@@ -17,6 +17,17 @@ const char* morva_py_utf8(PyObject* text, Py_ssize_t* length, PyObject** holder)
   return PyBytes_AS_STRING(*holder);
 }
 
+const char* morva_py_text(PyObject* text, Py_ssize_t* length, PyObject** holder) {
+  if (PyUnicode_Check(text)) return morva_py_utf8(text, length, holder);
+  *holder = NULL;
+  if (PyBytes_Check(text)) {
+    *length = PyBytes_GET_SIZE(text);
+    return PyBytes_AS_STRING(text);
+  }
+  PyErr_Format(PyExc_TypeError, "text must be str or bytes, not %.100s", Py_TYPE(text)->tp_name);
+  return NULL;
+}
+
 PyObject* morva_py_parse(PyObject* self, PyObject* args) {
   (void)self;
   PyObject *text, *zone;
@@ -30,21 +41,11 @@ PyObject* morva_py_parse(PyObject* self, PyObject* args) {
   if (morva_py_options(zone, has_now, now_seconds, now_nanoseconds, dst, flags, &options) != 0)
     return NULL;
 
-  PyObject* holder = NULL;
-  const char* bytes;
+  PyObject* holder;
   Py_ssize_t length;
-  int as_bytes = 0;
-  if (PyUnicode_Check(text)) {
-    bytes = morva_py_utf8(text, &length, &holder);
-    if (bytes == NULL) return NULL;
-  } else if (PyBytes_Check(text)) {
-    bytes = PyBytes_AS_STRING(text);
-    length = PyBytes_GET_SIZE(text);
-    as_bytes = 1;
-  } else {
-    PyErr_Format(PyExc_TypeError, "text must be str or bytes, not %.100s", Py_TYPE(text)->tp_name);
-    return NULL;
-  }
+  const char* bytes = morva_py_text(text, &length, &holder);
+  if (bytes == NULL) return NULL;
+  int as_bytes = PyBytes_Check(text);
 
   morva_result result;
   PyObject* value = NULL;

@@ -54,6 +54,19 @@ class Oracle:
             answers.append(_instant_ns(fields[1]) if fields[1] else fields[2])
         return answers
 
+    def find(self, texts, zone: str, now: str) -> list[list[tuple[int, int, int]]]:
+        """For each text, the dates the tool finds in it: (start, end, instant in nanoseconds),
+        the span in bytes of the text's UTF-8."""
+        command = [self.tool, "--find", "-e", f"--now={now}", "-z", zone, "--", *texts]
+        run = subprocess.run(command, capture_output=True, text=True, encoding="utf-8",
+                             errors="surrogateescape")
+        assert run.returncode in (0, 1), run.stderr
+        dates: list[list[tuple[int, int, int]]] = [[] for _ in texts]
+        for line in run.stdout.splitlines():
+            number, start, end, instant = line.split("\t")
+            dates[int(number) - 1].append((int(start), int(end), _instant_ns(instant)))
+        return dates
+
 
 @pytest.fixture(scope="session")
 def oracle() -> Oracle:

@@ -13,9 +13,11 @@ library libmorva-time, which this package carries inside its extension module.
     array(['2024-01-01T00:00:00.000000000', 'NaT'], dtype='datetime64[ns]')
 
 Functions:
-    parse(text, ...)        one text -> an aware datetime.datetime
-    parse_many(texts, ...)  many texts -> numpy datetime64[ns] (UTC), the GIL released
+    parse(text, ...)         one text -> an aware datetime.datetime
+    parse_many(texts, ...)   many texts -> numpy datetime64[ns] (UTC), the GIL released
     to_datetime(series, ...) a pandas Series of texts -> a Series of datetime64[ns, zone]
+    find(text, ...)          the first date inside a longer text -> a Match, or None
+    find_all(text, ...)      every date inside a longer text -> a list of Match
 
 Every call takes the same options:
     zone       the zone that texts naming none are read in: a name of the zone database
@@ -43,6 +45,7 @@ from __future__ import annotations
 
 import datetime as _datetime
 import sys as _sys
+import typing as _typing
 
 from . import _morva
 from ._arguments import coerce as _coerce
@@ -52,7 +55,8 @@ from ._errors import ErrorKind, ParseError, UnknownZoneError
 from ._results import aware_datetime as _aware_datetime
 from ._results import pandas_zone as _pandas_zone
 
-__all__ = ["parse", "parse_many", "to_datetime", "ParseError", "ErrorKind", "UnknownZoneError"]
+__all__ = ["parse", "parse_many", "to_datetime", "find", "find_all", "Match", "ParseError",
+           "ErrorKind", "UnknownZoneError"]
 __version__ = "1.2.0"
 
 
@@ -173,3 +177,72 @@ def to_datetime(series, zone=None, now=None, dst: str = "compatible", day_first:
     local = zone is None or zone == "local"
     utc = pandas.Series(values.reshape(-1), index=index, name=name, copy=False)
     return utc.dt.tz_localize("UTC").dt.tz_convert(_pandas_zone(label, local))
+
+
+class Match(_typing.NamedTuple):
+    """A date found inside a text: text[start:end] reads as value.
+
+    start and end index the text as given: characters of a str, bytes of bytes.
+    """
+
+    start: int
+    end: int
+    text: _typing.Union[str, bytes]
+    value: _datetime.datetime
+
+
+def _byte_offset(text, start: int) -> int:
+    if start < 0:
+        raise ValueError(f"start must be 0 or more, not {start}")
+    if isinstance(text, str) and not text.isascii():
+        return len(text[:start].encode("utf-8", "surrogatepass"))
+    return start
+
+
+def _matches(text, found) -> list:
+    """Match records of the extension's spans, which count bytes of the text's UTF-8."""
+    if isinstance(text, str) and not text.isascii():
+        encoded = text.encode("utf-8", "surrogatepass")
+        characters = {}
+        done_bytes = done_characters = 0
+        for offset in sorted({o for f in found for o in f[:2]}):  # one pass over the text
+            done_characters += len(encoded[done_bytes:offset].decode("utf-8", "surrogatepass"))
+            done_bytes = offset
+            characters[offset] = done_characters
+        found = [(characters[b], characters[e], *rest) for b, e, *rest in found]
+    return [Match(b, e, text[b:e], _aware_datetime(s, ns, off, label))
+            for b, e, s, ns, off, label in found]
+
+
+def find(text: str | bytes, zone=None, now=None, dst: str = "compatible",
+         day_first: bool = False, strict: bool = False, start: int = 0):
+    """The first date expression inside a longer text at or after `start`: a Match, or None.
+
+        >>> find("Can we meet tomorrow at 10am? I am away on Friday.", zone="Europe/Paris",
+        ...      now=1700000000)
+        Match(start=12, end=28, text='tomorrow at 10am', value=datetime.datetime(2023, 11, 15, 10, 0, tzinfo=zoneinfo.ZoneInfo(key='Europe/Paris')))
+
+    A date's span is the longest run of the text that reads as one expression, as the library's
+    morva_find takes it: words that are dates only in some uses ("May I", "march on", "it took
+    3 days", "404") are taken only where the words around them make them one, and no span
+    crosses a line end, a control character or a character outside ASCII. The value is what
+    parse gives for the span alone, with the same options.
+    """
+    found = _morva.find(text, _byte_offset(text, start), False,
+                        *_common(zone, now, dst, day_first, strict))
+    return _matches(text, found)[0] if found else None
+
+
+def find_all(text: str | bytes, zone=None, now=None, dst: str = "compatible",
+             day_first: bool = False, strict: bool = False, start: int = 0) -> list:
+    """Every date expression inside a longer text at or after `start`, as find finds each:
+    a list of Match, in the order of the text, sharing one `now` (the clock is read once when
+    now is None).
+
+        >>> [m.text for m in find_all("Shipped 2024-03-10 14:22 UTC; due by Fri. Call me in 3 "
+        ...                           "days.", now=1700000000)]
+        ['2024-03-10 14:22 UTC', 'Fri', 'in 3 days']
+    """
+    found = _morva.find(text, _byte_offset(text, start), True,
+                        *_common(zone, now, dst, day_first, strict))
+    return _matches(text, found)

@@ -3,7 +3,7 @@
 import datetime
 import enum
 import zoneinfo
-from typing import Any, Iterable, Literal, Union
+from typing import Any, Iterable, Literal, NamedTuple, Union
 
 import numpy
 import numpy.typing
@@ -57,3 +57,14 @@ def parse_many(texts: Texts, zone: Zone = ..., now: Now = ..., dst: Dst = ...,
 def to_datetime(series: Texts, zone: Zone = ..., now: Now = ..., dst: Dst = ...,
                 day_first: bool = ..., strict: bool = ...,
                 errors: Errors = ...) -> pandas.Series: ...
+
+class Match(NamedTuple):
+    start: int
+    end: int
+    text: str | bytes
+    value: datetime.datetime
+
+def find(text: str | bytes, zone: Zone = ..., now: Now = ..., dst: Dst = ...,
+         day_first: bool = ..., strict: bool = ..., start: int = ...) -> Match | None: ...
+def find_all(text: str | bytes, zone: Zone = ..., now: Now = ..., dst: Dst = ...,
+             day_first: bool = ..., strict: bool = ..., start: int = ...) -> list[Match]: ...
