@@ -13,7 +13,8 @@
 # usage: check-per-thread-state.sh OBJECT...
 set -eu
 # The build records; the registry of named zones: zones that programs and texts name are shared
-# read-only by every thread, published through one atomic head under one mutex; and the local
+# read-only by every thread, published through one atomic head under one mutex (which also
+# guards the loads in progress and the names that failed, in a table of fixed size); the local
 # zones loaded for TZ values, shared read-only by the threads that hold them, whose list and
 # counts only one mutex guards (the common path reads the thread's own pointer to its zone).
 allowed='^(sw_version|morva_fc97fc89_libmorva_time_sw_version)$'
@@ -21,7 +22,7 @@ found=$(for o in "$@"; do
   objdump -t "$o" | awk -v o="$(basename "$o")" \
     '$0 ~ / O \.(data|bss)/ && $0 !~ /\.data\.rel\.ro/ { print o ": " $NF }'
 done | grep -Ev ": ${allowed#^}" |
-  grep -Ev '^zone_registry\.cc\.o: .*registry_(head|mutex)' |
+  grep -Ev '^zone_registry\.cc\.o: .*registry_(head|mutex|state|loaded)' |
   grep -Ev '^local_zone\.cc\.o: .*local_zone_cacheE$' || true)
 # A variable of the C++ runtime's kind (a function-local static's guard) shows the same way.
 if [ -n "$found" ]; then

@@ -13,6 +13,8 @@
 #include "explain/report_text.h"
 #include "grammar/parse_state.h"
 #include "text/word_suggestion.h"
+#include "zone/zone.h"
+#include "zone/zone_registry.h"
 
 namespace morva::detail {
 
@@ -300,11 +302,21 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add(" at column %zu is refused: only Z (UTC) is read, the other letters are unreliable",
             column(f.at));
       return;
-    case FaultKind::kUnknownZone:
+    case FaultKind::kUnknownZone: {
+      // The registry remembers why a name failed: a file that is there but cannot be used is
+      // named as such, not as a zone that does not exist.
+      const ZoneError why = zone_registry_reason(text + f.at.begin, f.at.end - f.at.begin);
+      if (why != ZoneError::kNone && why != ZoneError::kCannotOpen) {
+        w.add("the zone file of ");
+        quote(w, text, f.at);
+        w.add(" (column %zu) cannot be used: %s", column(f.at), zone_error_name(why));
+        return;
+      }
       w.add("no zone named ");
       quote(w, text, f.at);
       w.add(" (column %zu) in the zone database", column(f.at));
       return;
+    }
     case FaultKind::kFractionDigits:
       w.add("fraction of more than 9 digits at column %zu: ", column(f.at));
       quote(w, text, f.at);

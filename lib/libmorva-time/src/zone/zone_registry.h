@@ -21,8 +21,25 @@ namespace morva::detail {
 // A zone of the zone database by name ("Europe/Paris"), loaded on first use and kept; null
 // when no such zone exists or the name is not one a zone can have (no "..", no leading '/',
 // only letters, digits and "_+-/"). The first use of a name reads its file and allocates;
-// every later use finds it without a lock.
-const Zone* named_zone(const char* name, std::size_t length);
+// every later use finds it without a lock. The file is read outside the registry's lock, once
+// however many threads ask for the name at the same time (the others wait for that read).
+// A name that could not be loaded is remembered with the reason (the last
+// kRememberedFailures such names), so that asking again reads nothing; *why, when given, is
+// the reason for a null result (kCannotOpen: no zone of that name).
+const Zone* named_zone(const char* name, std::size_t length, ZoneError* why = nullptr);
+
+// Names that could not be loaded, remembered with their reasons. A zone file installed later
+// under a remembered name is seen once the name has left the table (or in a new process).
+inline constexpr std::size_t kRememberedFailures = 64;
+
+// Why the name could not be loaded, if the registry remembers it (kNone otherwise): kCannotOpen
+// for no zone of that name, another reason for a file that is there but cannot be used
+// (zone_error_name says which). For messages about a name that named_zone or zone_handle
+// refused.
+ZoneError zone_registry_reason(const char* name, std::size_t length);
+
+// For tests: how many zone files the registry has read since the process began.
+uint64_t zone_registry_file_reads();
 
 // The handle for a name of morva_zone_get: a name of the zone database, "UTC", a fixed
 // offset, or "local".
