@@ -28,23 +28,22 @@ int main(int argc, char** argv) {
   fclose(file);
   data[size] = '\0';
 
-  /* Each line ends in NUL in place, so that the texts are laid out as the binding lays out a
-   * chunk: the bytes of each text followed by a NUL. */
+  /* The lines laid out as Apache Arrow lays out a column of strings, as the binding lays out
+   * a chunk: the bytes of the texts one after another, and n + 1 offsets. */
   size_t n = 0;
   for (long i = 0; i < size; ++i) n += data[i] == '\n';
-  const char** texts = malloc(n * sizeof *texts);
-  size_t* lengths = malloc(n * sizeof *lengths);
+  int64_t* offsets = malloc((n + 1) * sizeof *offsets);
   int64_t* seconds = malloc(n * sizeof *seconds);
   int32_t* nanoseconds = malloc(n * sizeof *nanoseconds);
   int32_t* errors = malloc(n * sizeof *errors);
-  if (!texts || !lengths || !seconds || !nanoseconds || !errors) return 1;
-  char* line = data;
-  for (size_t i = 0; i < n; ++i) {
-    char* end = strchr(line, '\n');
-    *end = '\0';
-    texts[i] = line;
-    lengths[i] = (size_t)(end - line);
-    line = end + 1;
+  if (!offsets || !seconds || !nanoseconds || !errors) return 1;
+  size_t used = 0;
+  offsets[0] = 0;
+  for (long i = 0, text = 1; i < size; ++i) {
+    if (data[i] == '\n')
+      offsets[text++] = (int64_t)used;
+    else
+      data[used++] = data[i];
   }
 
   morva_options options;
@@ -59,16 +58,9 @@ int main(int argc, char** argv) {
   size_t failed = 0;
   for (int run = 0; run < runs; ++run) {
     double start = seconds_now();
-    failed = 0;
-    for (size_t i = 0; i < n; ++i) {
-      morva_result result;
-      int rc = morva_parse(texts[i], &options, &result);
-      seconds[i] = result.seconds;
-      nanoseconds[i] = result.nanoseconds;
-      errors[i] = rc == 0 ? MORVA_OK : result.error;
-      failed += rc != 0;
-    }
+    failed = morva_parse_batch_offsets64(data, offsets, n, &options, seconds, nanoseconds, errors);
     double elapsed = seconds_now() - start;
+    if (failed == (size_t)-1) return fprintf(stderr, "the batch call refused its arguments\n"), 1;
     if (elapsed < best) best = elapsed;
   }
   /* The sum of the results, so that nothing is left unread. */

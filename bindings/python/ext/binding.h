@@ -43,8 +43,8 @@ void morva_py_raise_outside_ns(const char* text, size_t length, int64_t seconds,
                                int as_bytes);
 
 /* The zone a successful result is in, as a str: a name of the zone database, "UTC", or an
- * offset such as "+05:30". NULL with an exception set on failure. */
-PyObject* morva_py_result_zone(const morva_result* result, const morva_options* options);
+ * offset such as "+05:30" (morva_result_zone). NULL with an exception set on failure. */
+PyObject* morva_py_result_zone(const morva_result* result);
 
 /* The UTF-8 bytes of a str, from its own cache; *holder keeps them alive when they had to be
  * made (a lone surrogate). NULL with an exception set on failure. */

@@ -3,9 +3,8 @@
 
 /* One found date as the Python layer takes it: (start, end, seconds, nanoseconds, utc_offset,
  * zone name), the span in bytes of the text's UTF-8. */
-static PyObject* found(size_t start, size_t end, const morva_result* result,
-                       const morva_options* options) {
-  PyObject* zone = morva_py_result_zone(result, options);
+static PyObject* found(size_t start, size_t end, const morva_result* result) {
+  PyObject* zone = morva_py_result_zone(result);
   if (zone == NULL) return NULL;
   return Py_BuildValue("(nnLiiN)", (Py_ssize_t)start, (Py_ssize_t)end, (long long)result->seconds,
                        result->nanoseconds, result->utc_offset, zone);
@@ -54,7 +53,7 @@ PyObject* morva_py_find(PyObject* self, PyObject* args) {
       Py_CLEAR(dates);
       break;
     }
-    PyObject* date = found(start, end, &result, &options);
+    PyObject* date = found(start, end, &result);
     if (date == NULL || PyList_Append(dates, date) != 0) Py_CLEAR(dates);
     Py_XDECREF(date);
     if (!every) break;

@@ -1,7 +1,6 @@
 /* The module morva_time._morva: its functions, the library's constants, and the hand-over of
  * the Python layer's classes. */
 #include "binding.h"
-#include "library_calls.h"
 
 morva_py_classes morva_py;
 
@@ -34,11 +33,11 @@ PyObject* morva_py_zone_label(PyObject* self, PyObject* args) {
   /* The zone a text that names none is read in: the zone itself, as a result reports it. */
   static const char text[] = "1970-01-01 00:00";
   morva_result result;
-  if (morva_py_parse_n(text, sizeof text - 1, &options, &result) != 0) {
+  if (morva_parse_n(text, sizeof text - 1, &options, &result) != 0) {
     morva_py_raise_fault(text, sizeof text - 1, &result, -1, NULL, 0);
     return NULL;
   }
-  return morva_py_result_zone(&result, &options);
+  return morva_py_result_zone(&result);
 }
 
 static PyMethodDef methods[] = {

@@ -6,7 +6,6 @@
 #include <math.h>
 #include <string.h>
 
-#include "library_calls.h"
 #include "text_chunk.h"
 
 /* datetime64's "not a time". */
@@ -135,14 +134,18 @@ typedef struct chunk_outcome {
   size_t failed;     /* texts that gave NaT for a fault (missing values not counted) */
   ptrdiff_t stopped; /* under "raise": the first failing text, or -1 */
   int outside;       /* ... which parsed but lies outside datetime64[ns] */
+  int refused;       /* the batch call could not read its arguments */
 } chunk_outcome;
 
 static chunk_outcome parse_chunk(text_chunk* chunk, const morva_options* options, int coerce,
                                  int64_t* out) {
-  chunk_outcome outcome = {0, -1, 0};
-  text_chunk_seal(chunk);
-  morva_py_parse_batch(chunk->texts, chunk->lengths, chunk->count, options, chunk->seconds,
-                       chunk->nanoseconds, chunk->errors);
+  chunk_outcome outcome = {0, -1, 0, 0};
+  if (morva_parse_batch_offsets64(chunk->data, chunk->offsets, chunk->count, options,
+                                  chunk->seconds, chunk->nanoseconds,
+                                  chunk->errors) == (size_t)-1) {
+    outcome.refused = 1;
+    return outcome;
+  }
   for (size_t t = 0; t < chunk->count; ++t) {
     if (chunk->missing[t]) {
       out[t] = NAT;
@@ -164,8 +167,8 @@ static chunk_outcome parse_chunk(text_chunk* chunk, const morva_options* options
 /* Raises ParseError for the chunk's text t (the text `index` of the call). */
 static void raise_for(const text_chunk* chunk, size_t t, Py_ssize_t index, int outside,
                       const source* src, const morva_options* options) {
-  const char* text = chunk->texts[t];
-  size_t length = chunk->lengths[t];
+  const char* text = chunk->data + chunk->offsets[t];
+  size_t length = (size_t)(chunk->offsets[t + 1] - chunk->offsets[t]);
   int as_bytes = src->kind == SOURCE_BYTES;
   if (outside) {
     morva_py_raise_outside_ns(text, length, chunk->seconds[t], index, as_bytes);
@@ -174,7 +177,7 @@ static void raise_for(const text_chunk* chunk, size_t t, Py_ssize_t index, int o
   /* The batch gives only the kind of fault: the text is read again, with the same options and
    * the same "now", for its column and message. */
   morva_result result;
-  if (morva_py_parse_n(text, length, options, &result) == 0) {
+  if (morva_parse_n(text, length, options, &result) == 0) {
     PyErr_Format(PyExc_RuntimeError,
                  "text %zd failed in the batch and parsed on its own: the local zone changed "
                  "during the call",
@@ -266,7 +269,7 @@ PyObject* morva_py_parse_many(PyObject* self, PyObject* args) {
   for (Py_ssize_t from = 0; from < src.count;) {
     text_chunk_clear(&chunk);
     Py_ssize_t next;
-    chunk_outcome outcome = {0, -1, 0};
+    chunk_outcome outcome = {0, -1, 0, 0};
     if (src.kind == SOURCE_OBJECTS) {
       next = fill_objects(&src, from, &chunk);
       if (next < 0) goto done;
@@ -282,6 +285,10 @@ PyObject* morva_py_parse_many(PyObject* self, PyObject* args) {
         PyErr_NoMemory();
         goto done;
       }
+    }
+    if (outcome.refused) {
+      PyErr_SetString(PyExc_SystemError, "the library refused the batch's arguments");
+      goto done;
     }
     if (outcome.stopped >= 0) {
       raise_for(&chunk, (size_t)outcome.stopped, from + outcome.stopped, outcome.outside, &src,

@@ -1,6 +1,5 @@
 /* parse(): one text, str or bytes, to the instant, its offset and the name of its zone. */
 #include "binding.h"
-#include "library_calls.h"
 
 /* The UTF-8 bytes of a str, from its own cache (no copy for ASCII). A str with a lone
  * surrogate, which UTF-8 cannot hold, is written with the surrogate's three bytes, which the
@@ -49,8 +48,8 @@ PyObject* morva_py_parse(PyObject* self, PyObject* args) {
 
   morva_result result;
   PyObject* value = NULL;
-  if (morva_py_parse_n(bytes, (size_t)length, &options, &result) == 0) {
-    PyObject* zone_name = morva_py_result_zone(&result, &options);
+  if (morva_parse_n(bytes, (size_t)length, &options, &result) == 0) {
+    PyObject* zone_name = morva_py_result_zone(&result);
     if (zone_name != NULL)
       value = Py_BuildValue("(LiiN)", (long long)result.seconds, result.nanoseconds,
                             result.utc_offset, zone_name);

@@ -1,24 +1,14 @@
 /* The zone a result is in, as the name that the Python layer builds a tzinfo from. */
-#include "binding.h"  // Python.h comes first, as it sets the features of the system headers
+#include "binding.h"
 
-#include <stdio.h>
-#include <stdlib.h>
-#include <string.h>
-
-PyObject* morva_py_result_zone(const morva_result* result, const morva_options* options) {
-  /* The options' zone is the result's zone when the text gave none; a zone that the text named,
-   * or the process's local zone, is known here only by its offset. */
-  if ((result->fields & MORVA_GAVE_ZONE) == 0 && options->zone != NULL) {
-    const char* name = morva_zone_name(options->zone);
-    if (strcmp(name, "local") != 0) return PyUnicode_FromString(name);
+PyObject* morva_py_result_zone(const morva_result* result) {
+  char name[256];
+  size_t length = morva_result_zone(name, sizeof name, result);
+  if (length == 0 || length >= sizeof name) {
+    /* Every successful result has a zone, and no name of the zone database comes near the
+     * buffer's size: a result without one is a fault of this module, not of the text. */
+    PyErr_SetString(PyExc_SystemError, "the library gave no zone for a successful result");
+    return NULL;
   }
-  int offset = result->utc_offset;
-  int east = abs(offset);
-  char text[16];
-  if (east % 60 != 0)
-    snprintf(text, sizeof text, "%c%02d:%02d:%02d", offset < 0 ? '-' : '+', east / 3600,
-             east / 60 % 60, east % 60);
-  else
-    snprintf(text, sizeof text, "%c%02d:%02d", offset < 0 ? '-' : '+', east / 3600, east / 60 % 60);
-  return PyUnicode_FromString(text);
+  return PyUnicode_DecodeUTF8(name, (Py_ssize_t)length, "surrogateescape");
 }

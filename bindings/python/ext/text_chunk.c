@@ -11,25 +11,23 @@ int text_chunk_init(text_chunk* chunk) {
   const size_t n = MORVA_PY_CHUNK_TEXTS;
   chunk->capacity = MORVA_PY_CHUNK_BYTES + 4096;
   chunk->data = PyMem_RawMalloc(chunk->capacity);
-  chunk->starts = PyMem_RawMalloc(n * sizeof *chunk->starts);
-  chunk->lengths = PyMem_RawMalloc(n * sizeof *chunk->lengths);
-  chunk->texts = PyMem_RawMalloc(n * sizeof *chunk->texts);
+  chunk->offsets = PyMem_RawMalloc((n + 1) * sizeof *chunk->offsets);
   chunk->missing = PyMem_RawMalloc(n);
   chunk->seconds = PyMem_RawMalloc(n * sizeof *chunk->seconds);
   chunk->nanoseconds = PyMem_RawMalloc(n * sizeof *chunk->nanoseconds);
   chunk->errors = PyMem_RawMalloc(n * sizeof *chunk->errors);
-  if (chunk->data && chunk->starts && chunk->lengths && chunk->texts && chunk->missing &&
-      chunk->seconds && chunk->nanoseconds && chunk->errors)
+  if (chunk->data && chunk->offsets && chunk->missing && chunk->seconds && chunk->nanoseconds &&
+      chunk->errors) {
+    chunk->offsets[0] = 0;
     return 0;
+  }
   text_chunk_free(chunk);
   return -1;
 }
 
 void text_chunk_free(text_chunk* chunk) {
   PyMem_RawFree(chunk->data);
-  PyMem_RawFree(chunk->starts);
-  PyMem_RawFree(chunk->lengths);
-  PyMem_RawFree((void*)chunk->texts);
+  PyMem_RawFree(chunk->offsets);
   PyMem_RawFree(chunk->missing);
   PyMem_RawFree(chunk->seconds);
   PyMem_RawFree(chunk->nanoseconds);
@@ -46,12 +44,11 @@ int text_chunk_full(const text_chunk* chunk) {
   return chunk->count == MORVA_PY_CHUNK_TEXTS || chunk->used >= MORVA_PY_CHUNK_BYTES;
 }
 
-/* Room for `bytes` more bytes and the NUL after them: the buffer grows for a text longer than a
- * chunk's share. */
+/* Room for `bytes` more bytes: the buffer grows for a text longer than a chunk's share. */
 static char* reserve(text_chunk* chunk, size_t bytes) {
-  if (bytes >= chunk->capacity - chunk->used) {
+  if (bytes > chunk->capacity - chunk->used) {
     if (bytes > SIZE_MAX / 4 || chunk->used > SIZE_MAX / 4) return NULL;
-    size_t capacity = 2 * (chunk->used + bytes + 1);
+    size_t capacity = 2 * (chunk->used + bytes);
     char* data = PyMem_RawRealloc(chunk->data, capacity);
     if (data == NULL) return NULL;
     chunk->data = data;
@@ -62,12 +59,10 @@ static char* reserve(text_chunk* chunk, size_t bytes) {
 
 /* Records the text of `length` bytes just written at the end of the data. */
 static void commit(text_chunk* chunk, size_t length, unsigned char missing) {
-  chunk->data[chunk->used + length] = '\0';
-  chunk->starts[chunk->count] = chunk->used;
-  chunk->lengths[chunk->count] = length;
   chunk->missing[chunk->count] = missing;
+  chunk->used += length;
   chunk->count++;
-  chunk->used += length + 1;
+  chunk->offsets[chunk->count] = (int64_t)chunk->used;
 }
 
 int text_chunk_add_utf8(text_chunk* chunk, const char* bytes, size_t length) {
@@ -79,7 +74,6 @@ int text_chunk_add_utf8(text_chunk* chunk, const char* bytes, size_t length) {
 }
 
 int text_chunk_add_missing(text_chunk* chunk) {
-  if (reserve(chunk, 0) == NULL) return -1;
   commit(chunk, 0, 1);
   return 0;
 }
@@ -125,8 +119,4 @@ int text_chunk_add_ucs4(text_chunk* chunk, const unsigned char* ucs4, size_t cou
   }
   commit(chunk, (size_t)((char*)p - out), 0);
   return 0;
-}
-
-void text_chunk_seal(text_chunk* chunk) {
-  for (size_t i = 0; i < chunk->count; ++i) chunk->texts[i] = chunk->data + chunk->starts[i];
 }

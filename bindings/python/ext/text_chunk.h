@@ -1,5 +1,5 @@
-/* A chunk of texts laid out for the batch call: one buffer of UTF-8 bytes, each text ended by
- * a NUL, with its start and length. */
+/* A chunk of texts laid out for the batch call as Apache Arrow lays out a column of strings: one
+ * buffer of UTF-8 bytes and the offsets of the texts in it. */
 #ifndef MORVA_TIME_PY_TEXT_CHUNK_H
 #define MORVA_TIME_PY_TEXT_CHUNK_H
 
@@ -16,10 +16,8 @@ typedef struct text_chunk {
   char* data;
   size_t used, capacity;
   size_t count;
-  size_t* starts;         /* text i is data[starts[i] .. starts[i] + lengths[i]) */
-  size_t* lengths;        /* ... followed by a NUL */
-  const char** texts;     /* data + starts[i], filled by text_chunk_seal */
-  unsigned char* missing; /* 1: None, NaN, NaT or NA (the text is empty and is not parsed) */
+  int64_t* offsets;       /* text i is data[offsets[i] .. offsets[i + 1]) */
+  unsigned char* missing; /* 1: None, NaN, NaT or NA (an empty text, whose result is not read) */
   int64_t* seconds;
   int32_t* nanoseconds;
   int32_t* errors;
@@ -38,8 +36,5 @@ int text_chunk_add_utf8(text_chunk* chunk, const char* bytes, size_t length);
 /* `count` code points of native-endian UCS4 at `ucs4` (any alignment), written as UTF-8. */
 int text_chunk_add_ucs4(text_chunk* chunk, const unsigned char* ucs4, size_t count);
 int text_chunk_add_missing(text_chunk* chunk);
-
-/* Points texts[] into the data, once the chunk is filled. */
-void text_chunk_seal(text_chunk* chunk);
 
 #endif

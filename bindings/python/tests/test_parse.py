@@ -59,8 +59,6 @@ def test_a_text_read_in_a_named_zone(oracle, text, zone):
     assert (got.replace(tzinfo=None), got.fold) == (shown.replace(tzinfo=None), shown.fold)
 
 
-@pytest.mark.xfail(strict=True, reason="the name of a zone that the text names, or of the "
-                   "local zone, waits for the library's morva_result_zone")
 def test_a_zone_that_the_text_names_or_the_local_zone_is_a_zoneinfo(oracle, monkeypatch):
     monkeypatch.setenv("TZ", "Pacific/Chatham")
     named = morva_time.parse("2024-07-01 12:00 America/New_York", zone="UTC", now=NOW)
@@ -76,8 +74,9 @@ def test_a_zone_that_the_text_names_or_the_local_zone_is_a_zoneinfo(oracle, monk
 OWN_OFFSET = [
     ("2021-02-25T10:30:00+05:30", 19800, "Europe/Paris"),
     ("Sun, 10 Mar 2024 14:22:01 -0330", -12600, "UTC"),
-    ("2024-03-10T14:22:01Z", 0, "Asia/Tokyo"),
+    ("2024-03-10 14:22 EST", -18000, "Europe/Paris"),
     ("2024-03-10 14:22", 19800, "+05:30"),
+    ("1850-06-01 12:00:00", 561, "Europe/Paris"),  # the zone itself, at an offset with seconds
 ]
 
 
@@ -86,7 +85,18 @@ def test_a_text_with_a_fixed_offset_is_in_that_offset(oracle, text, offset, zone
     want = oracle.read([text], zone, f"@{NOW}")[0]
     got = morva_time.parse(text, zone=zone, now=NOW)
     assert instant_ns(got) == want
-    assert got.tzinfo == datetime.timezone(datetime.timedelta(seconds=offset))
+    if zone == "Europe/Paris" and "1850" in text:
+        assert got.tzinfo == zoneinfo.ZoneInfo(zone) and got.utcoffset().total_seconds() == 561
+    else:
+        assert got.tzinfo == datetime.timezone(datetime.timedelta(seconds=offset))
+
+
+@pytest.mark.parametrize("text,zone", [("2024-03-10T14:22:01Z", "Asia/Tokyo"),
+                                       ("2024-03-10T14:22:01+00:00", "Asia/Tokyo"),
+                                       ("2024-03-10 14:22", "UTC"), ("2024-03-10 14:22", "Z")])
+def test_utc_is_the_zone_utc(text, zone):
+    got = morva_time.parse(text, zone=zone, now=NOW)
+    assert got.tzinfo == zoneinfo.ZoneInfo("UTC") and (got.hour, got.minute) == (14, 22)
 
 
 def test_bytes_and_str_read_alike():

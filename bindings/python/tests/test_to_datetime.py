@@ -37,17 +37,12 @@ def test_the_series_is_in_the_zone_with_index_and_name(zone, dtype_zone):
     assert got.iloc[0].strftime("%Y-%m-%d %H:%M:%S.%f") == "2024-03-10 14:22:01.123456"
 
 
-WAITS = pytest.mark.xfail(strict=True, reason="the local zone's name waits for the library's "
-                          "morva_result_zone")
-
-
-@pytest.mark.parametrize("tz,named", [pytest.param("Australia/Lord_Howe", True, marks=WAITS),
-                                      pytest.param("America/New_York", True, marks=WAITS),
-                                      ("EST5EDT,M3.2.0,M11.1.0", False)])
+@pytest.mark.parametrize("tz,named", [("Australia/Lord_Howe", True), ("America/New_York", True),
+                                      (":Europe/Dublin", True), ("EST5EDT,M3.2.0,M11.1.0", False)])
 def test_the_local_zone_by_name_or_else_utc(monkeypatch, tz, named):
     monkeypatch.setenv("TZ", tz)
     got = morva_time.to_datetime(pd.Series(["2024-07-01 12:00"]), now=NOW)
-    assert str(got.dtype.tz) == (tz if named else "UTC")
+    assert str(got.dtype.tz) == (tz.lstrip(":") if named else "UTC")
     assert got.iloc[0] == pd.Timestamp(
         morva_time.parse("2024-07-01 12:00", now=NOW)).tz_convert("UTC")
 

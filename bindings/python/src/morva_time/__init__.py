@@ -5,7 +5,7 @@ and phrases such as "3 weeks ago", "next mon 9am" or "last day of next month", t
 library libmorva-time, which this package carries inside its extension module.
 
     >>> import morva_time
-    >>> morva_time.parse("2024-03-10 14:22:01.5", zone="Europe/Paris")
+    >>> morva_time.parse("2024-03-10 14:22:01.5 Europe/Paris")
     datetime.datetime(2024, 3, 10, 14, 22, 1, 500000, tzinfo=zoneinfo.ZoneInfo(key='Europe/Paris'))
     >>> morva_time.parse("tomorrow 9am", zone="Asia/Tokyo", now=1700000000)
     datetime.datetime(2023, 11, 16, 9, 0, tzinfo=zoneinfo.ZoneInfo(key='Asia/Tokyo'))
