@@ -3,7 +3,9 @@
 //
 //   byte 0   bit 0 date_only, bit 1 time_only, bits 2-3 the local zone, bits 4-5 the pinned now
 //   byte 1   the size of the output buffer of morva_getdate_formatted (0..255)
-//   rest     the expression, then a NUL, then the strftime format
+//   rest     the expression, then a NUL, then the strftime format, then perhaps a NUL and a
+//            byte that pins now instead: 1..12 an end of a range (of 64 bits, of 32 bits and
+//            a second past each, of the reading's years), 13..255 the next 8 bytes
 //
 // Besides the sanitizers' own findings it checks what must hold for every text:
 // - no result is ever INT32_MIN or INT32_MAX, and a pinned-now parse is repeatable;
@@ -23,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -35,6 +38,21 @@ namespace {
 
 // A plain day, the epoch itself, and the last seconds of the range.
 constexpr std::time_t kNows[] = {1623767025, 0, 2147483646, 2147400000};
+// The ends that a pinned now may take: of 64 bits, of 32 bits and a second past each, the
+// first and last instants of the years the reading takes (1901-12-13 20:45:52 and
+// 2038-01-19 03:14:07), and the years 0001 and 9999.
+constexpr std::time_t kEnds[] = {INT64_MIN,
+                                 INT64_MAX,
+                                 INT32_MIN,
+                                 INT32_MAX,
+                                 int64_t{INT32_MIN} - 1,
+                                 int64_t{INT32_MAX} + 1,
+                                 -1,
+                                 INT32_MIN + 1,
+                                 INT32_MAX - 1,
+                                 -62135596800,
+                                 253402300799,
+                                 int64_t{1} << 40};
 
 bool in_result_range(int32_t r) {
   return r != std::numeric_limits<int32_t>::min() && r != std::numeric_limits<int32_t>::max();
@@ -76,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // Bits 2, 3 and 6 choose the zone, bit 7 the locale.
   const char* zone = kFuzzZones[((data[0] >> 2) & 3) | ((data[0] >> 4) & 4)];
   use_fuzz_locale((data[0] & 0x80) != 0);
-  const std::time_t pinned = kNows[(data[0] >> 4) & 3];
+  std::time_t pinned = kNows[(data[0] >> 4) & 3];
   const std::size_t buf_size = data[1];
 
   // The expression ends at the first NUL; the format is what follows it.
@@ -85,6 +103,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string text = rest.substr(0, nul);
   const std::string fmt = nul == std::string::npos ? std::string("%Y-%m-%d %T %Z")
                                                    : std::string(rest.c_str() + nul + 1);
+  const std::size_t now_at = nul == std::string::npos ? rest.size() : nul + 1 + fmt.size() + 1;
+  if (now_at < rest.size()) {
+    const auto choice = static_cast<uint8_t>(rest[now_at]);
+    if (choice >= 1 && choice <= std::size(kEnds)) {
+      pinned = kEnds[choice - 1];
+    } else if (choice > std::size(kEnds) && rest.size() - now_at > sizeof(int64_t)) {
+      int64_t raw = 0;
+      std::memcpy(&raw, rest.data() + now_at + 1, sizeof raw);
+      pinned = static_cast<std::time_t>(raw);
+    }
+  }
 
   use_fuzz_zone(zone);
 
