@@ -4,30 +4,36 @@
 # corpus, with the vocabulary's dictionary. A crash, a sanitizer report, a failed check, a
 # timeout or running out of memory fails the step; the input that caused it is kept under
 # build/fuzz/findings and belongs in fuzz/corpus/<target>/ once fixed, as a regression test.
+#
+# The time goes with the machine: each target runs on every core (libFuzzer's fork mode, one
+# worker a core, a timeout or running out of memory failing it as a crash does) for 10 s a
+# core, a minute at most: 20 s of two workers on two cores, a minute of fifteen on fifteen.
+# MORVA_TIME_FUZZ_SECONDS sets the time of each target instead.
 set -euo pipefail
-seconds="${MORVA_TIME_FUZZ_SECONDS:-60}"
+targets=(fuzz_getdate fuzz_strings fuzz_parse fuzz_zone_data fuzz_zone_diff)
+cores=$(nproc)
+seconds=$((10 * cores))
+[ "$seconds" -gt 60 ] && seconds=60
+seconds=${MORVA_TIME_FUZZ_SECONDS:-$seconds}
 cmake --preset fuzz
-cmake --build --preset fuzz
+# Only the targets: the preset's plain library and tool are not run here.
+cmake --build --preset fuzz --target "${targets[@]}"
 
 findings=build/fuzz/findings
 mkdir -p "$findings"
-for target in fuzz_getdate fuzz_strings fuzz_parse fuzz_zone_data fuzz_zone_diff; do
+workers=()
+[ "$cores" -gt 1 ] && workers=(-fork="$cores" -ignore_timeouts=0 -ignore_ooms=0)
+for target in "${targets[@]}"; do
   # New inputs go to a scratch directory, so the committed corpus is only read.
   scratch=$(mktemp -d)
   trap 'rm -rf "$scratch"' EXIT
-  # The dictionary helps only the target that reads expressions.
+  # The dictionary helps only the targets that read expressions.
   dict=()
   [ "$target" = fuzz_getdate ] && dict=(-dict=fuzz/getdate.dict)
   [ "$target" = fuzz_parse ] && dict=(-dict=fuzz/parse.dict)
-  # The zone engine's targets and the modern reading's get half a minute each at most, to keep
-  # the step short.
-  run_seconds=$seconds
-  if [[ ( "$target" == fuzz_zone_* || "$target" == fuzz_parse ) && "$run_seconds" -gt 30 ]]; then
-    run_seconds=30
-  fi
-  echo "== $target for ${run_seconds} s"
-  "build/fuzz/fuzz/$target" \
-    -max_total_time="$run_seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 "${dict[@]}" \
+  echo "== $target for ${seconds} s on ${cores} core(s)"
+  "build/fuzz/fuzz/$target" "${workers[@]}" \
+    -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 "${dict[@]}" \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 \
     "$scratch" "fuzz/corpus/$target"
   rm -rf "$scratch"
