@@ -226,3 +226,28 @@ def test_one_now_for_every_text():
     # with the clock as now, the clock is read once: equal texts give equal instants
     got = morva_time.parse_many(["now"] * 20000, zone="UTC")
     assert (got == got[0]).all()
+
+
+def test_random_texts_read_alike_from_every_input_kind():
+    # pieces of dates, other code points (accents, a snowman, a surrogate, a NUL, astral) and
+    # bytes, mixed at random: whatever a text gives, it gives the same from every layout
+    rng = np.random.default_rng(20240310)
+    pieces = ["2024", "-03-10", "T14:22", ":01", ".5", "Z", "+05:30", " ", "tomorrow", " 9am",
+              "ago", "3 weeks", "Europe/Paris", "é", "☃", "\ud800", "\x00", "\U0001F600", ","]
+    texts = ["".join(rng.choice(pieces, size=rng.integers(0, 6))) for _ in range(3000)]
+    array = np.array(texts)
+    shown = list(array)  # numpy's own view of each item: trailing NULs dropped
+    expected = morva_time.parse_many(shown, zone="Pacific/Chatham", now=NOW_SECONDS,
+                                     errors="coerce")
+    assert (~np.isnat(expected)).sum() > 100  # the table reaches dates, not only faults
+    for source in (array, np.array(shown, dtype=object), tuple(shown)):
+        np.testing.assert_array_equal(
+            morva_time.parse_many(source, zone="Pacific/Chatham", now=NOW_SECONDS,
+                                  errors="coerce"), expected)
+    encodable = [t for t in shown if "\ud800" not in t]
+    as_bytes = np.array([t.encode() for t in encodable], dtype="S")
+    np.testing.assert_array_equal(
+        morva_time.parse_many(as_bytes, zone="Pacific/Chatham", now=NOW_SECONDS,
+                              errors="coerce"),
+        morva_time.parse_many(list(as_bytes), zone="Pacific/Chatham", now=NOW_SECONDS,
+                              errors="coerce"))
