@@ -27,6 +27,10 @@
 // - a success is an instant of the years 0001..9999 with nanoseconds in 0..999999999, and it
 //   reads back as itself from its RFC 3339 text with nanoseconds, in the zone it was read in;
 // - a failure has a known kind, and a column and length inside the text (or 0 and 0);
+// - morva_parse_n of the text with its length, and each of its copies in a batch, gives the
+//   same answer, reading no byte past the length; a NUL among the bytes is refused;
+// - morva_result_zone names a zone for a success and none for a failure, cut as snprintf;
+// - morva_find's first date is a span inside the text with the span's own parse as result;
 // - morva_error_message and morva_format return what snprintf would, cut to the buffer, with
 //   nothing written beyond it (each buffer is a heap block of exactly its size), and the
 //   message of a shorter text than the one parsed reads no byte past it.
@@ -216,6 +220,71 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                                              static_cast<std::size_t>(r.error_length) <=
                                          text.size());
     FUZZ_CHECK(*morva_error_text(r.error) != '\0');
+  }
+
+  // The same text with its length, in a block of exactly that length, and among others in a
+  // batch: the same answer. The input's bytes up to the format, NUL included, are read no
+  // further than their length; a NUL among them is refused.
+  {
+    std::unique_ptr<char[]> exact(new char[text.size() + 1]);
+    std::memcpy(exact.get(), text.data(), text.size());
+    morva_result with_length;
+    const int n_status = morva_parse_n(exact.get(), text.size(), record, &with_length);
+    if (pinned) FUZZ_CHECK(n_status == status && same(r, with_length));
+    const std::size_t raw_length = nul == std::string::npos ? rest.size() : nul + 1;
+    std::unique_ptr<char[]> raw(new char[raw_length + 1]);
+    std::memcpy(raw.get(), rest.data(), raw_length);
+    morva_result raw_result;
+    const int raw_status = morva_parse_n(raw.get(), raw_length, record, &raw_result);
+    if (nul != std::string::npos) FUZZ_CHECK(raw_status == -1 && raw_result.error != MORVA_OK);
+
+    const char* texts[] = {exact.get(), "2024-03-10T14:22:01Z", exact.get()};
+    const std::size_t lengths[] = {text.size(), 20, text.size()};
+    int64_t seconds[3];
+    int32_t nanoseconds[3];
+    int32_t errors[3];
+    const std::size_t failed =
+        morva_parse_batch(texts, lengths, 3, record, seconds, nanoseconds, errors);
+    FUZZ_CHECK(failed <= 3);
+    FUZZ_CHECK(errors[1] == MORVA_OK && seconds[1] == 1710080521 && nanoseconds[1] == 0);
+    if (pinned) {
+      FUZZ_CHECK(failed == (status == 0 ? 0u : 2u));
+      for (const std::size_t i : {std::size_t{0}, std::size_t{2}}) {
+        FUZZ_CHECK(errors[i] == r.error);
+        FUZZ_CHECK(seconds[i] == (status == 0 ? r.seconds : 0));
+        FUZZ_CHECK(nanoseconds[i] == (status == 0 ? r.nanoseconds : 0));
+      }
+    }
+  }
+
+  // The zone of the result, whole and cut to a block of exactly the buffer's size.
+  {
+    char zone_name[256];
+    const std::size_t zone_length = morva_result_zone(zone_name, sizeof zone_name, &r);
+    FUZZ_CHECK(zone_length < sizeof zone_name);
+    FUZZ_CHECK(std::strlen(zone_name) == zone_length);
+    FUZZ_CHECK(status == 0 ? zone_length > 0 : zone_length == 0);
+    std::unique_ptr<char[]> cut(new char[buffer_size == 0 ? 1 : buffer_size]);
+    FUZZ_CHECK(morva_result_zone(buffer_size == 0 ? nullptr : cut.get(), buffer_size, &r) ==
+               zone_length);
+    check_cut(cut.get(), buffer_size, zone_name);
+  }
+
+  // The first date in the text is a span inside it whose result is the span's own parse.
+  {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    morva_result found;
+    const int found_status = morva_find(text.data(), text.size(), 0, record, &begin, &end, &found);
+    FUZZ_CHECK(found_status == 0 || found_status == -1);
+    if (found_status == 0) {
+      FUZZ_CHECK(begin < end && end <= text.size());
+      morva_result span;
+      const int span_status = morva_parse_n(text.data() + begin, end - begin, record, &span);
+      if (pinned) FUZZ_CHECK(span_status == 0 && same(found, span));
+    } else {
+      FUZZ_CHECK(found.error == MORVA_OK);
+    }
   }
 
   // The message, whole and cut.
