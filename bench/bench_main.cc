@@ -9,6 +9,7 @@ int main(int argc, char** argv) {
   morva::bench::register_real_work_benchmarks();
   morva::bench::register_modern_benchmarks();
   morva::bench::register_batch_benchmarks();
+  morva::bench::register_find_benchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

@@ -17,6 +17,9 @@ void register_modern_benchmarks();
 // The batch calls against a loop of morva_parse on distinct log timestamps.
 void register_batch_benchmarks();
 
+// morva_find over a mail of 1 MB with three dates and over a log, beside scans of the same text.
+void register_find_benchmarks();
+
 }  // namespace morva::bench
 
 #endif  // MORVA_TIME_BENCH_REGISTRY_H

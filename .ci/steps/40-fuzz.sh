@@ -8,9 +8,10 @@
 # The time goes with the machine: each target runs on every core (libFuzzer's fork mode, one
 # worker a core, a timeout or running out of memory failing it as a crash does) for 10 s a
 # core, a minute at most: 20 s of two workers on two cores, a minute of fifteen on fifteen.
-# MORVA_TIME_FUZZ_SECONDS sets the time of each target instead.
+# MORVA_TIME_FUZZ_SECONDS sets the time of each target instead. The finder's target, whose
+# windows are parses that fuzz_parse already covers, gets half of it.
 set -euo pipefail
-targets=(fuzz_getdate fuzz_strings fuzz_parse fuzz_zone_data fuzz_zone_diff)
+targets=(fuzz_getdate fuzz_strings fuzz_parse fuzz_find fuzz_zone_data fuzz_zone_diff)
 cores=$(nproc)
 seconds=$((10 * cores))
 [ "$seconds" -gt 60 ] && seconds=60
@@ -31,9 +32,12 @@ for target in "${targets[@]}"; do
   dict=()
   [ "$target" = fuzz_getdate ] && dict=(-dict=fuzz/getdate.dict)
   [ "$target" = fuzz_parse ] && dict=(-dict=fuzz/parse.dict)
-  echo "== $target for ${seconds} s on ${cores} core(s)"
+  [ "$target" = fuzz_find ] && dict=(-dict=fuzz/parse.dict)
+  run_seconds=$seconds
+  [ "$target" = fuzz_find ] && run_seconds=$(((seconds + 1) / 2))
+  echo "== $target for ${run_seconds} s on ${cores} core(s)"
   "build/fuzz/fuzz/$target" "${workers[@]}" \
-    -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 "${dict[@]}" \
+    -max_total_time="$run_seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 "${dict[@]}" \
     -artifact_prefix="$findings/$target-" -print_final_stats=1 \
     "$scratch" "fuzz/corpus/$target"
   rm -rf "$scratch"

@@ -190,6 +190,7 @@ TEST(FindDates, NoDateWhereNoneIsMeant) {
       "He will sat the exam.",
       "Wed the couple did, in a small chapel.",
       "life on the sun is hot",
+      "They will march on, sat the exam, and left.",
       "Good Friday is a holiday.",
       "The cat sat on the mat.",
       "She finished in second place.",

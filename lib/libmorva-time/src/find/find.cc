@@ -42,6 +42,8 @@ class Finder {
       if (i >= count_) return false;
       const FindToken& t = at(i);
       if (!may_begin_span(t) || glued(t) || !near_anchor(i)) continue;
+      const bool next_here = i + 1 < count_ && at(i + 1).kind != FindKind::kBreak;
+      if (!start_may_take(t, next_here ? &at(i + 1) : nullptr)) continue;
       if (try_start(i, result)) {
         *start = t.begin;
         *end = found_end_;

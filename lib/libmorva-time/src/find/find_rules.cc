@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 
 #include "find/find_tokens.h"
 #include "morva-time.h"
@@ -98,6 +99,7 @@ class Judge {
     if (Verdict v = zone_words(); v != Verdict::kTake) return v;
     if (Verdict v = continuation(); v != Verdict::kTake) return v;
     if (!glued_before_ok()) return Verdict::kDrop;
+    if (filler_parted()) return Verdict::kDrop;
     if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
     if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
     const bool ok = epoch_ok() && time_ok() && relative_ok() && weekday_ok() && month_ok() &&
@@ -132,6 +134,8 @@ class Judge {
   }
   // "on" opens the span, or a preposition stands right before it.
   bool introduced() const { return word(0, "on") || before_in(kPrepositions); }
+  // "on, sat" and "at, 5": a filler that a comma parts from what follows introduces nothing.
+  bool filler_parted() const { return cls(0, FindClass::kFiller) && punct(1, ','); }
 
   // ---- Numbers -------------------------------------------------------------------------
 
@@ -480,6 +484,79 @@ bool anchors_date(const FindToken& t) {
     case FindClass::kClockWord:
     case FindClass::kUnit:
       return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+bool punct_is(const FindToken* t, char c) {
+  return t != nullptr && t->kind == FindKind::kPunct && t->value == c;
+}
+
+bool class_in(const FindToken* t, std::initializer_list<FindClass> classes) {
+  if (t == nullptr || t->kind != FindKind::kWord) return false;
+  for (const FindClass c : classes)
+    if (t->cls == c) return true;
+  return false;
+}
+
+}  // namespace
+
+bool start_may_take(const FindToken& t, const FindToken* next) {
+  const bool number_next = next != nullptr && next->kind == FindKind::kNumber;
+  if (t.kind == FindKind::kNumber) {
+    // A number begins a date only with what follows it: a separator (2026-03-10, 3/15, 14:22,
+    // 25.12.2026, 1,5 hours), a month, a weekday, a unit, a suffix, am or pm, "noon", or a
+    // letter such as the 'T' of 20240310T1422 and the 'a' of "10 a.m.".
+    if (next == nullptr) return false;
+    if (next->kind == FindKind::kPunct)
+      return std::strchr(":/.-,", static_cast<char>(next->value)) != nullptr;
+    if (next->kind != FindKind::kWord) return false;
+    return next->size() == 1 ||
+           class_in(next, {FindClass::kMonth, FindClass::kWeekday, FindClass::kUnit,
+                           FindClass::kSuffix, FindClass::kMeridian, FindClass::kClockWord});
+  }
+  if (t.kind == FindKind::kPunct)
+    return t.value == '@' && (number_next || punct_is(next, '-') || punct_is(next, '+')) &&
+           !next->blank_before;
+  switch (t.cls) {
+    case FindClass::kWeekday:
+    case FindClass::kDayWord:
+    case FindClass::kClockWord:
+      return true;
+    case FindClass::kMonth:
+      return number_next || class_in(next, {FindClass::kThe}) || punct_is(next, '.') ||
+             punct_is(next, ',') || punct_is(next, '-') || punct_is(next, '/');
+    case FindClass::kFiller:
+      return number_next ||
+             class_in(next, {FindClass::kWeekday, FindClass::kMonth, FindClass::kDayWord,
+                             FindClass::kClockWord, FindClass::kThe, FindClass::kShift,
+                             FindClass::kOrdinal});
+    case FindClass::kIn:
+      return number_next || class_in(next, {FindClass::kNumberWord, FindClass::kArticle,
+                                            FindClass::kHalf, FindClass::kCouple});
+    case FindClass::kThe:
+      return number_next || class_in(next, {FindClass::kOrdinal, FindClass::kShift, FindClass::kEnd,
+                                            FindClass::kUnit, FindClass::kMonth});
+    case FindClass::kArticle:
+      return class_in(next, {FindClass::kUnit, FindClass::kCouple});
+    case FindClass::kNumberWord:
+      return class_in(next, {FindClass::kUnit});
+    case FindClass::kHalf:
+      return class_in(next, {FindClass::kArticle});
+    case FindClass::kCouple:
+    case FindClass::kEnd:
+      return class_in(next, {FindClass::kOf});
+    case FindClass::kOrdinal:
+    case FindClass::kShift:
+      return class_in(next, {FindClass::kWeekday, FindClass::kUnit});
+    case FindClass::kUnit:
+      // "second friday", "day after tomorrow": any other unit first is a count without one.
+      return class_in(next, {FindClass::kWeekday, FindClass::kAfterBefore});
+    case FindClass::kNow:
+      return punct_is(next, '+') || punct_is(next, '-');
     default:
       return false;
   }

@@ -38,6 +38,12 @@ Verdict judge_span(const FoundSpanView& span);
 bool may_begin_span(const FindToken& t);
 bool anchors_date(const FindToken& t);
 
+// Whether a start with this token and the one after it (null at the end of the text) can give
+// a span the rules take: "a lot", "the team", "in time", "May I", "2 of them" cannot, and are
+// not read. Only the classes of the two tokens are looked at, so that the search reads the
+// text only where a date may stand; a start this lets through is then parsed and judged.
+bool start_may_take(const FindToken& t, const FindToken* next);
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_FIND_RULES_H

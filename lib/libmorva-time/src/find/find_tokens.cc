@@ -4,6 +4,7 @@
 // (its own vocabulary first, then the month, weekday, zone and meridian names).
 #include "find/find_tokens.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -68,18 +69,79 @@ FindClass class_of(WordKind k) {
   return FindClass::kNone;
 }
 
-bool is_control(unsigned char c) { return c < 0x20 || c == 0x7f; }
+// The classes of bytes that the cutting tests, one load per byte.
+enum ByteClass : uint8_t {
+  kUpper = 1,
+  kLower = 2,
+  kDigit = 4,
+  kBlank = 8,
+  kHigh = 16,     // 0x80..0xFF
+  kControl = 32,  // the other bytes below 0x20, and DEL
+};
+
+constexpr std::array<uint8_t, 256> byte_classes() {
+  std::array<uint8_t, 256> t{};
+  for (int c = 0; c < 256; ++c) {
+    uint8_t k = 0;
+    if (c >= 'A' && c <= 'Z') k = kUpper;
+    if (c >= 'a' && c <= 'z') k = kLower;
+    if (c >= '0' && c <= '9') k = kDigit;
+    if (c == ' ' || c == '\t' || c == '\v' || c == '\f') k = kBlank;
+    if (c >= 0x80) k = kHigh;
+    if ((c < 0x20 && k != kBlank) || c == 0x7f) k = kControl;
+    t[static_cast<std::size_t>(c)] = k;
+  }
+  return t;
+}
+constexpr std::array<uint8_t, 256> kByteClasses = byte_classes();
+
+uint8_t class_at(const char* text, std::size_t i) {
+  return kByteClasses[static_cast<unsigned char>(text[i])];
+}
+
+// The length, first letter and last letter of every word of the vocabulary, so that most words
+// of running text are known to be none of them without a lookup.
+constexpr std::size_t kFilterLength = 12;
+struct WordFilter {
+  std::array<uint32_t, kFilterLength * 26> last_letters{};
+  std::size_t longest = 0;
+  constexpr void add(const char* w, std::size_t n) {
+    if (n > longest) longest = n;
+    if (n == 0 || n >= kFilterLength) return;
+    const char a = w[0];
+    const char z = w[n - 1];
+    if (a < 'a' || a > 'z' || z < 'a' || z > 'z') return;  // "a.m.", "sun.": no word of letters
+    last_letters[n * 26 + static_cast<std::size_t>(a - 'a')] |= 1u << (z - 'a');
+  }
+  constexpr bool may_hold(const char* lower, std::size_t n) const {
+    if (n >= kFilterLength) return false;
+    return (last_letters[n * 26 + static_cast<std::size_t>(lower[0] - 'a')] >>
+                (lower[n - 1] - 'a') &
+            1u) != 0;
+  }
+};
+
+constexpr WordFilter build_filter() {
+  WordFilter f{};
+  for (const ModernWord& w : kModernWords) f.add(w.name, name_length(w.name));
+  for (std::size_t i = 0; i < kWordClasses.count; ++i)
+    f.add(kWordClasses.words[i].name.data(), kWordClasses.words[i].length);
+  return f;
+}
+constexpr WordFilter kWordFilter = build_filter();
+static_assert(kWordFilter.longest < kFilterLength, "a word of the vocabulary outgrows the filter");
 
 }  // namespace
 
 FindClass classify_find_word(const char* text, std::size_t length, int32_t* value) {
   *value = 0;
-  if (length == 0 || length > kWordChars) return FindClass::kNone;
-  char word[kWordChars];
+  if (length == 0 || length >= kFilterLength) return FindClass::kNone;
+  char word[kFilterLength];
   for (std::size_t i = 0; i < length; ++i) {
     const char c = text[i];
     word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
+  if (!kWordFilter.may_hold(word, length)) return FindClass::kNone;
   const int entry = find_modern_word(word, length);
   if (entry >= 0) {
     const ModernWord& w = kModernWords[entry];
@@ -106,39 +168,44 @@ FindClass classify_find_word(const char* text, std::size_t length, int32_t* valu
 
 bool FindLexer::next(FindToken* t) {
   bool blank = false;
-  while (pos_ < length_ && find_is_blank(text_[pos_])) {
+  while (pos_ < length_ && class_at(text_, pos_) == kBlank) {
     ++pos_;
     blank = true;
   }
   if (pos_ >= length_) return false;
+  const std::size_t begin = pos_;
+  const uint8_t k = class_at(text_, pos_);
   *t = FindToken{};
-  t->begin = pos_;
+  t->begin = begin;
   t->blank_before = blank;
-  const char c = text_[pos_];
-  const auto u = static_cast<unsigned char>(c);
-  if (find_is_letter(c)) {
-    bool upper = true;
-    while (pos_ < length_ && find_is_letter(text_[pos_])) {
-      upper = upper && text_[pos_] >= 'A' && text_[pos_] <= 'Z';
+  if ((k & (kUpper | kLower)) != 0) {
+    uint8_t seen = 0;
+    uint8_t c = k;
+    do {
+      seen |= c;
       ++pos_;
-    }
+    } while (pos_ < length_ && ((c = class_at(text_, pos_)) & (kUpper | kLower)) != 0);
     t->kind = FindKind::kWord;
-    t->capital = c >= 'A' && c <= 'Z';
-    t->all_capitals = upper;
-  } else if (find_is_digit(c)) {
-    while (pos_ < length_ && find_is_digit(text_[pos_])) ++pos_;
+    t->capital = k == kUpper;
+    t->all_capitals = seen == kUpper;
+    t->end = pos_;
+    t->cls = classify_find_word(text_ + begin, pos_ - begin, &t->value);
+    return true;
+  }
+  if (k == kDigit) {
+    do ++pos_;
+    while (pos_ < length_ && class_at(text_, pos_) == kDigit);
     t->kind = FindKind::kNumber;
-  } else if (u >= 0x80) {
-    while (pos_ < length_ && static_cast<unsigned char>(text_[pos_]) >= 0x80) ++pos_;
+  } else if (k == kHigh) {
+    do ++pos_;
+    while (pos_ < length_ && class_at(text_, pos_) == kHigh);
     t->kind = FindKind::kBreak;
   } else {
+    t->value = static_cast<unsigned char>(text_[pos_]);
     ++pos_;
-    t->kind = is_control(u) ? FindKind::kBreak : FindKind::kPunct;
-    t->value = u;
+    t->kind = k == kControl ? FindKind::kBreak : FindKind::kPunct;
   }
   t->end = pos_;
-  if (t->kind == FindKind::kWord)
-    t->cls = classify_find_word(text_ + t->begin, t->size(), &t->value);
   return true;
 }
 
