@@ -30,7 +30,7 @@ static_assert(kWindowTokens + 2 <= kRing);
 
 class Finder {
  public:
-  Finder(const char* text, std::size_t length, std::size_t from, const morva_options& options)
+  Finder(const char* text, std::size_t length, std::size_t from, const ModernOptions& options)
       : text_(text),
         length_(length),
         lexer_(text, length, skip_run(text, length, from)),
@@ -41,7 +41,7 @@ class Finder {
       fill(i + kWindowTokens + 2);
       if (i >= count_) return false;
       const FindToken& t = at(i);
-      if (!may_begin_span(t) || glued(t) || !near_anchor(i)) continue;
+      if (!may_begin_span(t) || glued_before(text_, t.begin) || !near_anchor(i)) continue;
       const bool next_here = i + 1 < count_ && at(i + 1).kind != FindKind::kBreak;
       if (!start_may_take(t, next_here ? &at(i + 1) : nullptr)) continue;
       if (try_start(i, result)) {
@@ -69,12 +69,6 @@ class Finder {
     while (count_ < upto && lexer_.next(&ring_[count_ % kRing])) ++count_;
   }
 
-  bool glued(const FindToken& t) const {
-    if (t.begin == 0) return false;
-    const char c = text_[t.begin - 1];
-    return find_is_letter(c) || find_is_digit(c);
-  }
-
   bool near_anchor(std::size_t i) const {
     for (std::size_t k = i; k < count_ && k <= i + kReach; ++k) {
       if (at(k).kind == FindKind::kBreak) return false;
@@ -83,15 +77,12 @@ class Finder {
     return false;
   }
 
-  // The bytes [b, e) read as the modern reading reads a text of its own.
+  // The bytes [b, e) read as the modern reading reads a text of its own. A window holds no NUL
+  // (the lexer makes a break of it), so none is looked for.
   bool parse(std::size_t b, std::size_t e, morva_result* result) const {
-    char window[kLongestSpan + 1];
-    const std::size_t n = e - b;
-    std::memcpy(window, text_ + b, n);
-    window[n] = '\0';
     ModernCall call;
     call.measured_by_nul = true;
-    return modern_parse(window, std::strlen(window), &options_, result, call) == 0;
+    return modern_parse_read(text_ + b, e - b, options_, result, call) == 0;
   }
 
   // The token of [i, e] that holds byte `offset`, or e + 1.
@@ -146,7 +137,7 @@ class Finder {
   const char* text_;
   std::size_t length_;
   FindLexer lexer_;
-  const morva_options& options_;
+  const ModernOptions& options_;
   FindToken ring_[kRing];
   std::size_t count_ = 0;
   std::size_t found_end_ = 0;
@@ -170,16 +161,8 @@ extern "C" int morva_find(const char* text, size_t length, size_t from,
     result->error = MORVA_ERROR_ARGUMENT;
     return -1;
   }
-  // Every window is read at the one "now" of this call.
-  morva_options fixed;
-  morva_options_init(&fixed);
-  if (options != nullptr)
-    std::memcpy(&fixed, options, options->size < sizeof fixed ? options->size : sizeof fixed);
-  fixed.size = sizeof fixed;
-  fixed.has_now = 1;
-  fixed.now_seconds = read.now_seconds;
-  fixed.now_nanoseconds = read.now_nanoseconds;
-  Finder finder(text == nullptr ? "" : text, length, from, fixed);
+  // Every window is read with the options read once: one "now", one lookup of the zone.
+  Finder finder(text == nullptr ? "" : text, length, from, read);
   if (finder.run(start, end, result)) return 0;
   std::memset(result, 0, sizeof *result);
   return -1;

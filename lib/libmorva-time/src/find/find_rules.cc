@@ -89,6 +89,19 @@ bool sentence_starts(const char* text, std::size_t at) {
   return c == '.' || c == '!' || c == '?' || c == '\n' || c == '\r' || c == '"' || c == ':';
 }
 
+}  // namespace
+
+bool glued_before(const char* text, std::size_t begin) {
+  if (begin == 0) return false;
+  const char c = text[begin - 1];
+  if (is_alnum(c) || std::strchr("._/$#@+\\&%^~`|", c) != nullptr) return true;
+  const bool after_alnum = begin >= 2 && is_alnum(text[begin - 2]);
+  if ((c == ':' || c == '-') && after_alnum) return true;
+  return c == '\'' && begin >= 2 && find_is_letter(text[begin - 2]);
+}
+
+namespace {
+
 class Judge {
  public:
   explicit Judge(const FoundSpanView& s)
@@ -98,7 +111,7 @@ class Judge {
     if (Verdict v = number_shapes(); v != Verdict::kTake) return v;
     if (Verdict v = zone_words(); v != Verdict::kTake) return v;
     if (Verdict v = continuation(); v != Verdict::kTake) return v;
-    if (!glued_before_ok()) return Verdict::kDrop;
+    if (!glued_before_ok()) return Verdict::kDrop;  // not reached: no such start is tried
     if (filler_parted()) return Verdict::kDrop;
     if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
     if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
@@ -219,17 +232,7 @@ class Judge {
     return Verdict::kTake;
   }
 
-  // The byte before the span does not glue it to a word, a number, a path or a price.
-  bool glued_before_ok() const {
-    const std::size_t b = begin();
-    if (b == 0) return true;
-    const char c = text()[b - 1];
-    if (is_alnum(c) || std::strchr("._/$#@+\\&%^~`|", c) != nullptr) return false;
-    const bool after_alnum = b >= 2 && is_alnum(text()[b - 2]);
-    if ((c == ':' || c == '-') && after_alnum) return false;
-    if (c == '\'' && b >= 2 && find_is_letter(text()[b - 2])) return false;
-    return true;
-  }
+  bool glued_before_ok() const { return !glued_before(text(), begin()); }
 
   // The byte after the span does not glue it to more letters, digits or a longer number.
   bool glued_after_ok() const {

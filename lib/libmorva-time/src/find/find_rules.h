@@ -36,6 +36,9 @@ Verdict judge_span(const FoundSpanView& span);
 // Whether a token may begin a span (and so be tried as a start), and whether it gives a span the
 // meaning of a date or a time, so that a start is tried only where one stands near.
 bool may_begin_span(const FindToken& t);
+// Whether the byte before offset `begin` glues a span there to a word, a number, a path or a
+// price ("x2026", "1.2", "/2026/03", "$10", "sshd:10", "555-1234"), so that none begins there.
+bool glued_before(const char* text, std::size_t begin);
 bool anchors_date(const FindToken& t);
 
 // Whether a start with this token and the one after it (null at the end of the text) can give
