@@ -3,6 +3,7 @@
 // modern grammar gives, and must leave every text it does not take to the grammar: checked
 // over its shapes, over every text one edit away from them, and over random digits.
 #include "modern/modern_timestamp.h"
+#include "modern/modern_grammar.h"
 
 #include <gtest/gtest.h>
 
@@ -94,11 +95,9 @@ bool check(const std::string& text) {
   }
   morva::detail::Parse p(text.c_str(), morva::detail::CharClasses::ascii(),
                          morva::detail::LocalTime(), nullptr);
-  p.modern = true;
   p.end = text.c_str() + text.size();
   p.s.input = text.c_str();
   ModernFields by_grammar;
-  p.modern_fields = &by_grammar;
   const morva::detail::ModernOptions options;
   EXPECT_EQ(0, morva::detail::parse_modern(p, options, &by_grammar))
       << "the grammar refuses '" << text << "', which the reader took";

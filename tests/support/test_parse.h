@@ -5,8 +5,12 @@
 #ifndef MORVA_TIME_TEST_PARSE_H
 #define MORVA_TIME_TEST_PARSE_H
 
+#include <cstdint>
+
+#include "compat/compat_words.h"
 #include "compat/getdate.h"
 #include "grammar/parse.h"
+#include "grammar/scanner.h"
 
 struct TestParse {
   explicit TestParse(const char* text, morva::detail::ParseEvents* events = nullptr)
@@ -15,5 +19,15 @@ struct TestParse {
   }
   morva::detail::Parse p;
 };
+
+// The compatible reading's next token of the parse: its kind, and its value through `value`
+// (left as it was for tokens without one).
+inline int next_token(morva::detail::Parse& p, int32_t* value) {
+  morva::detail::ScannedToken t;
+  t.value = *value;
+  morva::detail::scan_next<morva::detail::CompatWords>(p, &t);
+  *value = t.value;
+  return t.token;
+}
 
 #endif  // MORVA_TIME_TEST_PARSE_H

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "compat/time_range.h"
 #include "grammar/parse.h"
 #include "text/char_classes.h"
 #include "zone/local_time.h"
@@ -28,6 +29,24 @@ inline Parse thread_parse(const char* text, ParseEvents* events = nullptr,
 // The compatible surface keeps the fields of this thread's last parse for
 // morva_getdate_yyparse, as the manual page describes it.
 void keep_for_yyparse(const ParseState& s);
+
+// base + count × unit formed in 64 bits, as the failure latch has it: -1 at once when the parse
+// has already failed, and -1 with *out_of_range set when the sum leaves the range of results.
+// Inline, as the grammar takes one for every relative item.
+inline int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
+                                bool* out_of_range) {
+  if (p.s.failed) return -1;
+  // The counts are 32-bit and the units at most weeks of seconds, so the sum stays far inside
+  // 64 bits; it is checked all the same, so that no caller can reach an overflow.
+  int64_t product = 0;
+  int64_t sum = 0;
+  if (__builtin_mul_overflow(count, unit, &product) ||
+      __builtin_add_overflow(base, product, &sum) || !in_time_range(sum)) {
+    *out_of_range = true;
+    return -1;
+  }
+  return static_cast<int32_t>(sum);
+}
 
 }  // namespace morva::detail
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compat/compat_words.h"
+#include "compat/getdate.h"
 #include "compat/time_range.h"
 #include "grammar/grammar_base.h"
 #include "grammar/parse.h"
@@ -99,8 +101,8 @@ constexpr Expectation kColonInOffset{
     false,        nullptr};
 
 template <Record kRecord>
-class Parser : GrammarBase<kRecord> {
-  using Base = GrammarBase<kRecord>;
+class Parser : GrammarBase<CompatWords, kRecord> {
+  using Base = GrammarBase<CompatWords, kRecord>;
   using Base::have_last_;
   using Base::kFull;
   using Base::kind_;
@@ -582,7 +584,7 @@ class Parser : GrammarBase<kRecord> {
 // Only a caller that names the fault or explains the parse reads what a recording parse keeps; a
 // parse with a listener always records.
 int parse_expression(Parse& p) {
-  if (!p.record && !p.modern) return run_lean_grammar(p);
+  if (!p.record) return run_lean_grammar(p);
   return run_recording_grammar(p);
 }
 

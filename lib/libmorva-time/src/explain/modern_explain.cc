@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The explaining form of the modern reading: the same parse with a listener attached, and a
 // report written from its events, its fields and its fault: the verdict, the now and the zone
-// the text was read in, the tokens, the items, what the text gave, and the warnings.
+// the text was read in, the tokens, the items, what the text gave, and the warnings; and the
+// modern reading's exported calls that explain (morva_parse_explain) and name faults in words
+// (morva_error_message).
 #include "explain/modern_explain.h"
 
 #include <cstddef>
@@ -15,15 +17,13 @@
 #include "explain/report_text.h"
 #include "explain/report_writer.h"
 #include "grammar/parse.h"
+#include "modern/format.h"
 #include "modern/modern.h"
 #include "morva-time.h"
 #include "text/modern_vocabulary.h"
 #include "zone/zone_registry.h"
 
 namespace morva::detail {
-
-std::size_t format_instant(char* buf, std::size_t size, const char* format, int64_t seconds,
-                           int32_t nanos, const morva_zone* zone);
 
 namespace {
 
@@ -247,3 +247,32 @@ int modern_explain(char* buf, std::size_t size, const char* text, const morva_op
 }
 
 }  // namespace morva::detail
+
+using namespace morva::detail;
+
+extern "C" size_t morva_error_message(char* buf, size_t size, const char* text,
+                                      const morva_result* result) {
+  if (buf == nullptr) size = 0;
+  char line[1024];
+  LineWriter w(line, sizeof line);
+  w.begin();
+  if (result == nullptr || text == nullptr) {
+    w.add("no result or no text");
+  } else if (result->error == MORVA_ERROR_ARGUMENT) {
+    w.add("invalid argument: a null text, or options of an unknown size or value");
+  } else if (result->error == MORVA_OK) {
+    w.add("no error");
+  } else {
+    Fault f;
+    std::memcpy(&f, result->detail, sizeof f);
+    write_fault(w, text, f, LocalTime());
+  }
+  CutWriter out(buf, size);
+  out.append(w.data(), w.size());
+  return w.size();
+}
+
+extern "C" int morva_parse_explain(char* buf, size_t size, const char* text,
+                                   const morva_options* options, morva_result* result) {
+  return modern_explain(buf, size, text, options, result);
+}

@@ -12,6 +12,7 @@
 #include "grammar/fault.h"
 #include "grammar/parse.h"
 #include "grammar/parse_events.h"
+#include "grammar/scanner.h"
 
 namespace morva::detail {
 
@@ -19,7 +20,7 @@ namespace morva::detail {
 // (a single character, an unknown word) leaves its slot's value as it was, as the scanner's
 // contract says; nothing reads it. A lean parse reads one token ahead and keeps nothing of the
 // tokens it took; the second token ahead and the last token taken are a recording parse's.
-template <Record kRecord = Record::kFull>
+template <class Words, Record kRecord = Record::kFull>
 class Lookahead {
   static constexpr bool kFull = kRecord == Record::kFull;
 
@@ -38,11 +39,11 @@ class Lookahead {
           cur_ = behind_.next;
           behind_.have_next = false;
         } else {
-          scan_next(p_, &cur_);
+          scan_next<Words>(p_, &cur_);
         }
       } else {
         // Nothing of a lean parse reads where its tokens stand.
-        cur_.token = scan_next_lean(p_, &cur_.value);
+        cur_.token = scan_next_lean<Words>(p_, &cur_.value);
       }
       have_ = true;
     }
@@ -52,7 +53,7 @@ class Lookahead {
   int peek2() requires kFull {
     peek();
     if (!behind_.have_next) {
-      scan_next(p_, &behind_.next);
+      scan_next<Words>(p_, &behind_.next);
       behind_.have_next = true;
     }
     return behind_.next.token;
@@ -156,7 +157,7 @@ inline constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideI
 
 // What a grammar keeps of its items: the one being read, the one before it, and their events.
 // A lean parse keeps none of it.
-template <Record kRecord = Record::kFull>
+template <class Words, Record kRecord = Record::kFull>
 class GrammarBase {
  protected:
   static constexpr bool kFull = kRecord == Record::kFull;
@@ -253,7 +254,7 @@ class GrammarBase {
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
   Parse& p_;
-  Lookahead<kRecord> la_;
+  Lookahead<Words, kRecord> la_;
 
   // The item being read.
   std::size_t item_begin_ = 0;

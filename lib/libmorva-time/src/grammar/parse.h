@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <new>
 
-#include "compat/time_range.h"
 #include "grammar/fault.h"
 #include "grammar/parse_events.h"
 #include "grammar/parse_state.h"
@@ -63,8 +62,6 @@ struct Parse {
   // Whether the fault and the places of the items below are kept. An explaining parse always
   // keeps them; the modern reading is never lean.
   bool record;
-  bool modern = false;  // the modern reading's scanner: ASCII letters, zone names, 'T'
-  const struct ModernFields* modern_fields = nullptr;  // what the modern grammar collects
 
   // A lean parse leaves these unformed, a few hundred bytes that it would otherwise clear on
   // every call, and neither reads nor writes them.
@@ -115,24 +112,6 @@ inline void fail(Parse& p, const Fault& f) {
   fail_with(p, [&f] { return f; });
 }
 
-// base + count × unit formed in 64 bits, as the failure latch has it: -1 at once when the parse
-// has already failed, and -1 with *out_of_range set when the sum leaves the range of results.
-// Inline, as the grammar takes one for every relative item.
-inline int32_t checked_time_sum(const Parse& p, int64_t base, int64_t count, int64_t unit,
-                                bool* out_of_range) {
-  if (p.s.failed) return -1;
-  // The counts are 32-bit and the units at most weeks of seconds, so the sum stays far inside
-  // 64 bits; it is checked all the same, so that no caller can reach an overflow.
-  int64_t product = 0;
-  int64_t sum = 0;
-  if (__builtin_mul_overflow(count, unit, &product) ||
-      __builtin_add_overflow(base, product, &sum) || !in_time_range(sum)) {
-    *out_of_range = true;
-    return -1;
-  }
-  return static_cast<int32_t>(sum);
-}
-
 // One token as the scanner read it: its kind, its value (left as it was for tokens without
 // one), and the text it was read from (a refused number: its digit run).
 struct ScannedToken {
@@ -141,18 +120,6 @@ struct ScannedToken {
   const char* start = nullptr;
   const char* end = nullptr;
 };
-
-// Scanner: the next token of the text at p.s.input, written into *t.
-void scan_next(Parse& p, ScannedToken* t);
-
-// The same for a lean parse of the compatible reading, with no listener: the token's kind,
-// returned, and its value through `value` (left as it was for tokens without one), without
-// where it stands.
-int scan_next_lean(Parse& p, int32_t* value);
-
-// The same, giving the kind and storing the value through `value` (left as it was for tokens
-// without one).
-int next_token(Parse& p, int32_t* value);
 
 // The grammar on a seeded parse: 0 when the whole text is an expression, 1 after a syntax
 // error (recorded as the parse's fault).

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "modern/format.h"
+
 #include "civil/civil.h"
 #include "morva-time.h"
 #include "zone/local_time.h"

@@ -9,11 +9,9 @@
 #include <ctime>
 
 #include "civil/bit_count.h"
-#include "compat/getdate.h"
-#include "explain/fault_text.h"
-#include "explain/modern_explain.h"
-#include "explain/report_writer.h"
 #include "grammar/parse.h"
+#include "modern/modern_grammar.h"
+#include "modern/modern_resolve.h"
 #include "modern/modern_timestamp.h"
 #include "modern/result_zone.h"
 #include "morva-time.h"
@@ -164,7 +162,6 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
   // The detail area is written only for what reads it: a fault, or the zone of a result.
   std::memset(result, 0, offsetof(morva_result, detail));
   Parse p(text, CharClasses::ascii(), LocalTime(), call.events);
-  p.modern = true;
   p.end = text + length;
   p.s.input = text;
   ModernFields f;
@@ -299,28 +296,6 @@ extern "C" const char* morva_error_text(int error) {
   }
 }
 
-extern "C" size_t morva_error_message(char* buf, size_t size, const char* text,
-                                      const morva_result* result) {
-  if (buf == nullptr) size = 0;
-  char line[1024];
-  LineWriter w(line, sizeof line);
-  w.begin();
-  if (result == nullptr || text == nullptr) {
-    w.add("no result or no text");
-  } else if (result->error == MORVA_ERROR_ARGUMENT) {
-    w.add("invalid argument: a null text, or options of an unknown size or value");
-  } else if (result->error == MORVA_OK) {
-    w.add("no error");
-  } else {
-    Fault f;
-    std::memcpy(&f, result->detail, sizeof f);
-    write_fault(w, text, f, LocalTime());
-  }
-  CutWriter out(buf, size);
-  out.append(w.data(), w.size());
-  return w.size();
-}
-
 extern "C" const morva_zone* morva_zone_get(const char* name) {
   if (name == nullptr) return nullptr;
   return zone_handle(name);
@@ -328,9 +303,4 @@ extern "C" const morva_zone* morva_zone_get(const char* name) {
 
 extern "C" const char* morva_zone_name(const morva_zone* zone) {
   return zone == nullptr ? "" : zone->name;
-}
-
-extern "C" int morva_parse_explain(char* buf, size_t size, const char* text,
-                                   const morva_options* options, morva_result* result) {
-  return modern_explain(buf, size, text, options, result);
 }

@@ -12,7 +12,8 @@
 #include "civil/civil.h"
 #include "grammar/grammar_base.h"
 #include "grammar/parse.h"
-#include "modern/modern.h"
+#include "modern/modern_grammar.h"
+#include "modern/modern_words.h"
 #include "text/modern_vocabulary.h"
 #include "zone/zone_registry.h"
 
@@ -179,10 +180,10 @@ int64_t full_year(int64_t y, std::size_t digits) {
   return y >= 69 ? 1900 + y : 2000 + y;
 }
 
-class ModernParser : GrammarBase<> {
+class ModernParser : GrammarBase<ModernWords> {
  public:
   ModernParser(Parse& p, const ModernOptions& o, ModernFields* f)
-      : GrammarBase<>(p), o_(o), f_(*f) {}
+      : GrammarBase<ModernWords>(p), o_(o), f_(*f) {}
 
   int run() {
     // Whether an item other than a filler has been read.

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
+#include <limits>
 #include <utility>
 
 #include "civil/civil.h"
-#include "compat/time_range.h"
-#include "modern/modern.h"
+#include "modern/modern_resolve.h"
 #include "morva-time.h"
 #include "zone/zone.h"
 
@@ -215,7 +215,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
           // month has either.
           const int64_t nth = 1 + floor_mod(f.month_weekday - first, 7) +
                               (int64_t{f.month_weekday_ordinal} - 1) * 7;
-          d = static_cast<int32_t>(std::min(nth, kInt32Max));
+          d = static_cast<int32_t>(std::min(nth, int64_t{std::numeric_limits<int32_t>::max()}));
         } else {
           const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
           d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "modern/modern.h"
+#include "modern/fields.h"
 
 namespace morva::detail {
 

@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "modern/modern.h"
 #include "morva-time.h"
 #include "zone/local_time.h"
 #include "zone/local_zone.h"

@@ -4,7 +4,7 @@
 #ifndef MORVA_TIME_MODERN_RESULT_ZONE_H
 #define MORVA_TIME_MODERN_RESULT_ZONE_H
 
-#include "modern/modern.h"
+#include "modern/fields.h"
 #include "morva-time.h"
 
 namespace morva::detail {

@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: MIT
+// The modern reading's model of a text: what its grammar collects (the fields of a date, a clock
+// time, a zone, a weekday, calendar phrases, relative counts and an epoch), the options it is
+// read with, and the instant that the resolver makes of them.
+#ifndef MORVA_TIME_MODERN_FIELDS_H
+#define MORVA_TIME_MODERN_FIELDS_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grammar/fault.h"
+#include "morva-time.h"
+#include "zone/zone.h"
+
+namespace morva::detail {
+
+// What a modern parse reads with: its "now", the zone the text is read in, the choice for wall
+// times in a gap or a fold, and the flags of morva_options.
+struct ModernOptions {
+  int64_t now_seconds = 0;
+  int32_t now_nanoseconds = 0;
+  const Zone* zone = nullptr;          // the zone to read in; null: UTC, or the platform's below
+  const morva_zone* handle = nullptr;  // the options' zone as given; null: the process's
+  bool platform_local = false;         // the process's zone, which only the platform reads exactly
+  int32_t dst = 0;                     // enum morva_dst
+  bool day_first = false;
+  bool strict = false;
+};
+
+enum class ZoneGiven : uint8_t {
+  kNone,
+  kOffset,  // a fixed offset: "+05:30", "Z", an abbreviation ("EST", "IST" read in a zone)
+  kNamed,   // a zone of the zone database named in the text ("Europe/Paris")
+};
+
+enum class WeekdayMode : uint8_t {
+  kThis,     // "friday", "this friday": on or after the start day
+  kNext,     // "next friday": the first after the start day, never that day
+  kLast,     // "last friday": the last before the start day
+  kOrdinal,  // "third friday": the third on or after the start day
+};
+
+// How a date was written, for the faults that name a day no calendar has.
+enum class DateForm : uint8_t {
+  kCalendar,  // year, month and day
+  kOrdinal,   // 2024-366: the day of the year
+  kWeek,      // 2024-W53-7: the week of the year and the day of the week
+};
+
+// "first day of next month", "last day of february 2028", "end of month".
+// "first monday of next month", "last friday of march": kWeekday, with the weekday and its
+// ordinal in the month (-1 for the last).
+// "the 1st of next month": kDay, with the day in ModernFields::day.
+enum class DayOfMonth : uint8_t { kNone, kFirst, kLast, kWeekday, kDay };
+
+// Readings that a strict parse refuses.
+enum ModernWarning : uint32_t {
+  kWarnAmbiguousZone = 1u << 0,    // an abbreviation that names several offsets
+  kWarnAmbiguousDate = 1u << 1,    // "10/11/12": both month and day could be either
+  kWarnWeekdayMismatch = 1u << 2,  // "Mon, 10 Mar 2024": the date is a Sunday
+};
+
+struct ModernFields {
+  // The date: year, month and day as given (the year folded when written with two digits).
+  bool have_date = false;
+  int64_t year = 0;
+  int32_t month = 0;
+  int32_t day = 0;
+  bool year_given = false;
+  bool month_given = false;  // the month came from the text ("December 2026", "the 1st" not)
+  DateForm date_form = DateForm::kCalendar;
+  int32_t week = 0;  // kWeek: the week and its day as written
+  int32_t week_day = 0;
+  // The clock time.
+  bool have_time = false;
+  int32_t hour = 0;
+  int32_t minute = 0;
+  int32_t second = 0;
+  int32_t nanos = 0;
+  bool end_of_day = false;  // 24:00
+  int32_t meridian = 2;     // MERIDIAN_24H, or the am/pm of an hour outside 1..12 (refused)
+  // The zone the text names.
+  ZoneGiven zone_kind = ZoneGiven::kNone;
+  int32_t zone_offset = 0;  // kOffset: seconds east of UTC
+  const Zone* zone = nullptr;
+  // The weekday.
+  bool have_weekday = false;
+  int32_t weekday = 0;
+  WeekdayMode weekday_mode = WeekdayMode::kThis;
+  int32_t weekday_ordinal = 1;
+  // Day words and calendar phrases.
+  bool day_word = false;  // today, tomorrow, yesterday, midnight: the day starts at 00:00
+  bool now_word = false;
+  int32_t day_offset = 0;
+  DayOfMonth month_day = DayOfMonth::kNone;
+  int32_t phrase_months = 0;  // "of next month": a month after the start's
+  int32_t month_weekday = 0;  // DayOfMonth::kWeekday: 0 = Sunday
+  int32_t month_weekday_ordinal = 0;
+  bool day_word_given = false;  // today, tomorrow, yesterday (not midnight)
+  // "monday next week": the weeks that next, last and this moved, so that a weekday names
+  // its day in that week (Monday to Sunday) rather than a week after the coming one.
+  int32_t week_shift = 0;
+  bool week_shift_given = false;
+  // Relative counts: calendar months and days keep the wall clock, seconds are exact.
+  int64_t rel_months = 0;
+  int64_t rel_days = 0;
+  int64_t rel_seconds = 0;
+  int64_t rel_nanos = 0;
+  bool have_relative = false;
+  // "@1700000000.5".
+  bool have_epoch = false;
+  int64_t epoch_seconds = 0;
+  int32_t epoch_nanos = 0;
+  uint32_t warnings = 0;
+  Span warning_at;  // the first reading that warned
+  // Where the items stand, for the faults that name them.
+  Span date_span;
+  Span time_span;
+  Span zone_span;
+  Span weekday_span;
+  Span day_span;  // the last day word or calendar phrase
+  Span epoch_span;
+  Span relative_span;  // from the first relative item to the last
+};
+
+// An instant with nanoseconds, and the offset of the zone it was read in.
+struct ModernInstant {
+  int64_t seconds;
+  int32_t nanos;
+  int32_t utc_offset;
+  uint32_t warnings;  // ModernWarning: the readings of the resolution that warn
+};
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_MODERN_FIELDS_H
