@@ -1,0 +1,431 @@
+// SPDX-License-Identifier: MIT
+// The grammar of the modern reading: the standard formats (ISO 8601 and RFC 3339 dates, week
+// and ordinal dates, times with fractions and offsets, RFC 5322 mail dates, epoch seconds) and
+// the words people type (relative phrases with "in", "ago", "from now"; next, last and this;
+// day words; calendar phrases; dates with ordinal suffixes), read into ModernFields. It runs on
+// the machinery that both grammars share, with the modern reading's policy of words; each place
+// where a rule can fail names what it would have taken there. This is the parser's shape: its
+// rules, each with the form it reads above it, and what each failing rule would have taken; the
+// rules themselves are in syntax_items.cc (items, epoch seconds, faults), syntax_dates.cc,
+// syntax_clock.cc, syntax_zones.cc (zones and weekdays) and syntax_relative.cc (relative
+// phrases, next, last, this, ordinals and calendar phrases).
+#ifndef MORVA_TIME_MODERN_PARSER_H
+#define MORVA_TIME_MODERN_PARSER_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "grammar/fault.h"
+#include "grammar/grammar_base.h"
+#include "grammar/parse.h"
+#include "modern/fields.h"
+#include "modern/modern_words.h"
+#include "text/modern_vocabulary.h"
+
+namespace morva::detail {
+
+// What each failing rule would have taken. At the start of an item:
+
+inline constexpr uint32_t kStarts = kExpectNumber | kExpectSignedNumber | kExpectUnit |
+                                    kExpectZone | kExpectWeekday | kExpectMonthName | kExpectEnd;
+
+// What each failing rule would have taken. At the start of an item:
+inline constexpr Expectation kNothingBegins{kStarts, ExpectForm::kItemStart, nullptr, "", true,
+                                            nullptr};
+inline constexpr Expectation kMeridianAlone{kStarts, ExpectForm::kItemStart,
+                                            nullptr, ": am or pm must follow a clock time",
+                                            false,   nullptr};
+inline constexpr Expectation kDstAlone{kStarts, ExpectForm::kItemStart,
+                                       "'dst'", " does not follow a standard-time zone name",
+                                       false,   nullptr};
+inline constexpr Expectation kSeparatorAlone{
+    kStarts, ExpectForm::kItemStart,
+    nullptr, ": 'T' stands only between a date and a clock time, as in 2024-03-10T14:22:01",
+    false,   nullptr};
+inline constexpr Expectation kWordAlone{
+    kStarts, ExpectForm::kItemStart,
+    nullptr, ": the word does not begin a date, a time or a count",
+    false,   nullptr};
+inline constexpr Expectation kUnknown{kStarts, ExpectForm::kItemStart, nullptr, "", false, nullptr};
+inline constexpr Expectation kCommentOpen{kStarts,       ExpectForm::kItemStart,
+                                          "the comment", " is never closed: ')' must end it",
+                                          false,         nullptr};
+inline constexpr Expectation kEmptyText{
+    kStarts,
+    ExpectForm::kItemStart,
+    "nothing to read",
+    ": the text holds no date, time or phrase (the current instant is 'now', its day 'today')",
+    false,
+    nullptr};
+inline constexpr Expectation kBadOffset{
+    kExpectNumber, ExpectForm::kItemStart,
+    nullptr,       ": an offset is written +05:30, +0530 or +05, and is at most 24 hours",
+    false,         nullptr};
+// Inside an item:
+inline constexpr Expectation kNumberAfterDot{kExpectNumber, ExpectForm::kInsideItem,
+                                             nullptr,       "'.' must be followed by digits",
+                                             false,         nullptr};
+inline constexpr Expectation kYearAfterDots{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "a date written with dots is day, month and year, as in 25.12.2026",
+    false,         nullptr};
+inline constexpr Expectation kUnitAfterCount{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "a count must be followed by a unit such as 'days' or 'hours'",
+    false,       nullptr};
+inline constexpr Expectation kUnitAfterDecimal{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "a count with a fraction is written in hours, minutes or seconds, as in 1.5 hours",
+    false,       nullptr};
+inline constexpr Expectation kSecondSigned{
+    kExpectSignedNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a year and a signed number begin a date such as 2024-03-10, which needs a day",
+    false,
+    nullptr};
+inline constexpr Expectation kDayAfterMonth{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "a month name must be followed by a day or a year",
+    false,         nullptr};
+inline constexpr Expectation kTimeAfterT{kExpectNumber, ExpectForm::kInsideItem,
+                                         nullptr,       "'T' must be followed by a clock time",
+                                         false,         nullptr};
+inline constexpr Expectation kClockAfterDateDot{
+    kExpectColon,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a date and '.' must be followed by a clock time such "
+    "as 10:30",
+    false,
+    nullptr};
+inline constexpr Expectation kDigitsAfterAt{kExpectNumber | kExpectSignedNumber,
+                                            ExpectForm::kInsideItem,
+                                            nullptr,
+                                            "'@' must be followed by seconds since the epoch",
+                                            false,
+                                            nullptr};
+inline constexpr Expectation kWeekAfterW{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "a week date is written 2024-W10-7 or 2024W107",
+    false,         nullptr};
+inline constexpr Expectation kAfterNextLast{
+    kExpectWeekday | kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'next', 'last' and 'this' must be followed by a weekday or a unit such as 'week'",
+    false,
+    nullptr};
+inline constexpr Expectation kAfterOrdinal{
+    kExpectWeekday | kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "an ordinal must be followed by a weekday, or 'day of' and a month",
+    false,
+    nullptr};
+inline constexpr Expectation kOfAfterDay{kExpectUnit, ExpectForm::kInsideItem,
+                                         nullptr,     "'day' must be followed by 'of' and a month",
+                                         false,       nullptr};
+inline constexpr Expectation kMonthAfterOf{
+    kExpectMonthName | kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'of' must be followed by a month: 'next month', 'this month' or a month name",
+    false,
+    nullptr};
+inline constexpr Expectation kOfAfterEnd{kExpectUnit, ExpectForm::kInsideItem,
+                                         nullptr,     "'end' must be followed by 'of' and a month",
+                                         false,       nullptr};
+inline constexpr Expectation kNowAfterFrom{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'from' must be followed by 'now' or a day such as 'today'",
+    false,       nullptr};
+inline constexpr Expectation kDayWordAfter{
+    kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'day after' and 'day before' must be followed by 'today', 'tomorrow' or 'yesterday'",
+    false,
+    nullptr};
+inline constexpr Expectation kAfterFiller{kExpectNumber | kExpectWeekday | kExpectMonthName,
+                                          ExpectForm::kInsideItem,
+                                          nullptr,
+                                          "'at' and 'on' must be followed by a time or a date",
+                                          false,
+                                          nullptr};
+inline constexpr Expectation kHalfArticle{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'half' must be followed by 'a' or 'an' and a unit",
+    false,       nullptr};
+inline constexpr Expectation kOfAfterCouple{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'a couple' must be followed by 'of' and a unit",
+    false,       nullptr};
+inline constexpr Expectation kAfterThe{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "'the' must be followed by a day such as 1st, or 'first day of'",
+    false,         nullptr};
+inline constexpr Expectation kMinutesAttached{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'m' is minutes only right after a number, as in 5m; write 'min' or 'minutes'",
+    false,       nullptr};
+inline constexpr Expectation kOffsetMinutes{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "an offset is written +05:30, +0530 or +05",
+    false,         nullptr};
+
+// Epoch seconds are read up to this; beyond it (thirty million years) no text can mean an
+// instant of the range, and the sums of the resolution stay far from the limits of 64 bits.
+inline constexpr int64_t kEpochDigitsLimit = 1000000000000000;
+// The largest sum of months, days, seconds or nanoseconds that relative items may give.
+inline constexpr int64_t kSumLimit = 1000000000000000;
+
+inline int32_t pow10(int n) {
+  int32_t v = 1;
+  for (int i = 0; i < n; ++i) v *= 10;
+  return v;
+}
+
+// A two-digit year as POSIX's %y reads it: 69..99 are 1969..1999, 00..68 are 2000..2068.
+inline int64_t full_year(int64_t y, std::size_t digits) {
+  if (digits != 2) return y;
+  return y >= 69 ? 1900 + y : 2000 + y;
+}
+
+class ModernParser : GrammarBase<ModernWords> {
+ public:
+  ModernParser(Parse& p, const ModernOptions& o, ModernFields* f)
+      : GrammarBase<ModernWords>(p), o_(o), f_(*f) {}
+
+  int run();
+
+ private:
+  // ---- Items ---------------------------------------------------------------------------
+
+  bool item();
+
+  bool zone_letter(Span s);
+
+  // "the day after tomorrow", "the day before yesterday": a day word moved one day further.
+  bool day_after_before();
+
+  bool bad_byte();
+
+  bool word_item(WordKind k, int32_t value);
+
+  // ---- Dates -----------------------------------------------------------------------------
+
+  static std::size_t digits(Span s) { return s.end - s.begin; }
+  // Whether a signed number has no blank between its sign and its digits.
+  bool tight(Span s) const { return signed_digits(s) + 1 == s.end - s.begin; }
+  // The digits of a signed number, which blanks may part from its sign ("- 1 day").
+  std::size_t signed_digits(Span s) const;
+
+  bool begin_date();
+
+  void set_date(int64_t y, int32_t m, int32_t d);
+
+  // A date without a year: the year comes from "now", unless a bare number gives it later.
+  void set_month_day(int32_t m, int32_t d);
+
+  bool date_done();
+
+  bool number_item();
+
+  // 2024-03-10, 2024-070
+  bool iso_date(int32_t year);
+
+  // 20240310, before a 'T'.
+  bool basic_date(int32_t n);
+
+  // Whether "W10", "W10-7" or "W107" follows a four-digit year: the 'w' read as a unit stands
+  // right after the year or after a dash, and digits follow it at once.
+  bool week_date_follows();
+
+  // 2024-W10-7, 2024-W10, 2024W107
+  bool week_date(int32_t year);
+
+  // 3/10/2024 (or 10/3/2024 with the day first), 3/10, 2026/12/25
+  bool slash_date(int32_t a, std::size_t da);
+
+  // After "N.": a date written with dots (25.12.2026) or a count with a fraction (1.5 hours).
+  bool after_number_dot(int32_t n, std::size_t /*digits*/);
+
+  // "1,5 hours", at the comma.
+  bool decimal_count(int32_t n);
+
+  // A decimal count, after its fraction: hours and smaller only.
+  bool decimal_rest(int32_t n, Span fs, int32_t fraction_digits);
+
+  // 25 December 2026, 10 Mar 2024, 25-feb-2021
+  bool day_first_date(int32_t day);
+
+  // A year after "Month day" or "day Month": four digits, or two (RFC 5322's obsolete form),
+  // unless the number is a clock time.
+  void year_after_month();
+
+  // December 25, Dec 25th, 2026; December 2026 (its first day)
+  bool month_first_date();
+
+  // "25th" and what follows it: a month ("25th of December", "25th December"), a weekday
+  // ("2nd friday"), or nothing (the day of the current month).
+  bool ordinal_number(int32_t n);
+
+  // "the 1st", "the 25th of December", "the first day of next month"
+  bool after_the();
+
+  // A bare number: the year of a date given without one, a date of eight digits, the hour
+  // after "at", or nothing that the modern reading takes.
+  bool bare_number(int32_t n, std::size_t d, Span s);
+
+  // ---- Clock times -----------------------------------------------------------------------
+
+  bool begin_time();
+
+  bool time_done();
+
+  // 10am, 10 pm
+  bool clock_meridian(int32_t hour);
+
+  // 12 am is midnight, 12 pm noon; an hour outside 1..12 is kept for the resolution to refuse.
+  void apply_meridian(int32_t meridian);
+
+  // 14:22, 14:22:01, 14:22:01.123456789, 2:30pm, each perhaps with an offset or a zone.
+  bool clock(int32_t hour);
+
+  // ".123" or ",5" after the seconds: one to nine digits, kept to the nanosecond.
+  bool fraction();
+
+  bool fraction_fault(Span s);
+
+  // After 'T': 14:22:01, or the basic forms 142201, 1422, 14, each with a fraction and an
+  // offset.
+  bool time_after_t();
+
+  // What may follow a clock time at once: Z, an offset (+05:30, +0530, +05, -00:30), a zone
+  // abbreviation or name. A signed number followed by a unit is a relative item instead
+  // ("10:30 +1 day").
+  bool time_zone_suffix();
+
+  // The offset that the text from s to the last token taken does not make.
+  bool bad_offset(Span s);
+
+  bool offset();
+
+  // ---- Zones -----------------------------------------------------------------------------
+
+  bool begin_zone();
+
+  bool zone_item();
+
+  bool abbreviation_in_use(Span s, int32_t* offset);
+
+  const ModernZone* modern_zone(Span s);
+
+  bool is_ambiguous(Span s);
+
+  // ---- Weekdays --------------------------------------------------------------------------
+
+  bool weekday(int32_t w, WeekdayMode mode, int32_t ordinal);
+
+  // ---- Relative phrases ------------------------------------------------------------------
+
+  struct Sums {
+    int64_t months = 0;
+    int64_t days = 0;
+    int64_t seconds = 0;
+    int64_t nanos = 0;
+  };
+
+  // Adds count units to a phrase's sums: false when a sum passes kSumLimit. Counts are 32-bit
+  // and the units at most weeks, so no product leaves 64 bits, and a sum within the limit
+  // takes a product without leaving them either.
+  static bool add_unit(Sums* s, Unit u, int64_t count, int64_t nanos_fraction);
+
+  static void add_unit_unchecked(Sums* s, Unit u, int64_t count, int64_t nanos_fraction);
+
+  // A phrase whose sums leave every date of the range.
+  bool sums_fault();
+
+  // A unit word after a count (or alone, for the first term of a phrase).
+  bool take_unit(Unit* u, bool after_count);
+
+  // A count: digits (perhaps signed, perhaps with a fraction), a number word, "a", "an",
+  // "a couple of". *have is false when none stands here.
+  bool take_count(int64_t* count, int64_t* nanos, bool* have);
+
+  bool couple_of(int64_t* count);
+
+  // term = count unit | unit (the first term of a phrase only: "week" is one week)
+  bool term(Sums* s, bool lone_unit_allowed);
+
+  // Whether another term of the same phrase follows: a count and its unit.
+  bool term_follows();
+
+  // relative = ["in"] term {["and"] term} ["ago" | "from now" | "later"]
+  // "ago" negates the counts of its own phrase only.
+  bool relative_phrase();
+
+  // A phrase whose first count (perhaps with a fraction) has been read already.
+  bool relative_phrase_from(int64_t count, int64_t nanos_fraction);
+
+  bool relative_from_count(int64_t count) { return relative_phrase_from(count, 0); }
+
+  bool terms(Sums s);
+
+  // Adds a phrase's sums to the text's. Each is kept within kSumLimit, far beyond any shift
+  // that can stay in the years 0001..9999, so that the resolution's arithmetic cannot leave
+  // 64 bits however many items a text holds.
+  bool add_relative(const Sums& s);
+
+  // "-2 hours", "+1 day": a signed count and its unit.
+  bool signed_item();
+
+  // ---- next, last, this, ordinals, calendar phrases --------------------------------------
+
+  // next friday, last week, this month, last day of february 2028
+  bool after_next_last(WordKind k);
+
+  // third friday, first day of next month; "second", read as a unit, is also the ordinal 2
+  // before a weekday.
+  bool after_ordinal(int32_t n);
+
+  bool of_follows();
+
+  // "third friday", or "third friday of next month".
+  bool ordinal_weekday(int32_t w, int32_t n);
+
+  // "first monday of next month", "last friday of march": after the weekday, at "of".
+  bool weekday_of_month(int32_t w, int32_t n);
+
+  // "day of" and a month, after "first" or "last".
+  bool day_of(DayOfMonth which);
+
+  // "end of month", "end of next month", "end of february".
+  bool end_of();
+
+  // month = ["the"] ("next" | "last" | "this") "month" | ["the"] "month" | month_name [year]
+  bool month_spec(DayOfMonth which);
+
+  // ---- Epoch seconds ---------------------------------------------------------------------
+
+  // "@1700000000", "@-1", "@1700000000.5". The seconds are read here rather than by the
+  // scanner, whose numbers stop below 2^31: every instant of the years 0001..9999 has one.
+  bool epoch();
+
+  // ---- Faults and warnings ---------------------------------------------------------------
+
+  bool too_many(ItemKind kind, Span first);
+
+  void warn(uint32_t w);
+
+  const ModernOptions& o_;
+  ModernFields& f_;
+  // "at" or "on" before this item: a bare number of one or two digits is then an hour.
+  bool filler_ = false;
+  bool after_filler_ = false;
+};
+
+}  // namespace morva::detail
+
+#endif  // MORVA_TIME_MODERN_PARSER_H

@@ -1,0 +1,174 @@
+// SPDX-License-Identifier: MIT
+// The modern grammar's clock times: hours with minutes, seconds and fractions, am and pm, the
+// 'T' of ISO 8601, and the offset that may follow a clock time.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "civil/civil.h"
+#include "modern/modern_grammar.h"
+#include "modern/modern_parser.h"
+#include "text/modern_vocabulary.h"
+#include "zone/zone_registry.h"
+
+namespace morva::detail {
+
+bool ModernParser::begin_time() {
+  if (f_.have_time) return too_many(ItemKind::kClock, f_.time_span);
+  f_.have_time = true;
+  f_.time_span = {item_begin_, item_begin_};
+  f_.hour = f_.minute = f_.second = f_.nanos = 0;
+  kind_ = ItemKind::kClock;
+  return true;
+}
+
+bool ModernParser::time_done() {
+  f_.time_span.end = la_.last_end_offset();
+  return true;
+}
+
+bool ModernParser::clock_meridian(int32_t hour) {
+  if (!begin_time()) return false;
+  f_.hour = hour;
+  apply_meridian(la_.take());
+  time_done();
+  return time_zone_suffix();
+}
+
+void ModernParser::apply_meridian(int32_t meridian) {
+  if (f_.hour < 1 || f_.hour > 12) {
+    f_.meridian = meridian;  // kept for the resolution to refuse and name
+    return;
+  }
+  f_.hour = (f_.hour == 12 ? 0 : f_.hour) + (meridian == MERIDIAN_PM ? 12 : 0);
+}
+
+bool ModernParser::clock(int32_t hour) {
+  if (!begin_time()) return false;
+  f_.hour = hour;
+  la_.take();  // ':'
+  if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
+  f_.minute = la_.take();
+  if (la_.peek() == ':') {
+    la_.take();
+    if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
+    f_.second = la_.take();
+    if (!fraction()) return false;
+  }
+  if (la_.peek() == TOK_MERIDIAN) apply_meridian(la_.take());
+  if (hour == 24 && f_.minute == 0 && f_.second == 0 && f_.nanos == 0) {
+    f_.end_of_day = true;
+    f_.hour = 0;
+  }
+  time_done();
+  return time_zone_suffix();
+}
+
+bool ModernParser::fraction() {
+  const int t = la_.peek();
+  if ((t != '.' && t != ',') || !la_.attached()) return true;
+  if (la_.peek2() != TOK_NUMBER || !la_.next_attached()) return true;
+  la_.take();
+  const Span fs = la_.span();
+  const int32_t v = la_.take();
+  const std::size_t fd = digits(fs);
+  if (fd > 9) return fraction_fault(fs);
+  f_.nanos = v * pow10(9 - static_cast<int>(fd));
+  return true;
+}
+
+bool ModernParser::fraction_fault(Span s) {
+  Fault f;
+  f.kind = FaultKind::kFractionDigits;
+  f.at = s;
+  fail(p_, f);
+  return false;
+}
+
+bool ModernParser::time_after_t() {
+  const Span s = la_.span();
+  const std::size_t d = digits(s);
+  const int32_t n = la_.take();
+  if (la_.peek() == ':') return clock(n);
+  if (!begin_time()) return false;
+  if (d == 6) {
+    f_.hour = n / 10000;
+    f_.minute = (n / 100) % 100;
+    f_.second = n % 100;
+  } else if (d == 4) {
+    f_.hour = n / 100;
+    f_.minute = n % 100;
+  } else if (d == 2) {
+    f_.hour = n;
+  } else {
+    return refuse(kTimeAfterT);
+  }
+  if (!fraction()) return false;
+  if (f_.hour == 24 && f_.minute == 0 && f_.second == 0 && f_.nanos == 0) {
+    f_.end_of_day = true;
+    f_.hour = 0;
+  }
+  time_done();
+  return time_zone_suffix();
+}
+
+bool ModernParser::time_zone_suffix() {
+  const int t = la_.peek();
+  if (t == TOK_SIGNED_NUMBER) {
+    const int t2 = la_.peek2();
+    if (t2 == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kUnit) return true;
+    return offset();
+  }
+  return true;
+}
+
+bool ModernParser::bad_offset(Span s) {
+  Fault f;
+  f.kind = FaultKind::kSyntax;
+  f.token = TOK_SIGNED_NUMBER;
+  f.at = {s.begin, la_.last_end_offset()};
+  f.expected = &kBadOffset;
+  fail(p_, f);
+  return false;
+}
+
+bool ModernParser::offset() {
+  const Span s = la_.span();
+  const bool negative = p_.text[s.begin] == '-';
+  const std::size_t d = signed_digits(s);
+  const int32_t v = la_.take();
+  const int32_t a = v < 0 ? -v : v;
+  int64_t seconds = 0;
+  if (d == 4) {
+    seconds = (a / 100) * 3600 + (a % 100) * 60;
+    if (a % 100 > 59) return bad_offset(s);
+  } else if (d <= 2) {
+    seconds = int64_t{a} * 3600;
+    if (la_.peek() == ':' && la_.attached()) {
+      la_.take();
+      if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2 || !la_.attached())
+        return refuse(kOffsetMinutes);
+      const int32_t mm = la_.take();
+      if (mm > 59) return bad_offset(s);
+      seconds += int64_t{mm} * 60;
+      // "-00:10:09": the seconds of a local mean time, as morva_format writes them.
+      if (la_.peek() == ':' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached() &&
+          digits(la_.span2()) == 2) {
+        la_.take();
+        const int32_t ss = la_.take();
+        if (ss > 59) return bad_offset(s);
+        seconds += ss;
+      }
+    }
+  } else {
+    return bad_offset(s);
+  }
+  if (seconds > int64_t{24} * 3600) return bad_offset(s);
+  if (!begin_zone()) return false;
+  f_.zone_kind = ZoneGiven::kOffset;
+  f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
+  f_.zone_span = {s.begin, la_.last_end_offset()};
+  return true;
+}
+
+}  // namespace morva::detail

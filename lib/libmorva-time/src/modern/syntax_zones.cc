@@ -1,0 +1,129 @@
+// SPDX-License-Identifier: MIT
+// The modern grammar's zones and weekdays: offsets, names of the zone database (through the zone
+// registry), abbreviations in use in the zone read in or in the shared table, and weekdays.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "civil/civil.h"
+#include "modern/modern_grammar.h"
+#include "modern/modern_parser.h"
+#include "text/modern_vocabulary.h"
+#include "zone/zone_registry.h"
+
+namespace morva::detail {
+
+bool ModernParser::begin_zone() {
+  if (f_.zone_kind != ZoneGiven::kNone) return too_many(ItemKind::kZone, f_.zone_span);
+  f_.zone_span = la_.last_span();
+  return true;
+}
+
+bool ModernParser::zone_item() {
+  const int t = la_.peek();
+  const Span s = la_.span();
+  const int32_t v = la_.value();
+  if (t == TOK_ZONE_NAME) {
+    la_.take();
+    const Zone* z = named_zone(p_.text + s.begin, s.end - s.begin);
+    if (z == nullptr) {
+      Fault f;
+      f.kind = FaultKind::kUnknownZone;
+      f.at = s;
+      fail(p_, f);
+      return false;
+    }
+    if (!begin_zone()) return false;
+    f_.zone_kind = ZoneGiven::kNamed;
+    f_.zone = z;
+    kind_ = ItemKind::kZone;
+    return true;
+  }
+  la_.take();
+  if (s.end - s.begin == 1) {
+    // One-letter zones are unreliable (RFC 5322): only Z, UTC, is read, and it means UTC
+    // whatever zone the text is read in, so no zone is asked about it.
+    if (p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z') return zone_letter(s);
+    if (!begin_zone()) return false;
+    f_.zone_kind = ZoneGiven::kOffset;
+    f_.zone_offset = 0;
+    f_.zone_span = s;
+    kind_ = ItemKind::kZone;
+    return true;
+  }
+  bool dst = t == TOK_DST_ZONE;
+  const bool dst_word = t == TOK_ZONE && la_.accept(TOK_DST);
+  if (!begin_zone()) return false;
+  f_.zone_kind = ZoneGiven::kOffset;
+  // Today's meaning of the abbreviation, else the compatible table's: its standard offset
+  // in minutes west, a daylight name an hour ahead of it.
+  // (A word outside that table carries no value: one of the others names it.)
+  int32_t offset = t == TOK_WORD ? 0 : -v * 60 + (dst ? 3600 : 0);
+  if (const ModernZone* known = modern_zone(s)) offset = known->offset;
+  if (dst_word) offset += 3600;
+  // Read first against the zone in use: IST in Asia/Kolkata is +05:30, in Europe/Dublin
+  // +01:00.
+  int32_t in_zone = 0;
+  if (abbreviation_in_use(s, &in_zone)) {
+    offset = in_zone;
+  } else if (is_ambiguous(s)) {
+    warn(kWarnAmbiguousZone);
+  }
+  f_.zone_offset = offset;
+  f_.zone_span = {s.begin, la_.last_end_offset()};
+  kind_ = ItemKind::kZone;
+  return true;
+}
+
+bool ModernParser::abbreviation_in_use(Span s, int32_t* offset) {
+  int32_t ignored = 0;
+  return o_.zone != nullptr &&
+         zone_abbreviation_offset(*o_.zone, p_.text + s.begin, s.end - s.begin, o_.now_seconds,
+                                  offset != nullptr ? offset : &ignored);
+}
+
+const ModernZone* ModernParser::modern_zone(Span s) {
+  const std::size_t n = s.end - s.begin;
+  for (const ModernZone& z : kModernZones) {
+    if (std::strlen(z.name) != n) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < n && same; ++i) {
+      char c = p_.text[s.begin + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == z.name[i];
+    }
+    if (same) return &z;
+  }
+  return nullptr;
+}
+
+bool ModernParser::is_ambiguous(Span s) {
+  const std::size_t n = s.end - s.begin;
+  for (const char* a : kAmbiguousAbbreviations) {
+    if (std::strlen(a) != n) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < n && same; ++i) {
+      char c = p_.text[s.begin + i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      same = c == a[i];
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
+bool ModernParser::weekday(int32_t w, WeekdayMode mode, int32_t ordinal) {
+  if (f_.have_weekday) return too_many(ItemKind::kWeekday, f_.weekday_span);
+  f_.have_weekday = true;
+  f_.weekday = w;
+  f_.weekday_mode = mode;
+  f_.weekday_ordinal = ordinal;
+  // The weekday's span is its words; a comma after it ("Sun, 10 Mar") belongs to the item
+  // but names nothing.
+  f_.weekday_span = item_span();
+  la_.accept(',');
+  kind_ = ItemKind::kWeekday;
+  return true;
+}
+
+}  // namespace morva::detail
