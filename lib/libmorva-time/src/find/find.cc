@@ -85,6 +85,12 @@ class Finder {
     return modern_parse_read(text_ + b, e - b, options_, result, call) == 0;
   }
 
+  // A word with a dot right after it, which the reading takes into the word.
+  bool dotted_word(std::size_t k) const {
+    return at(k).kind == FindKind::kWord && k + 1 < count_ && at(k + 1).kind == FindKind::kPunct &&
+           at(k + 1).value == '.' && !at(k + 1).blank_before;
+  }
+
   // The token of [i, e] that holds byte `offset`, or e + 1.
   std::size_t token_at(std::size_t i, std::size_t e, std::size_t offset) const {
     for (std::size_t k = i; k <= e; ++k)
@@ -124,7 +130,11 @@ class Finder {
       std::size_t t = e + 1;
       if (result->error_column > 0)
         t = token_at(i, e, b + static_cast<std::size_t>(result->error_column) - 1);
-      if (t < e) {
+      if (t + 1 < e && dotted_word(t + 1)) {
+        // The reading sees "July." as one unknown word, and refuses the "of" before it that
+        // "July" would have followed: the next window ends at the word, without its dot.
+        e = t + 1;
+      } else if (t < e) {
         e = t;
       } else if (e > i) {
         --e;

@@ -304,8 +304,9 @@ class Judge {
       }
     }
     // "at 10": a bare hour only where the sentence pauses after it ("see you at 10."), not
-    // before a word ("at 10 sites").
-    for (std::size_t i = 0; i + 1 < n_; ++i) {
+    // before a word ("at 10 sites"), unless a date or a weekday goes with it ("March 3rd at 9
+    // works").
+    for (std::size_t i = 0; i + 1 < n_ && !gave(MORVA_GAVE_DATE | MORVA_GAVE_WEEKDAY); ++i) {
       if (!word(i, "at") || !number(i + 1)) continue;
       if (punct(i + 2, ':') || punct(i + 2, '.') || cls(i + 2, FindClass::kMeridian)) continue;
       if (i + 2 < n_) continue;  // more items follow: "at 10 tomorrow"
@@ -370,6 +371,10 @@ class Judge {
     std::size_t w = 0;
     while (w < n_ && !cls(w, FindClass::kWeekday)) ++w;
     if (w == n_) return true;
+    // "is a Saturday", "on a Monday": any such day, not the coming one.
+    if ((w > 0 && cls(w - 1, FindClass::kArticle)) ||
+        (w == 0 && (before_is("a") || before_is("an"))))
+      return false;
     if (w > 0 && (cls(w - 1, FindClass::kShift) || cls(w - 1, FindClass::kOrdinal) ||
                   cls(w - 1, FindClass::kSuffix) || cls(w - 1, FindClass::kUnit) ||
                   cls(w - 1, FindClass::kFiller)))
@@ -418,7 +423,8 @@ class Judge {
   // "5th" or "the 21st" with no month is a rank ("came 5th", "the 21st century") unless "on"
   // or a preposition makes it a day ("by the 5th").
   bool ordinal_day_ok() const {
-    if (!gave(MORVA_GAVE_DATE) || month_index() != n_) return true;
+    if (!gave(MORVA_GAVE_DATE) || gave(MORVA_GAVE_WEEKDAY) || month_index() != n_)
+      return true;  // "Friday the 13th": the weekday makes the day a date
     bool suffixed = false;
     for (std::size_t i = 0; i < n_; ++i) {
       if (number(i) && cls(i + 1, FindClass::kSuffix)) suffixed = true;
