@@ -361,7 +361,7 @@ FedRun run_fed(const std::vector<std::string>& args, Feed feed) {
 // the tool holds 64 KiB of the line, which would take 512 MiB), and the line after it is read.
 TEST_F(ToolStreams, ALineOfHundredsOfMegabytesIsNeverHeld) {
   constexpr std::size_t kLine = std::size_t{512} << 20;
-  constexpr long kBoundKiB = 64 * 1024;
+  constexpr long kBoundKiB = long{64} * 1024;
   const std::vector<std::string> args = {"--now=0", "-u"};
   const auto write_all = [](int fd, const std::string& text) {
     return write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());

@@ -132,7 +132,7 @@ const char* render_local(const time_t* instant) {
   // tzset, which opens what TZ names, and a FIFO there would block it for ever.
   const int written =
       std::snprintf(out, kTextSize, "%lld-%02d-%02d %02d:%02d:%02d %s",
-                    static_cast<long long>(int64_t{broken.tm_year} + 1900), broken.tm_mon + 1,
+                    static_cast<long long>(broken.tm_year) + 1900, broken.tm_mon + 1,
                     broken.tm_mday, broken.tm_hour, broken.tm_min, broken.tm_sec,
                     broken.tm_zone != nullptr ? broken.tm_zone : "");
   if (written < 0 || static_cast<std::size_t>(written) >= kTextSize) return nullptr;

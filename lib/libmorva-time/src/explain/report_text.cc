@@ -62,7 +62,7 @@ void add_instant(LineWriter& w, int64_t t, const LocalTime& local) {
   if (!local.to_local(t, &tm))
     w.add("(no local time)");
   else
-    w.add("%lld-%02d-%02d %02d:%02d:%02d %s", static_cast<long long>(int64_t{tm.tm_year} + 1900),
+    w.add("%lld-%02d-%02d %02d:%02d:%02d %s", static_cast<long long>(tm.tm_year) + 1900,
           tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
           tm.tm_zone != nullptr ? tm.tm_zone : "");
   w.add(" (%lld)", static_cast<long long>(t));
