@@ -215,8 +215,10 @@ TEST(DstCorrect, RestoresTheLocalHour) {
   for (const auto& c : cases) {
     ScopedTz tz(c.tz);
     const Local l;
-    const Offset got =
-        DSTcorrect(static_cast<int32_t>(c.start), static_cast<int32_t>(c.future), l.local);
+    std::tm start_local{};
+    ASSERT_TRUE(l.local.to_local(c.start, &start_local));
+    const Offset got = dst_correct(static_cast<int32_t>(c.start), start_local,
+                                   static_cast<int32_t>(c.future), l.local);
     EXPECT_TRUE(got.ok) << c.tz << " " << c.start << " -> " << c.future;
     EXPECT_EQ(got.seconds, c.want) << c.tz << " " << c.start << " -> " << c.future;
   }

@@ -1,20 +1,28 @@
 /* SPDX-License-Identifier: MIT */
 /*
- * morva-time: read dates typed by people, print times and durations.
+ * morva-time: read dates typed by people and exchanged by programs, print times and durations.
  *
- * A time value is a signed 32-bit count of seconds since 1970-01-01 00:00:00 UTC.
- * Every parsing entry point returns -1 for failure; a successful result of exactly
- * -1 (one second before the epoch) is returned as 0 so that -1 stays unambiguous.
+ * Two readings of a text. The modern reading (morva_parse, morva_parse_n, the batch calls,
+ * morva_parse_explain) reads ISO 8601, RFC 3339 and RFC 5322 dates, epoch seconds, names of the
+ * zone database and the phrases that people type ("in 3 days", "next friday", "last day of next
+ * month") into 64-bit seconds with nanoseconds, for the years 0001 to 9999, in a zone that the
+ * caller chooses without touching TZ, and fails with a structured fault (a kind, a column and a
+ * message) rather than a value. Its calls return 0 or -1 and fill a morva_result.
  *
- * Expressions are read in the process's local zone, as TZ names it at each call, and
- * (by the compatible functions) with the character classes of the caller's locale.
- * Items that an expression leaves out come from the current local date, so "10am" is
- * ten o'clock today. Local times come from the library's own zone engine, which reads
- * the zone files and TZ texts as the C library does and gives exactly its results; TZ
- * values that only the C library reads exactly (a daylight-saving text without rules,
- * such as "ABC5DEF") are converted by the C library. Each call reads TZ once; with TZ
- * unset, the system zone file (/etc/localtime) is checked for a change at most once a
- * second, where the C library checks it at every call.
+ * The compatible reading (morva_getdate and its family) reads as the classic getdate grammar
+ * always has: a time value there is a signed 32-bit count of seconds since 1970-01-01 00:00:00
+ * UTC, every parsing entry point returns -1 for failure, and a successful result of exactly -1
+ * (one second before the epoch) is returned as 0 so that -1 stays unambiguous. Its expressions
+ * are read in the process's local zone, as TZ names it at each call, with the character classes
+ * of the caller's locale; items that an expression leaves out come from the current local date,
+ * so "10am" is ten o'clock today.
+ *
+ * Both readings: local times come from the library's own zone engine, which reads the zone
+ * files and TZ texts as the C library does and gives exactly its results; TZ values that only
+ * the C library reads exactly (a daylight-saving text without rules, such as "ABC5DEF") are
+ * converted by the C library. Each call reads TZ once; with TZ unset, the system zone file
+ * (/etc/localtime) is checked for a change at most once a second, where the C library checks it
+ * at every call. What follows on threads, signals and memory holds for both readings.
  *
  * Threads: every parse runs on the stack of its own call, and the library's other mutable
  * state (the text buffers, the zone loaded for TZ) is per thread, so any number of threads

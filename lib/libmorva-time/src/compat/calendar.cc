@@ -103,10 +103,7 @@ Conversion calendar_to_time(const DateTimeFields& f, int32_t dst_mode, int32_t z
   return out;
 }
 
-namespace {
-
-// DSTcorrect with start's local time already converted.
-Offset dst_correct_from(int32_t start, const std::tm& ts, int32_t future, const LocalTime& local) {
+Offset dst_correct(int32_t start, const std::tm& ts, int32_t future, const LocalTime& local) {
   std::tm tf{};
   if (!local.to_local(future, &tf)) return {false, -1};
   // A change of the offset moves the wall clock by minutes or hours, never by half a day: a
@@ -120,14 +117,6 @@ Offset dst_correct_from(int32_t start, const std::tm& ts, int32_t future, const 
   return {true, static_cast<int32_t>(offset)};
 }
 
-}  // namespace
-
-Offset DSTcorrect(int32_t start, int32_t future, const LocalTime& local) {
-  std::tm ts{};
-  if (!local.to_local(start, &ts)) return {false, -1};
-  return dst_correct_from(start, ts, future, local);
-}
-
 Offset relative_weekday(int32_t start, int32_t ordinal, int32_t weekday, const LocalTime& local) {
   std::tm tm{};
   if (!local.to_local(start, &tm)) return {false, -1};
@@ -137,7 +126,7 @@ Offset relative_weekday(int32_t start, int32_t ordinal, int32_t weekday, const L
   const int64_t target = int64_t{start} + int64_t{days} * kSecondsPerDay + weeks * kSecondsPerWeek;
   // A huge ordinal ("99999999 friday") moves the target out of the 32-bit range.
   if (!fits_int32(target)) return {false, -1};
-  return dst_correct_from(start, tm, static_cast<int32_t>(target), local);
+  return dst_correct(start, tm, static_cast<int32_t>(target), local);
 }
 
 MonthShift month_shift(int32_t start, int32_t months, int32_t zone_minutes,

@@ -7,6 +7,7 @@
 #define MORVA_TIME_CALENDAR_H
 
 #include <cstdint>
+#include <ctime>
 
 #include "grammar/fault.h"
 #include "grammar/parse_state.h"
@@ -81,8 +82,10 @@ struct Offset {
 };
 
 // future - start, corrected by the change of the local wall-clock time of day between the two,
-// so that a shift across a change of the zone's offset lands on the same wall-clock time.
-Offset DSTcorrect(int32_t start, int32_t future, const LocalTime& local);
+// so that a shift across a change of the zone's offset lands on the same wall-clock time;
+// start_local is start's local time, already converted.
+Offset dst_correct(int32_t start, const std::tm& start_local, int32_t future,
+                   const LocalTime& local);
 
 // The offset from start to the weekday given by ordinal (1 and 0: on or after the start day,
 // 2: a week later, -1: the last one strictly before it), at start's local time of day.

@@ -27,7 +27,7 @@ inline Parse thread_parse(const char* text, ParseEvents* events = nullptr,
 }
 
 // The compatible surface keeps the fields of this thread's last parse for
-// morva_getdate_yyparse, as the manual page describes it.
+// morva_getdate_yyparse, whose run then reads an empty expression.
 void keep_for_yyparse(const ParseState& s);
 
 // base + count × unit formed in 64 bits, as the failure latch has it: -1 at once when the parse

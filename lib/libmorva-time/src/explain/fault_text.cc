@@ -381,48 +381,4 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
   }
 }
 
-const char* compat_message(FaultKind kind) {
-  switch (kind) {
-    case FaultKind::kSyntax:
-    case FaultKind::kUnknownWord:
-      return "syntax error";
-    case FaultKind::kNumberTooLarge:
-      return "Number overflowed";
-    case FaultKind::kYear:
-    case FaultKind::kMonth:
-    case FaultKind::kDay:
-    case FaultKind::kClock:
-    case FaultKind::kLocalTime:
-    case FaultKind::kInstant:
-    case FaultKind::kShiftYear:
-      return "Invalid Date";
-    case FaultKind::kRelativeRange:
-    case FaultKind::kZoneOffsetRange:
-    case FaultKind::kTodayRange:
-    case FaultKind::kResultRange:
-    case FaultKind::kMonthShift:
-    case FaultKind::kWeekdayShift:
-      return "Invalid number";
-    // These refuse the text without the latch's message: two items of a kind, a now without a
-    // local time, a start before 1970; and the faults of the modern reading, which has none.
-    case FaultKind::kBadByte:
-    case FaultKind::kZoneLetter:
-    case FaultKind::kUnknownZone:
-    case FaultKind::kFractionDigits:
-    case FaultKind::kYearRange:
-    case FaultKind::kSkippedTime:
-    case FaultKind::kRepeatedTime:
-    case FaultKind::kAmbiguous:
-    case FaultKind::kBareNumber:
-    case FaultKind::kYearDay:
-    case FaultKind::kWeekDate:
-    case FaultKind::kNone:
-    case FaultKind::kTooMany:
-    case FaultKind::kNowLocal:
-    case FaultKind::kBeforeEpoch:
-      return "";
-  }
-  return "";
-}
-
 }  // namespace morva::detail

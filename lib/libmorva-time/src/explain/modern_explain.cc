@@ -11,8 +11,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "civil/civil.h"
-#include "compat/getdate.h"
 #include "explain/fault_text.h"
 #include "explain/report_text.h"
 #include "explain/report_writer.h"
@@ -20,7 +18,6 @@
 #include "modern/format.h"
 #include "modern/modern.h"
 #include "morva-time.h"
-#include "text/modern_vocabulary.h"
 #include "zone/zone_registry.h"
 
 namespace morva::detail {

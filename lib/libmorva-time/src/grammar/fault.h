@@ -152,10 +152,6 @@ struct Fault {
   bool suggest = false;     // kUnknownWord: name a known word one edit away (modern reading)
 };
 
-// The messages of the compatible reading's failure latch ("Invalid Date", "Number overflowed",
-// ...), which the parse has always raised and never shown.
-const char* compat_message(FaultKind kind);
-
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_FAULT_H

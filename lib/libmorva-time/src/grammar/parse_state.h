@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The record of the fields that one parse collects (the layout that morva-time(3) documents for
-// the grammar's parse function).
+// The record of the fields that one parse of the compatible grammar collects, which the exported
+// grammar function (morva_getdate_yyparse) runs on.
 #ifndef MORVA_TIME_PARSE_STATE_H
 #define MORVA_TIME_PARSE_STATE_H
 
@@ -10,9 +10,9 @@
 
 namespace morva::detail {
 
-// Everything that one parse reads and writes, in the order of the fields that morva-time(3)
-// lists for morva_getdate_yyparse. `input` points into the caller's text only while a parse
-// runs.
+// Everything that one parse reads and writes: the read position and the failure latch, the
+// zone, the counts of items, and the fields of the date, the clock time and the relative items.
+// `input` points into the caller's text only while a parse runs.
 struct ParseState {
   int32_t failed = 0;
   int32_t zone_minutes = 0;  // minutes west of UTC, standard time
@@ -34,9 +34,8 @@ struct ParseState {
   int32_t year = 0;
   int32_t rel_seconds = 0;
   int32_t rel_months = 0;
-  // After the fields of the manual page: which of the fields that are seeded from "now" the
-  // grammar has written (Given bits), so that a parse converts now only when it reads one of
-  // the seeded values.
+  // Which of the fields that are seeded from "now" the grammar has written (Given bits), so that
+  // a parse converts now only when it reads one of the seeded values.
   uint32_t given = 0;
 };
 
