@@ -147,8 +147,7 @@ TEST(FindExpressions, ReadsNoByteBeyondTheLength) {
     ASSERT_EQ(morva_find(buffer.data(), text.size(), 0, &o, &start, &end, &r), 0);
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, text.size());
-    EXPECT_EQ(r.seconds, kWednesday - int64_t{15} * 3600 - int64_t{30} * 60 + int64_t{24} * 3600 +
-                             int64_t{10} * 3600);
+    EXPECT_EQ(r.seconds, utc(2026, 3, 5, 10));
   }
 }
 

@@ -257,6 +257,27 @@ void one_round() {
         morva_parse_batch(kModernTexts, nullptr, kCount, &o, seconds, nanoseconds, errors));
     sum += errors[0];
   }
+  {
+    // Every date inside a text of mail and log lines, with the clock as now and with a given one.
+    static const char kMail[] =
+        "let's meet next friday at 5pm, or Tue, 10 Mar 2026 09:15:00 -0500 (EST); "
+        "May I say 3/4 of 16:9 at 10.0.0.1 costs $10.50?\n"
+        "Mar 10 14:22:01 web01 sshd[1234]: {\"ts\": \"2026-03-10T14:00:00.5Z\"} in 3 days";
+    morva_options o;
+    morva_options_init(&o);
+    for (int pinned = 0; pinned < 2; ++pinned) {
+      o.has_now = pinned;
+      o.now_seconds = kNow;
+      std::size_t at = 0;
+      std::size_t start = 0;
+      std::size_t end = 0;
+      morva_result r;
+      while (morva_find(kMail, sizeof kMail - 1, at, &o, &start, &end, &r) == 0) {
+        sum += static_cast<long>(r.seconds);
+        at = end;
+      }
+    }
+  }
   for (const int32_t d : kDurations) {
     sum += morva_time_diffstr(&d)[0];
     sum += morva_time_valstr(d)[0];
