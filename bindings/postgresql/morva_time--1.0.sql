@@ -32,3 +32,13 @@ LANGUAGE C STABLE PARALLEL SAFE;
 
 COMMENT ON FUNCTION morva_explain(text, text, timestamptz, text) IS
 'how a date expression was read: the verdict, the now, the tokens, items and steps';
+
+CREATE FUNCTION morva_find(input text, zone text DEFAULT NULL, now timestamptz DEFAULT NULL,
+                           dst text DEFAULT 'compatible')
+RETURNS TABLE (start integer, "end" integer, instant timestamptz)
+AS 'MODULE_PATHNAME', 'pg_morva_find'
+LANGUAGE C STABLE PARALLEL SAFE ROWS 2;
+
+COMMENT ON FUNCTION morva_find(text, text, timestamptz, text) IS
+'the date expressions inside a text: each one''s characters [start, end), as substr counts '
+'them from 1, and its instant';

@@ -47,7 +47,8 @@ SELECT o.*, way.via_session, r.seconds AS got, r.tried, r.state, r.message AS go
 FROM oracle o CROSS JOIN (VALUES (false), (true)) AS way(via_session),
      LATERAL outcome(o.input, o.zone, o.now, o.dst, way.via_session) r;
 
-SELECT count(*) AS cases, count(seconds) AS parsed, count(*) FILTER (WHERE agrees) AS agreeing
+SELECT count(*) AS cases, count(seconds) > 0 AS some_parsed, count(message) > 0 AS some_refused,
+       count(*) FILTER (WHERE NOT agrees) AS disagreeing
 FROM outcomes;
 
 -- Each text with the zones, nows and choices it was read in; every case should agree.

@@ -20,8 +20,9 @@ CREATE VIEW readings AS
 SELECT i, morva_parse(input) AS session,
        morva_try_parse(messy, 'America/New_York', '2026-03-04 15:30Z') AS pinned,
        morva_try_parse(messy, 'Europe/Dublin', dst => 'later') AS dublin,
-       morva_explain(messy, 'UTC', '2026-03-04 15:30Z') AS report
-FROM texts;
+       morva_explain(messy, 'UTC', '2026-03-04 15:30Z') AS report,
+       f.start AS found_start, f."end" AS found_end, f.instant AS found
+FROM texts LEFT JOIN LATERAL morva_find(messy || ' or ' || input, 'Asia/Kolkata') f ON true;
 
 BEGIN;
 SET LOCAL TimeZone = 'Australia/Lord_Howe';
@@ -37,7 +38,8 @@ SELECT (SELECT count(*) FROM serial_rows) AS serial,
        (SELECT count(*) FROM parallel_rows) AS parallel,
        (SELECT count(*) FROM (TABLE serial_rows EXCEPT ALL TABLE parallel_rows) d) AS only_serial,
        (SELECT count(*) FROM (TABLE parallel_rows EXCEPT ALL TABLE serial_rows) d) AS only_parallel,
-       (SELECT count(*) FROM serial_rows WHERE pinned IS NULL) AS refused;
+       (SELECT count(DISTINCT i) FROM serial_rows WHERE pinned IS NULL) AS refused,
+       (SELECT count(found) FROM serial_rows) AS found;
 
 -- A text refused in a worker is raised in the leader, with its SQLSTATE and detail.
 SELECT count(morva_parse(messy, 'UTC', '2026-03-04 15:30Z')) FROM texts WHERE i = 7;
