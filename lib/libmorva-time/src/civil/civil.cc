@@ -69,7 +69,7 @@ bool broken_down_time(int64_t t, int64_t offset, std::tm* out) {
   out->tm_mon = date.month - 1;
   out->tm_mday = date.day;
   out->tm_yday = date.yday;
-  out->tm_wday = static_cast<int>(floor_mod(days + 4, 7));  // 1970-01-01 was a Thursday
+  out->tm_wday = weekday_of_days(days);
   const auto seconds = static_cast<uint32_t>(rem);          // 0..86399
   out->tm_hour = static_cast<int>(seconds / 3600);
   out->tm_min = static_cast<int>(seconds / 60 % 60);

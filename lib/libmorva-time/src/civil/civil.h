@@ -58,6 +58,32 @@ constexpr CivilDate civil_from_days(int64_t z) {
   return {year, static_cast<int32_t>(m), static_cast<int32_t>(d), static_cast<int32_t>(yday)};
 }
 
+// The days of a month (1..12) of year y, and of the year.
+constexpr int32_t days_in_month(int64_t y, int32_t m) {
+  constexpr int32_t kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return m == 2 && is_leap_year(y) ? 29 : kLengths[m - 1];
+}
+constexpr int32_t days_in_year(int64_t y) { return is_leap_year(y) ? 366 : 365; }
+
+// The day of the week of a day number counted from 1970-01-01 (a Thursday): 0 = Sunday .. 6.
+constexpr int32_t weekday_of_days(int64_t days) {
+  return static_cast<int32_t>(floor_mod(days + 4, 7));
+}
+
+// ISO 8601 weeks: the day number of the Monday of week 1 of year y (the week with the year's
+// first Thursday), and the weeks of year y, 53 when it begins on a Thursday or is a leap year
+// that begins on a Wednesday, else 52.
+constexpr int64_t iso_week1_monday(int64_t y) {
+  const int64_t jan4 = days_from_civil(y, 1, 4);
+  return jan4 - floor_mod(jan4 + 3, 7);  // back to Monday
+}
+constexpr int32_t iso_weeks_in_year(int64_t y) {
+  const int32_t jan1 = weekday_of_days(days_from_civil(y, 1, 1));
+  return jan1 == 4 || (jan1 == 3 && is_leap_year(y)) ? 53 : 52;
+}
+static_assert(iso_weeks_in_year(2020) == 53 && iso_weeks_in_year(2015) == 53 &&
+              iso_weeks_in_year(2024) == 52 && iso_weeks_in_year(2021) == 52);
+
 // The UTC year of an instant.
 constexpr int64_t utc_year_of(int64_t t) {
   return civil_from_days(floor_div(t, kSecondsPerDay)).year;

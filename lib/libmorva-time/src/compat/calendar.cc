@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "civil/civil.h"
 #include "compat/time_range.h"
 #include "grammar/parse_state.h"
 
@@ -15,23 +16,19 @@ namespace morva::detail {
 namespace {
 
 constexpr int32_t kSecondsPerHour = 3600;
-constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kSecondsPerWeek = 604800;
 
-// The lengths of the months, and the days before each month, in a common year: constant, so
-// that a conversion adds one entry rather than summing the months before it.
-constexpr int32_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+// The days before each month in a common year (2001): constant, so that a conversion adds one
+// entry rather than summing the months before it.
 constexpr int32_t kDaysBeforeMonth[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 static_assert([] {
   int32_t sum = 0;
   for (int m = 0; m < 12; ++m) {
     if (kDaysBeforeMonth[m] != sum) return false;
-    sum += kMonthLengths[m];
+    sum += days_in_month(2001, m + 1);
   }
-  return sum == 365;
+  return sum == days_in_year(2001);
 }());
-
-constexpr bool is_leap(int64_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
 
 // Local hours 23 and 0 count as 0 and 1, so that the wrap of the day falls between 22 and 23.
 int32_t shifted_time_of_day(const std::tm& t) {
@@ -66,13 +63,10 @@ Conversion calendar_to_time(const DateTimeFields& f, int32_t dst_mode, int32_t z
     return out;
   };
 
-  const bool leap = is_leap(y);
-  const int32_t days_in_month = f.month >= 1 && f.month <= 12
-                                    ? (f.month == 2 ? (leap ? 29 : 28) : kMonthLengths[f.month - 1])
-                                    : 0;
+  const bool leap = is_leap_year(y);
   if (y < 1970 || y > 2038) return refuse(FaultKind::kYear, 0);
   if (f.month < 1 || f.month > 12) return refuse(FaultKind::kMonth, 0);
-  if (f.day < 1 || f.day > days_in_month) return refuse(FaultKind::kDay, 0);
+  if (f.day < 1 || f.day > days_in_month(y, f.month)) return refuse(FaultKind::kDay, 0);
 
   // Within 1970..2038 every fourth year is a leap year, 2000 included. The years 1970 .. y - 1
   // in closed form: 365 days each, and one more for each multiple of four among them, of which

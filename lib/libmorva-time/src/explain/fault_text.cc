@@ -322,7 +322,7 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       quote(w, text, f.at);
       return;
     case FaultKind::kYearRange: {
-      if (f.count == 1) {
+      if (f.beyond_dates) {
         // A shift or an epoch time so large that no date can be shown for it.
         w.add("%s ", f.item_kind == ItemKind::kEpoch ? "the epoch time" : "the shift");
         quote(w, text, f.at);
@@ -337,19 +337,19 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
     }
     case FaultKind::kYearDay: {
       const CalendarFields& c = f.fields;
-      // The resolution passes the length of the year as the hour.
       w.add("no day %d in %04lld, which has %d days", c.day, static_cast<long long>(c.year),
-            c.hour);
+            f.year_length);
       where(w, text, f);
       return;
     }
     case FaultKind::kWeekDate: {
       const CalendarFields& c = f.fields;
-      if (c.day < 1 || c.day > 7)
-        w.add("no day %d in a week: the days of a week date are 1 (Monday) to 7 (Sunday)", c.day);
-      else  // the resolution passes the week as the month and the year's weeks as the hour
-        w.add("no week %d in %04lld, which has %d weeks", c.month, static_cast<long long>(c.year),
-              c.hour);
+      if (f.week_day < 1 || f.week_day > 7)
+        w.add("no day %d in a week: the days of a week date are 1 (Monday) to 7 (Sunday)",
+              f.week_day);
+      else
+        w.add("no week %d in %04lld, which has %d weeks", f.week, static_cast<long long>(c.year),
+              f.year_length);
       where(w, text, f);
       return;
     }
@@ -369,9 +369,9 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add("the strict reading refuses ");
       quote(w, text, f.at);
       w.add(" at column %zu: ", column(f.at));
-      w.add((f.count & 1) != 0   ? "the abbreviation names several zones"
-            : (f.count & 2) != 0 ? "month and day could be either, as in 10/11/12"
-                                 : "the weekday does not match the date");
+      w.add((f.warnings & 1) != 0   ? "the abbreviation names several zones"
+            : (f.warnings & 2) != 0 ? "month and day could be either, as in 10/11/12"
+                                    : "the weekday does not match the date");
       return;
     case FaultKind::kBareNumber:
       w.add("the number ");

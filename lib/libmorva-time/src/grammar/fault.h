@@ -140,16 +140,21 @@ struct Fault {
   int32_t shift_count = 0;  // months (month shift) or the relative seconds (kResultRange)
   int32_t ordinal = 0;      // kWeekdayShift
   int32_t weekday = 0;      // kWeekdayShift
+  int32_t year_length = 0;  // kYearDay: the days of the year; kWeekDate: its weeks
+  int32_t week = 0;         // kWeekDate: the week and its day as written
+  int32_t week_day = 0;
+  uint32_t warnings = 0;  // kAmbiguous: the readings that warned (the modern reading's bits)
   FaultKind kind = FaultKind::kNone;
   ItemKind item_kind = ItemKind::kClock;  // kTooMany: the kind; kSyntax: the kind of the item
                                           // read before; calendar faults: the kind of `other`
   bool have_other = false;
-  bool in_comment = false;  // kSyntax at the end: the text ended inside a comment
-  bool months = false;      // kRelativeRange: the months sum, else the seconds
-  bool year_given = false;  // kYear: the text gave the year
-  bool in_shift = false;    // calendar faults met by the month shift
-  bool left_range = false;  // shifts: the result was formed but lies outside the range
-  bool suggest = false;     // kUnknownWord: name a known word one edit away (modern reading)
+  bool in_comment = false;    // kSyntax at the end: the text ended inside a comment
+  bool months = false;        // kRelativeRange: the months sum, else the seconds
+  bool year_given = false;    // kYear: the text gave the year
+  bool in_shift = false;      // calendar faults met by the month shift
+  bool left_range = false;    // shifts: the result was formed but lies outside the range
+  bool suggest = false;       // kUnknownWord: name a known word one edit away (modern reading)
+  bool beyond_dates = false;  // kYearRange: a shift or an epoch time past any date shown
 };
 
 }  // namespace morva::detail

@@ -71,6 +71,9 @@ struct ModernFields {
   DateForm date_form = DateForm::kCalendar;
   int32_t week = 0;  // kWeek: the week and its day as written
   int32_t week_day = 0;
+  // kOrdinal, kWeek: a day or a week that the year does not have (2023-366, 2020-W54); the
+  // fields then name no month.
+  bool past_year_end = false;
   // The clock time.
   bool have_time = false;
   int32_t hour = 0;

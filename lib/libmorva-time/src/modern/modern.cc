@@ -190,7 +190,7 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
     Fault fault;
     fault.kind = FaultKind::kAmbiguous;
     fault.at = f.warning_at;
-    fault.count = static_cast<int32_t>(f.warnings);
+    fault.warnings = f.warnings;
     fail(p, fault);
     ok = false;
   }

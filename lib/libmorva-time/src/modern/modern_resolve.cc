@@ -22,11 +22,6 @@ constexpr int64_t kNanosPerSecond = 1000000000;
 constexpr int64_t kFirstYear = 1;
 constexpr int64_t kLastYear = 9999;
 
-constexpr int32_t days_in_month(int64_t y, int32_t m) {
-  constexpr int32_t kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && is_leap_year(y) ? 29 : kLengths[m - 1];
-}
-
 // The zone that wall times are read in: a fixed offset, a zone of the engine, or the
 // platform's local zone (for the TZ values that only the platform reads exactly).
 struct ZoneView {
@@ -127,6 +122,29 @@ CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t 
   return {m, d, y, hour, minute, second, MERIDIAN_24H, 0};
 }
 
+// An ordinal or week date that its year does not have (2023-366, 2020-W54-1, 2024-W10-8), with
+// the year's days or weeks.
+bool refuse_past_year_end(Parse& p, const ModernFields& f, Blame b, int64_t y) {
+  Fault fault;
+  fault.at = b.at;
+  fault.other = b.at;
+  fault.have_other = b.at.valid();
+  fault.item_kind = b.kind;
+  fault.fields.year = y;
+  if (f.date_form == DateForm::kOrdinal) {
+    fault.kind = FaultKind::kYearDay;
+    fault.fields.day = f.day;
+    fault.year_length = days_in_year(y);
+  } else {
+    fault.kind = FaultKind::kWeekDate;
+    fault.week = f.week;
+    fault.week_day = f.week_day;
+    fault.year_length = iso_weeks_in_year(y);
+  }
+  fail(p, fault);
+  return false;
+}
+
 }  // namespace
 
 bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, ModernInstant* out) {
@@ -209,7 +227,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
         // The nth weekday from the month's first day, or the last from its last day.
         const int32_t length = days_in_month(y, m);
         if (f.month_weekday_ordinal > 0) {
-          const auto first = static_cast<int32_t>(floor_mod(days_from_civil(y, m, 1) + 4, 7));
+          const auto first = weekday_of_days(days_from_civil(y, m, 1));
           // Counted wide: an ordinal may be any number that the text can hold. A day past
           // the month that does not fit its field is named as the largest one, which no
           // month has either.
@@ -217,7 +235,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
                               (int64_t{f.month_weekday_ordinal} - 1) * 7;
           d = static_cast<int32_t>(std::min(nth, int64_t{std::numeric_limits<int32_t>::max()}));
         } else {
-          const auto last = static_cast<int32_t>(floor_mod(days_from_civil(y, m, length) + 4, 7));
+          const auto last = weekday_of_days(days_from_civil(y, m, length));
           d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
         }
         if (d > length)
@@ -232,15 +250,8 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       const Blame b = date_blame(f);
       if (y < kFirstYear || y > kLastYear)
         return refuse(p, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
-      if (f.date_form == DateForm::kOrdinal && f.have_date && (m < 1 || m > 12))
-        return refuse(p, FaultKind::kYearDay, b,
-                      fields_of(y, 0, d, is_leap_year(y) ? 366 : 365, 0, 0));
-      if (f.date_form == DateForm::kWeek && f.have_date && (m < 1 || m > 12)) {
-        // A year has 53 weeks when it begins on a Thursday, or on a Wednesday in a leap year.
-        const int64_t jan1 = floor_mod(days_from_civil(y, 1, 1) + 4, 7);  // 0 = Sunday
-        const int32_t weeks = jan1 == 4 || (jan1 == 3 && is_leap_year(y)) ? 53 : 52;
-        return refuse(p, FaultKind::kWeekDate, b, fields_of(y, f.week, f.week_day, weeks, 0, 0));
-      }
+      // The fields of such a date name no month, as no month holds that day or week.
+      if (f.past_year_end && (m < 1 || m > 12)) return refuse_past_year_end(p, f, b, y);
       if (m < 1 || m > 12) return refuse(p, FaultKind::kMonth, b, fields_of(y, m, d, 0, 0, 0));
       if (d < 1 || d > days_in_month(y, m))
         return refuse(p, FaultKind::kDay, b, fields_of(y, m, d, 0, 0, 0));
@@ -250,7 +261,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
     // A weekday written beside a date that falls on another ("Mon, 10 Mar 2024", a Sunday):
     // the date wins, and the reading warns.
     if (f.have_weekday && f.have_date && f.weekday_mode == WeekdayMode::kThis &&
-        floor_mod(days + 4, 7) != f.weekday)
+        weekday_of_days(days) != f.weekday)
       out->warnings |= kWarnWeekdayMismatch;
 
     // A weekday with "next week", "last week" or "this week" names its day in that week,
@@ -263,7 +274,7 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       rel_days -= int64_t{f.week_shift} * 7;
     } else if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
       // A weekday moves the start day, unless a date gave it.
-      const int64_t wd = floor_mod(days + 4, 7);  // 1970-01-01 was a Thursday; 0 = Sunday
+      const int64_t wd = weekday_of_days(days);
       int64_t delta = floor_mod(f.weekday - wd, 7);
       switch (f.weekday_mode) {
         case WeekdayMode::kThis:

@@ -118,10 +118,10 @@ bool ModernParser::iso_date(int32_t year) {
   if (signed_digits(ms) == 3) {
     // An ordinal date: the day of the year.
     if (!begin_date()) return false;
-    const int64_t days = days_from_civil(year, 1, 1) + m - 1;
-    const CivilDate c = civil_from_days(days);
-    if (m < 1 || m > (is_leap_year(year) ? 366 : 365) || c.year != year) {
+    const CivilDate c = civil_from_days(days_from_civil(year, 1, 1) + m - 1);
+    if (m < 1 || m > days_in_year(year) || c.year != year) {
       set_date(year, 0, m);  // refused by the resolution as no such day
+      f_.past_year_end = true;
     } else {
       set_date(year, c.month, c.day);
     }
@@ -164,22 +164,16 @@ bool ModernParser::week_date(int32_t year) {
     weekday = -la_.take();
   }
   if (!begin_date()) return false;
-  // Week 1 is the week with the year's first Thursday; weeks begin on Monday.
-  const int64_t jan4 = days_from_civil(year, 1, 4);
-  const int64_t jan4_weekday = floor_mod(jan4 + 3, 7);  // 0 = Monday
-  const int64_t monday1 = jan4 - jan4_weekday;
-  const int64_t weeks_in_year = [&] {
-    const int64_t dec28 = days_from_civil(year, 12, 28);
-    return (dec28 - monday1) / 7 + 1;
-  }();
-  if (week < 1 || week > weeks_in_year || weekday < 1 || weekday > 7) {
+  if (week < 1 || week > iso_weeks_in_year(year) || weekday < 1 || weekday > 7) {
     set_date(year, 0, 0);  // refused by the resolution
+    f_.past_year_end = true;
     f_.date_form = DateForm::kWeek;
     f_.week = week;
     f_.week_day = weekday;
     return date_done();
   }
-  const CivilDate c = civil_from_days(monday1 + int64_t{week - 1} * 7 + (weekday - 1));
+  const CivilDate c =
+      civil_from_days(iso_week1_monday(year) + int64_t{week - 1} * 7 + (weekday - 1));
   set_date(c.year, c.month, c.day);
   return date_done();
 }

@@ -226,7 +226,7 @@ bool ModernParser::epoch() {
     Fault f;
     f.kind = FaultKind::kYearRange;
     f.at = {item_begin_, s.end};
-    f.count = 1;
+    f.beyond_dates = true;
     f.item_kind = ItemKind::kEpoch;
     fail(p_, f);
     return false;

@@ -56,7 +56,7 @@ bool ModernParser::sums_fault() {
   Fault f;
   f.kind = FaultKind::kYearRange;
   f.at = item_span();
-  f.count = 1;
+  f.beyond_dates = true;
   f.item_kind = ItemKind::kRelative;
   fail(p_, f);
   return false;

@@ -254,8 +254,6 @@ constexpr int32_t wrap32(int64_t v) {
   return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v)));
 }
 
-constexpr bool glibc_leap(int32_t y) { return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0); }
-
 }  // namespace
 
 void posix_read(const char* text, PosixText* out) {
@@ -300,7 +298,7 @@ int64_t posix_change(const PosixHalf& r, int32_t year) {
                          ((year - 1) / 100 - 1970 / 100) + ((year - 1) / 400 - 1970 / 400);
     t = int64_t{wrap32(days)} * kSecondsPerDay;
   }
-  const bool leap = glibc_leap(year);
+  const bool leap = is_leap_year(year);
   switch (r.day_kind) {
     case RuleDay::kJulian:
       // February 29 is never counted: day 60 is March 1 in every year.
