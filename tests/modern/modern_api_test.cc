@@ -571,3 +571,81 @@ TEST(ResultZone, NothingForWhatIsNotASuccessfulResult) {
 }
 
 }  // namespace
+
+// ---- Messages of results that no parse of this library filled --------------------------------
+
+namespace {
+
+std::string message_of(const char* text, const morva_result& r) {
+  char buf[512];
+  const std::size_t n = morva_error_message(buf, sizeof buf, text, &r);
+  EXPECT_EQ(n, std::strlen(buf)) << text;
+  return buf;
+}
+
+TEST(ErrorMessage, APlainMessageForBytesNoParseWrote) {
+  const ModernRun real = modern_parse("2024-02-30T10:00:00Z", "UTC", kNow);
+  ASSERT_EQ(real.status, -1);
+  const std::string real_message = message_of("2024-02-30T10:00:00Z", real.result);
+  EXPECT_NE(real_message.find("February 30"), std::string::npos) << real_message;
+
+  morva_result zeroed{};
+  zeroed.error = MORVA_ERROR_UNKNOWN_WORD;
+  // The same fault beside the fields of another one: its column moved.
+  morva_result moved = real.result;
+  moved.error_column += 1;
+  // The record of another layout: its version word changed, as another build's would be.
+  morva_result other_build = real.result;
+  other_build.detail[0] ^= uint64_t{1} << 32;
+  // A success's detail area (the zone of the result) under a fault's kind.
+  ModernRun success = modern_parse("10:00 Europe/Paris", "UTC", kNow);
+  success.result.error = MORVA_ERROR_SYNTAX;
+  // Bytes of a fixed pseudo-random sequence, with a kind that names a fault.
+  morva_result random{};
+  auto* bytes = reinterpret_cast<unsigned char*>(random.detail);
+  uint64_t state = 11;
+  for (std::size_t i = 0; i < sizeof random.detail; ++i) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15u);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    bytes[i] = static_cast<unsigned char>(z ^ (z >> 27));
+  }
+  random.error = MORVA_ERROR_INVALID_DATE;
+  random.error_column = 2;
+  struct Case {
+    const char* what;
+    const morva_result* result;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {"zeroed", &zeroed, "unknown word (the result holds no details of this fault)"},
+      {"moved", &moved, "no such date or time (the result holds no details of this fault)"},
+      {"another build", &other_build,
+       "no such date or time (the result holds no details of this fault)"},
+      {"a success's detail", &success.result,
+       "not a date expression (the result holds no details of this fault)"},
+      {"random", &random, "no such date or time (the result holds no details of this fault)"},
+  };
+  for (const Case& c : kCases) EXPECT_EQ(message_of("x", *c.result), c.expected) << c.what;
+  // A kind that is none of the library's.
+  morva_result unknown{};
+  unknown.error = 99;
+  EXPECT_EQ(message_of("x", unknown), "a fault (the result holds no details of this fault)");
+}
+
+TEST(ErrorMessage, AStaleResultWithAnotherTextReadsOnlyThatText) {
+  // The result of a long text named with a short one: its places lie past the short text, and
+  // the message quotes no byte beyond it (the sanitizer build sees any read past the copy).
+  const char* long_text = "2024-03-10T14:22:01 tomorrow xyzzy";
+  const ModernRun run = modern_parse(long_text, "UTC", kNow);
+  ASSERT_EQ(run.status, -1);
+  const std::string short_text = "now";
+  char* copy = new char[short_text.size() + 1];
+  short_text.copy(copy, short_text.size());
+  copy[short_text.size()] = '\0';
+  const std::string m = message_of(copy, run.result);
+  delete[] copy;
+  EXPECT_FALSE(m.empty());
+  EXPECT_EQ(m.find("xyzzy"), std::string::npos) << m;
+}
+
+}  // namespace

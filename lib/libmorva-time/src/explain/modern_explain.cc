@@ -15,6 +15,7 @@
 #include "explain/report_text.h"
 #include "explain/report_writer.h"
 #include "grammar/parse.h"
+#include "modern/fault_record.h"
 #include "modern/format.h"
 #include "modern/modern.h"
 #include "morva-time.h"
@@ -238,7 +239,7 @@ int modern_explain(char* buf, std::size_t size, const char* text, const morva_op
   }
   Parse p(text, CharClasses::ascii(), LocalTime(), nullptr);
   // The result holds a fault only when the parse failed.
-  if (status != 0) std::memcpy(&p.fault, result->detail, sizeof p.fault);
+  if (status != 0) read_fault_record(*result, &p.fault);
   trace.report(p, f, o, options, *result, status, buf, size);
   return status;
 }
@@ -261,8 +262,14 @@ extern "C" size_t morva_error_message(char* buf, size_t size, const char* text,
     w.add("no error");
   } else {
     Fault f;
-    std::memcpy(&f, result->detail, sizeof f);
-    write_fault(w, text, f, LocalTime());
+    if (read_fault_record(*result, &f)) {
+      write_fault(w, text, f, LocalTime());
+    } else {
+      // Bytes that no parse of this library wrote beside these fields: the kind alone, when it
+      // is one.
+      const char* kind = morva_error_text(result->error);
+      w.add("%s (the result holds no details of this fault)", *kind != '\0' ? kind : "a fault");
+    }
   }
   CutWriter out(buf, size);
   out.append(w.data(), w.size());

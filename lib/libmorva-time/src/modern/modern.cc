@@ -10,6 +10,7 @@
 
 #include "civil/bit_count.h"
 #include "grammar/parse.h"
+#include "modern/fault_record.h"
 #include "modern/modern_grammar.h"
 #include "modern/modern_resolve.h"
 #include "modern/modern_timestamp.h"
@@ -212,7 +213,7 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
       result->error_column = static_cast<int32_t>(p.fault.at.begin + 1);
       result->error_length = static_cast<int32_t>(p.fault.at.end - p.fault.at.begin);
     }
-    if (call.keep_detail) std::memcpy(result->detail, &p.fault, sizeof p.fault);
+    if (call.keep_detail) write_fault_record(p.fault, result);
     return -1;
   }
   result->seconds = at.seconds;
@@ -230,9 +231,7 @@ int modern_parse(const char* text, std::size_t length, const morva_options* opti
   if (text == nullptr || !modern_options(options, &o, &bad)) {
     std::memset(result, 0, offsetof(morva_result, detail));
     result->error = MORVA_ERROR_ARGUMENT;
-    Fault f;
-    f.kind = FaultKind::kNone;
-    std::memcpy(result->detail, &f, sizeof f);
+    write_fault_record(Fault(), result);
     return -1;
   }
   if (options_out != nullptr) *options_out = o;
