@@ -339,4 +339,38 @@ TEST(FindDates, NoDateWhereNoneIsMeant) {
   EXPECT_EQ(false_dates, 0);
 }
 
+// A date that the reading cannot read whole is never found in part, since the part would be
+// another instant: each span found either stays clear of the phrase or is the whole of it (as
+// it will be once the reading knows the phrase).
+TEST(FindDates, NoPartOfADateThatCannotBeReadWhole) {
+  struct Row {
+    const char* text;
+    const char* phrase;
+  };
+  const Row rows[] = {
+      {"Call me tomorrow morning.", "tomorrow morning"},
+      {"tomorrow night at 8, or Friday at 5pm", "tomorrow night at 8"},
+      {"Let's sync next Tuesday morning.", "next Tuesday morning"},
+      {"Remind me a week from tuesday", "a week from tuesday"},
+      {"Done 3 days before Friday", "3 days before Friday"},
+      {"Call at 8:00 AM (PST) today", "8:00 AM (PST) today"},
+      {"Meet at 10:30-11:30 tomorrow", "10:30-11:30 tomorrow"},
+      {"Backup ran 2026-03-10 14:22:01 +0100 CET", "2026-03-10 14:22:01 +0100 CET"},
+  };
+  const morva_options o =
+      pinned_options("America/New_York", seconds_of("America/New_York", kWednesday));
+  for (const Row& row : rows) {
+    const std::string text = row.text;
+    const std::size_t b = text.find(row.phrase);
+    ASSERT_NE(b, std::string::npos) << row.phrase;
+    const std::size_t e = b + std::strlen(row.phrase);
+    for (const Found& f : find_all(text, o)) {
+      const bool clear = f.end <= b || f.start >= e;
+      const bool whole = f.start == b && f.end == e;
+      EXPECT_TRUE(clear || whole) << "'" << text.substr(f.start, f.end - f.start)
+                                  << "' is part of '" << row.phrase << "'";
+    }
+  }
+}
+
 }  // namespace

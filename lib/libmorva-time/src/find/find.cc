@@ -41,6 +41,10 @@ class Finder {
       fill(i + kWindowTokens + 2);
       if (i >= count_) return false;
       const FindToken& t = at(i);
+      if (dropped_clause_) {
+        dropped_clause_ = !ends_clause(t);
+        continue;
+      }
       if (!may_begin_span(t) || glued_before(text_, t.begin) || !near_anchor(i)) continue;
       const bool next_here = i + 1 < count_ && at(i + 1).kind != FindKind::kBreak;
       if (!start_may_take(t, next_here ? &at(i + 1) : nullptr)) continue;
@@ -64,6 +68,12 @@ class Finder {
   }
 
   const FindToken& at(std::size_t i) const { return ring_[i % kRing]; }
+
+  static bool ends_clause(const FindToken& t) {
+    return t.kind == FindKind::kBreak ||
+           (t.kind == FindKind::kPunct && (t.value == ',' || t.value == '.' || t.value == ';' ||
+                                           t.value == '!' || t.value == '?'));
+  }
 
   void fill(std::size_t upto) {
     while (count_ < upto && lexer_.next(&ring_[count_ % kRing])) ++count_;
@@ -118,6 +128,9 @@ class Finder {
             return true;
           case Verdict::kDrop:
             return false;
+          case Verdict::kDropClause:
+            dropped_clause_ = true;
+            return false;
           case Verdict::kShorter:
             break;
         }
@@ -151,6 +164,7 @@ class Finder {
   FindToken ring_[kRing];
   std::size_t count_ = 0;
   std::size_t found_end_ = 0;
+  bool dropped_clause_ = false;  // a start's date went on past what could be read
 };
 
 }  // namespace

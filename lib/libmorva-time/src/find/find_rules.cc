@@ -36,6 +36,9 @@ constexpr const char* kWeekdayNamePrefixes[] = {
 };
 constexpr const char* kRateWords[] = {"once", "twice", "thrice", "times", "per", "every"};
 
+// Parts of the day that the reading does not know, which go on with a day before them.
+constexpr const char* kPartsOfDay[] = {"morning", "afternoon", "evening", "night"};
+
 // Month names that are also common words: "may", "march", "mar".
 constexpr const char* kWordlikeMonths[] = {"may", "march", "mar"};
 
@@ -112,7 +115,10 @@ class Judge {
     if (Verdict v = zone_words(); v != Verdict::kTake) return v;
     if (Verdict v = continuation(); v != Verdict::kTake) return v;
     if (!glued_before_ok()) return Verdict::kDrop;  // not reached: no such start is tried
+    if (ends_a_count()) return Verdict::kDrop;
     if (filler_parted()) return Verdict::kDrop;
+    // "10:30-11:30 tomorrow", "10am-11am": a range, of which no part is the date.
+    if (clock_range() || range_follows()) return Verdict::kDropClause;
     if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
     if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
     const bool ok = epoch_ok() && time_ok() && relative_ok() && weekday_ok() && month_ok() &&
@@ -220,16 +226,46 @@ class Judge {
   Verdict continuation() const {
     const FindToken* nx = s_.next;
     if (nx == nullptr || nx->kind == FindKind::kBreak) return Verdict::kTake;
-    if (nx->cls == FindClass::kMeridian) return Verdict::kDrop;
+    if (nx->cls == FindClass::kMeridian) return Verdict::kDropClause;
     if (nx->cls == FindClass::kZone && nx->size() >= 2 && zone_word(text(), *nx) != 0 &&
         (nx->all_capitals || zone_word(text(), *nx) > 0))
-      return Verdict::kDrop;
-    if (nx->kind == FindKind::kNumber && number(n_ - 1)) return Verdict::kDrop;
+      return Verdict::kDropClause;
+    if (nx->kind == FindKind::kNumber && number(n_ - 1)) return Verdict::kDropClause;
+    // "tomorrow morning", "Friday evening at 7": a part of the day that the reading does not
+    // know; the day alone, or a clock time after it, would be another instant.
+    if (word_in(text(), nx->begin, nx->end, kPartsOfDay)) return Verdict::kDropClause;
     const char c = text()[nx->begin];
     if ((c == '+' || c == '-') && nx->blank_before && nx->end < s_.length &&
         find_is_digit(text()[nx->end]))
-      return Verdict::kDrop;
+      return Verdict::kDropClause;
+    // "8:00 AM (PST)": a zone in a comment, which the reading passes over.
+    if (c == '(' && zone_follows(nx->end)) return Verdict::kDropClause;
     return Verdict::kTake;
+  }
+
+  // Whether a zone abbreviation (of two letters or more) stands at offset `at`, past blanks.
+  bool zone_follows(std::size_t at) const {
+    while (at < s_.length && find_is_blank(text()[at])) ++at;
+    std::size_t e = at;
+    while (e < s_.length && find_is_letter(text()[e])) ++e;
+    int32_t value = 0;
+    return e - at >= 2 && classify_find_word(text() + at, e - at, &value) == FindClass::kZone;
+  }
+
+  // "a week from tuesday", "3 days before Friday": the span is the end of a count that the
+  // reading could not join to it.
+  bool ends_a_count() const {
+    std::size_t b = 0;
+    std::size_t e = 0;
+    if (!word_before(text(), begin(), &b, &e)) return false;
+    if (!same_word(text(), b, e, "from") && !same_word(text(), b, e, "after") &&
+        !same_word(text(), b, e, "before"))
+      return false;
+    std::size_t ub = 0;
+    std::size_t ue = 0;
+    int32_t value = 0;
+    return word_before(text(), b, &ub, &ue) &&
+           classify_find_word(text() + ub, ue - ub, &value) == FindClass::kUnit;
   }
 
   bool glued_before_ok() const { return !glued_before(text(), begin()); }
@@ -285,24 +321,33 @@ class Judge {
     return true;
   }
 
+  // "10:30-11:30" read as 10:30 at UTC-11:30: a range of two clock times, not an offset,
+  // when the second is the later.
+  bool clock_range() const {
+    for (std::size_t i = 0; i + 4 < n_; ++i) {
+      if (!(number(i) && punct(i + 1, ':') && number(i + 2))) continue;
+      if (i > 0 && punct(i - 1, ':')) continue;  // minutes and seconds, not an hour
+      std::size_t j = i + 3;
+      if (punct(j, ':') && number(j + 1)) j += 2;
+      if (!(punct(j, '-') && attached(j) && number(j + 1) && attached(j + 1) && punct(j + 2, ':') &&
+            number(j + 3)))
+        continue;
+      const int first = value(i) * 60 + value(i + 2);
+      const int second = value(j + 1) * 60 + value(j + 3);
+      if (second > first) return true;
+    }
+    return false;
+  }
+
+  // "10am-11am", "9:00-17:00": a dash and a digit right after a span that ends in a clock time.
+  bool range_follows() const {
+    const std::size_t e = end();
+    if (e + 1 >= s_.length || text()[e] != '-' || !find_is_digit(text()[e + 1])) return false;
+    return cls(n_ - 1, FindClass::kMeridian) || (n_ >= 2 && number(n_ - 1) && punct(n_ - 2, ':'));
+  }
+
   bool time_ok() const {
     if (!gave(MORVA_GAVE_TIME)) return true;
-    // "10:30-11:30" read as 10:30 at UTC-11:30: a range of two clock times, not an offset,
-    // when the second is the later.
-    {
-      for (std::size_t i = 0; i + 4 < n_; ++i) {
-        if (!(number(i) && punct(i + 1, ':') && number(i + 2))) continue;
-        if (i > 0 && punct(i - 1, ':')) continue;  // minutes and seconds, not an hour
-        std::size_t j = i + 3;
-        if (punct(j, ':') && number(j + 1)) j += 2;
-        if (!(punct(j, '-') && attached(j) && number(j + 1) && attached(j + 1) &&
-              punct(j + 2, ':') && number(j + 3)))
-          continue;
-        const int first = value(i) * 60 + value(i + 2);
-        const int second = value(j + 1) * 60 + value(j + 3);
-        if (second > first) return false;
-      }
-    }
     // "at 10": a bare hour only where the sentence pauses after it ("see you at 10."), not
     // before a word ("at 10 sites"), unless a date or a weekday goes with it ("March 3rd at 9
     // works").
