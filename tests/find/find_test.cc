@@ -373,4 +373,38 @@ TEST(FindDates, NoPartOfADateThatCannotBeReadWhole) {
   }
 }
 
+// The arguments a search cannot read are refused as such, and a search with nothing left to
+// read finds nothing without a fault.
+TEST(FindDates, Arguments) {
+  const morva_options o = pinned_options("UTC", 1772638200);
+  const char text[] = "tomorrow";
+  std::size_t start = 0;
+  std::size_t end = 0;
+  morva_result r;
+  EXPECT_EQ(morva_find(nullptr, 0, 0, &o, &start, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_OK);
+  EXPECT_EQ(morva_find(text, 8, 8, &o, &start, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_OK);
+  EXPECT_EQ(morva_find(nullptr, 1, 0, &o, &start, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+  EXPECT_EQ(morva_find(text, 8, 9, &o, &start, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+  EXPECT_EQ(morva_find(text, 8, 0, &o, nullptr, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+  EXPECT_EQ(morva_find(text, 8, 0, &o, &start, nullptr, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+  EXPECT_EQ(morva_find(text, 8, 0, &o, &start, &end, nullptr), -1);
+  morva_options unread = o;
+  unread.size = 0;
+  EXPECT_EQ(morva_find(text, 8, 0, &unread, &start, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_ERROR_ARGUMENT);
+  // A start inside a word moves past it: "tomorrow" read from its second byte holds no date.
+  EXPECT_EQ(morva_find(text, 8, 1, &o, &start, &end, &r), -1);
+  EXPECT_EQ(r.error, MORVA_OK);
+  ASSERT_EQ(morva_find(text, 8, 0, &o, &start, &end, &r), 0);
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 8u);
+  EXPECT_EQ(r.seconds, utc(2026, 3, 5));
+}
+
 }  // namespace

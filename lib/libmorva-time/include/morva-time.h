@@ -411,10 +411,11 @@ MORVA_TIME_API int morva_parse_explain(char* buf, size_t size, const char* text,
  * morva_find: the first date expression in running text (a mail, a chat line, a ticket, a log
  * line) that begins at or after byte offset `from` of the `length` bytes at `text`, which need
  * not end in NUL. Returns 0 with the expression's bytes [*start, *end) and, in `result`,
- * exactly what morva_parse gives for those bytes alone; -1 when the rest of the text holds no
- * date (result->error is then MORVA_OK), or for arguments it cannot read (a null text with a
- * non-zero length, `from` past `length`, a null start, end or result, options that
- * morva_parse refuses: MORVA_ERROR_ARGUMENT). To visit every date, call it again from *end:
+ * exactly what morva_parse_n gives for those bytes alone (morva_result_zone names its zone);
+ * -1 when the rest of the text holds no date (result->error is then MORVA_OK), or for
+ * arguments it cannot read (a null text with a non-zero length, `from` past `length`, a null
+ * start, end or result, options that morva_parse refuses: MORVA_ERROR_ARGUMENT). To visit
+ * every date, call it again from *end:
  *
  *   size_t at = 0, b, e;
  *   morva_result r;
@@ -429,9 +430,11 @@ MORVA_TIME_API int morva_parse_explain(char* buf, size_t size, const char* text,
  * where the words around them make them one, numbers only in the shape of a date or a clock
  * time: the finder leaves "May I", "march on", "the sun", "3/4 of", "16:9", "1.2.3",
  * "10.0.0.1", "$10.50", "404" and "it took 3 days" alone; morva-date(1), FINDING DATES, lists
- * its rules. No span crosses a line end, a control byte or a byte outside ASCII. The clock is
- * read once per call when options->has_now is 0. The search takes time linear in the text
- * and allocates nothing. Since version 1.2.
+ * its rules. Where a date goes on past what the reading can take ("tomorrow morning", a range
+ * "10am-11am"), no part of it is found, rather than a part with another instant. No span
+ * crosses a line end, a control byte or a byte outside ASCII. The clock is read once per call
+ * when options->has_now is 0; the zone, when options name none, is looked up once per call.
+ * The search takes time linear in the text and allocates nothing. Since version 1.2.
  */
 MORVA_TIME_API int morva_find(const char* text, size_t length, size_t from,
                               const morva_options* options, size_t* start, size_t* end,
