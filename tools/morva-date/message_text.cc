@@ -51,7 +51,12 @@ void append_hex(unsigned char byte, std::string* out) {
 
 std::string quoted(std::string_view text, std::size_t column, std::size_t length) {
   if (length < text.size()) length = text.size();
-  if (length <= kQuotedWhole) return "'" + std::string(text) + "'";
+  std::string out = "'";
+  if (length <= kQuotedWhole) {
+    out.append(text);
+    out += '\'';
+    return out;
+  }
   // A part that starts a quarter of its length before the column, within the text held, and
   // is cut at the starts of UTF-8 sequences.
   std::size_t begin = column > kQuotedWhole / 4 ? column - 1 - kQuotedWhole / 4 : 0;
@@ -60,7 +65,6 @@ std::string quoted(std::string_view text, std::size_t column, std::size_t length
   std::size_t end = begin + kQuotedWhole < text.size() ? begin + kQuotedWhole : text.size();
   while (begin > 0 && continuation(static_cast<unsigned char>(text[begin]))) --begin;
   while (end < text.size() && continuation(static_cast<unsigned char>(text[end]))) --end;
-  std::string out = "'";
   if (begin > 0) out += "...";
   out.append(text.substr(begin, end - begin));
   if (end < length) out += "...";
