@@ -70,7 +70,7 @@ bool broken_down_time(int64_t t, int64_t offset, std::tm* out) {
   out->tm_mday = date.day;
   out->tm_yday = date.yday;
   out->tm_wday = weekday_of_days(days);
-  const auto seconds = static_cast<uint32_t>(rem);          // 0..86399
+  const auto seconds = static_cast<uint32_t>(rem);  // 0..86399
   out->tm_hour = static_cast<int>(seconds / 3600);
   out->tm_min = static_cast<int>(seconds / 60 % 60);
   out->tm_sec = static_cast<int>(seconds % 60);
