@@ -108,6 +108,22 @@ class Finder {
     return e + 1;
   }
 
+  // The last token of the longest window from i, shorter than one ending at `failing`, whose
+  // parse does not fail with two items of a kind (i when there is none).
+  std::size_t last_without_repeat(std::size_t i, std::size_t failing, morva_result* result) const {
+    std::size_t lo = i;
+    std::size_t hi = failing;
+    while (lo + 1 < hi) {
+      const std::size_t mid = lo + (hi - lo) / 2;
+      if (!parse(at(i).begin, at(mid).end, result) && result->error == MORVA_ERROR_REPEATED_ITEM) {
+        hi = mid;
+      } else {
+        lo = mid;
+      }
+    }
+    return lo;
+  }
+
   bool try_start(std::size_t i, morva_result* result) {
     const std::size_t b = at(i).begin;
     std::size_t last = i;
@@ -140,6 +156,13 @@ class Finder {
       }
       // A window that fails at a token fails so at every length that still holds the token and
       // the one after it: the next to try ends at that token, then before it.
+      // A fault of two items of a kind ("May 5 May 6") names the first, where no cut helps; a
+      // window that holds both fails so at every greater length, so the longest that holds
+      // only the first is found by halving.
+      if (result->error == MORVA_ERROR_REPEATED_ITEM) {
+        e = last_without_repeat(i, e, result);
+        continue;
+      }
       std::size_t t = e + 1;
       if (result->error_column > 0)
         t = token_at(i, e, b + static_cast<std::size_t>(result->error_column) - 1);

@@ -121,9 +121,12 @@ class Judge {
     if (clock_range() || range_follows()) return Verdict::kDropClause;
     if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
     if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
-    const bool ok = epoch_ok() && time_ok() && relative_ok() && weekday_ok() && month_ok() &&
-                    slash_ok() && ordinal_day_ok();
-    return ok ? Verdict::kTake : Verdict::kShorter;
+    // A shorter span from the same start reads a part of these items, and breaks the same rule:
+    // no count gains its "ago", no weekday its "next", by losing words at its end.
+    if (!relative_ok() || !weekday_ok() || !month_ok() || !slash_ok() || !ordinal_day_ok())
+      return Verdict::kDrop;
+    // "tomorrow at 10 people" is still "tomorrow" without its bare hour.
+    return epoch_ok() && time_ok() ? Verdict::kTake : Verdict::kShorter;
   }
 
  private:
@@ -230,7 +233,11 @@ class Judge {
     if (nx->cls == FindClass::kZone && nx->size() >= 2 && zone_word(text(), *nx) != 0 &&
         (nx->all_capitals || zone_word(text(), *nx) > 0))
       return Verdict::kDropClause;
-    if (nx->kind == FindKind::kNumber && number(n_ - 1)) return Verdict::kDropClause;
+    // A number after a number ("14:22:01 2026"), unless it begins a clock time of its own
+    // ("10:30 11:30").
+    if (nx->kind == FindKind::kNumber && number(n_ - 1) &&
+        !(nx->end + 1 < s_.length && text()[nx->end] == ':' && find_is_digit(text()[nx->end + 1])))
+      return Verdict::kDropClause;
     // "tomorrow morning", "Friday evening at 7": a part of the day that the reading does not
     // know; the day alone, or a clock time after it, would be another instant.
     if (word_in(text(), nx->begin, nx->end, kPartsOfDay)) return Verdict::kDropClause;
