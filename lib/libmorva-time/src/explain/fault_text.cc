@@ -193,6 +193,14 @@ Fault within_text(const Fault& given, const char* text) {
   return f;
 }
 
+// An offset in seconds east as +hh:mm, or +hh:mm:ss when it has seconds.
+void add_seconds_offset(LineWriter& w, int64_t east) {
+  const int64_t a = east < 0 ? -east : east;
+  w.add("%c%02lld:%02lld", east < 0 ? '-' : '+', static_cast<long long>(a / 3600),
+        static_cast<long long>(a / 60 % 60));
+  if (a % 60 != 0) w.add(":%02lld", static_cast<long long>(a % 60));
+}
+
 }  // namespace
 
 void write_fault(LineWriter& w, const char* text, const Fault& given, const LocalTime& local) {
@@ -372,6 +380,49 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add((f.warnings & 1) != 0   ? "the abbreviation names several zones"
             : (f.warnings & 2) != 0 ? "month and day could be either, as in 10/11/12"
                                     : "the weekday does not match the date");
+      return;
+    case FaultKind::kZoneDisagrees:
+      w.add("the offset ");
+      quote(w, text, f.other);
+      w.add(" (column %zu) and ", column(f.other));
+      quote(w, text, f.at);
+      w.add(" (column %zu) name different zones", column(f.at));
+      if (f.count != 0) {
+        w.add(": ");
+        quote(w, text, f.at);
+        w.add(" is ");
+        add_seconds_offset(w, f.before);
+        w.add(" there, not ");
+        add_seconds_offset(w, f.instant);
+      }
+      return;
+    case FaultKind::kAbbreviationNotInUse:
+      quote(w, text, f.at);
+      w.add(" at column %zu", column(f.at));
+      if (f.have_other) {
+        w.add(" is a local mean time, whose offset had seconds that ");
+        quote(w, text, f.other);
+        w.add(" does not give: read it in the zone that used it");
+      } else {
+        w.add(" has no standard meaning, and the zone in use did not use it at that date");
+      }
+      return;
+    case FaultKind::kOffsetInDoubt:
+      w.add("the offset ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is in doubt: whole minutes off the quarter hour are how JavaScript, "
+            "Go and strftime cut a local mean time's offset, whose seconds they drop, and the "
+            "zone in use had no such offset then",
+            column(f.at));
+      return;
+    case FaultKind::kAnnotation:
+      w.add("the annotation ");
+      quote(w, text, f.at);
+      w.add(" at column %zu ", column(f.at));
+      w.add(f.count == 1   ? "is critical ('!') and its key is unknown"
+            : f.count == 2 ? "names a calendar other than iso8601, the only one read"
+            : f.count == 3 ? "repeats a zone: only one zone may follow the time"
+                           : "is not a key=value annotation or a zone");
       return;
     case FaultKind::kBareNumber:
       w.add("the number ");

@@ -108,6 +108,11 @@ enum class FaultKind : uint8_t {
   kBareNumber,      // a number that is neither a date, a clock time nor a count
   kYearDay,         // an ordinal date past the year's last day: 2023-366
   kWeekDate,        // a week date past the year's last week, or a weekday outside 1..7
+  // The zones of machine-written timestamps:
+  kZoneDisagrees,  // an offset and the abbreviation or zone written with it name other offsets
+  kAbbreviationNotInUse,  // an abbreviation with no standard meaning, not in use at the date
+  kOffsetInDoubt,  // minutes that may be a local mean time's offset cut, and no zone says
+  kAnnotation,            // an RFC 9557 annotation that must be acted on and cannot be
 };
 
 // The fields of a calendar conversion, as the conversion saw them: the year folded to a full

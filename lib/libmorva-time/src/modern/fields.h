@@ -53,6 +53,18 @@ enum class DateForm : uint8_t {
 // "the 1st of next month": kDay, with the day in ModernFields::day.
 enum class DayOfMonth : uint8_t { kNone, kFirst, kLast, kWeekday, kDay };
 
+// A zone abbreviation of the text ("EST", "IST", "CET"), which the resolution reads at the date
+// the text names: the offset it had in the zone in use then, if that zone had it then, else its
+// standard meaning. After an offset ("+0100 CET", as Go writes), it must agree with the offset.
+struct AbbreviationGiven {
+  Span at;
+  int32_t standard = 0;  // its standard meaning, seconds east, when have_standard
+  bool have_standard = false;
+  bool standard_only = false;  // UT, UTC, GMT; a US name of RFC 5322 in a mail date
+  bool after_offset = false;   // it follows an offset, which it names
+  bool numeric = false;        // "-03", as the zone database names zones without a word
+};
+
 // Readings that a strict parse refuses.
 enum ModernWarning : uint32_t {
   kWarnAmbiguousZone = 1u << 0,    // an abbreviation that names several offsets
@@ -86,6 +98,23 @@ struct ModernFields {
   ZoneGiven zone_kind = ZoneGiven::kNone;
   int32_t zone_offset = 0;  // kOffset: seconds east of UTC
   const Zone* zone = nullptr;
+  // kOffset: written as writers that cut an offset with seconds to its minutes write it
+  // (JavaScript's "GMT-0456", strftime's %z after a month's name), so that whole minutes off
+  // the quarter hour may be a local mean time's offset without its seconds.
+  bool offset_may_be_cut = false;
+  // The date was written with a month's name ("10 Mar 2024", "Mar 10", "10/Mar/2024").
+  bool month_name_date = false;
+  // kOffset: an abbreviation that names the offset, or that the offset must agree with.
+  bool have_abbreviation = false;
+  AbbreviationGiven abbreviation;
+  // kNamed: an offset written before the zone's name ("+01:00[Europe/Paris]"), which must be
+  // the zone's at that instant; utc_known: "Z[Europe/Paris]", a UTC time shown in that zone.
+  bool have_written_offset = false;
+  bool utc_known = false;
+  int32_t written_offset = 0;
+  Span written_offset_span;
+  // The date was written as a mail date writes it: a day, a month's name and a year.
+  bool mail_date = false;
   // The weekday.
   bool have_weekday = false;
   int32_t weekday = 0;

@@ -41,7 +41,11 @@ int error_of(FaultKind k) {
     case FaultKind::kClock:
     case FaultKind::kYearDay:
     case FaultKind::kWeekDate:
+    case FaultKind::kZoneDisagrees:
       return MORVA_ERROR_INVALID_DATE;
+    case FaultKind::kAbbreviationNotInUse:
+    case FaultKind::kOffsetInDoubt:
+      return MORVA_ERROR_UNKNOWN_ZONE;
     case FaultKind::kYearRange:
     case FaultKind::kYear:
     case FaultKind::kInstant:
@@ -183,8 +187,10 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
               parse_modern(p, o, &f) == 0);
   ok = ok && resolve_modern(p, o, f, &at);
   if (ok && at.warnings != 0) {
-    // The resolution's warnings name the weekday that disagrees with the date.
-    if (f.warnings == 0) f.warning_at = f.weekday_span;
+    // The resolution's warnings name the abbreviation that several zones use, or the weekday
+    // that disagrees with the date.
+    if (f.warnings == 0)
+      f.warning_at = (at.warnings & kWarnAmbiguousZone) != 0 ? f.abbreviation.at : f.weekday_span;
     f.warnings |= at.warnings;
   }
   if (ok && o.strict && f.warnings != 0) {

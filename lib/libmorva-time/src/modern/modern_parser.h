@@ -173,7 +173,40 @@ class ModernParser : GrammarBase<ModernWords> {
 
   const ModernZone* modern_zone(Span s);
 
-  bool is_ambiguous(Span s);
+  // ---- Machine-written timestamps (syntax_stamps.cc) -------------------------------------
+
+  // UT, UTC or GMT: always UTC, never the zone in use's meaning of the word.
+  bool is_utc_name(Span s) const;
+
+  // The zone names of RFC 5322 for North America (EST .. PDT), which a mail date gives their
+  // standard meaning.
+  bool is_mail_zone(Span s) const;
+
+  // Whether the item read last ended with an offset and no abbreviation has named it yet.
+  bool offset_before() const;
+
+  // "+0100 CET", "-0500 EST" (Go's Time.String): the abbreviation checks the offset.
+  bool abbreviation_after_offset(Span s, int32_t standard, bool have_standard);
+
+  // "-0300 -03": a numeric abbreviation after the offset it repeats.
+  bool numeric_abbreviation();
+
+  // Whether a unit word follows the look-ahead ("+1 day").
+  bool unit_follows();
+
+  // Two to six letters: the shape of a zone abbreviation.
+  bool abbreviation_shape(Span s) const;
+
+  // "m=+0.000012345" after Go's zone: a reading of the process's monotonic clock, which
+  // says nothing of the instant and is passed over, at the end of the text only.
+  bool monotonic_follows(Span s) const;
+  bool monotonic_suffix(Span s);
+
+  // "GMT+0100", "UTC-05:00": UTC and an offset from it, which is the zone.
+  bool offset_from_utc(Span utc);
+
+  // "Fri Dec 25 00:52:50 2026 +0000" (git's default date): the offset after ctime's year.
+  bool offset_after_year();
 
   // ---- Weekdays --------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 
 #include "civil/civil.h"
 #include "modern/modern_resolve.h"
+#include "modern/zone_agreement.h"
 #include "morva-time.h"
 #include "zone/zone.h"
 
@@ -340,7 +341,14 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
                     fields_of(target.year, target.month, target.day, 0, 0, 0));
 
     const int64_t wall = days * kSecondsPerDay + time_of_day;
-    const LocalResolution r = view.resolve(wall);
+    LocalResolution r{};
+    if (stamp_zone(f)) {
+      bool ambiguous = false;
+      if (!stamp_zone_at_wall(p, o, f, wall, &r, &ambiguous)) return false;
+      if (ambiguous) out->warnings |= kWarnAmbiguousZone;
+    } else {
+      r = view.resolve(wall);
+    }
     const Blame where = f.have_time ? Blame{f.time_span, ItemKind::kClock} : date_blame(f);
     if (r.count == 1) {
       instant = r.instant[0];
@@ -362,6 +370,9 @@ bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, Mod
       // Compatible and later move forward by the length of the gap, earlier back by it.
       instant = wall - (o.dst == MORVA_DST_EARLIER ? r.gap_offset_after : r.gap_offset_before);
     }
+    // An abbreviation's offset is the one its date gave it.
+    if (stamp_zone(f) && f.zone_kind == ZoneGiven::kOffset)
+      view.fixed_offset = static_cast<int32_t>(wall - instant);
   }
 
   // The exact shifts, in seconds and nanoseconds. The shifts lie within the grammar's limit on

@@ -142,6 +142,10 @@ bool ModernParser::offset() {
   if (d == 4) {
     seconds = (a / 100) * 3600 + (a % 100) * 60;
     if (a % 100 > 59) return bad_offset(s);
+  } else if (d == 6) {
+    // "-001009": an offset with seconds, as the tool's %z writes a local mean time's.
+    seconds = (a / 10000) * 3600 + (a / 100 % 100) * 60 + a % 100;
+    if (a / 100 % 100 > 59 || a % 100 > 59) return bad_offset(s);
   } else if (d <= 2) {
     seconds = int64_t{a} * 3600;
     if (la_.peek() == ':' && la_.attached()) {
@@ -167,6 +171,7 @@ bool ModernParser::offset() {
   if (!begin_zone()) return false;
   f_.zone_kind = ZoneGiven::kOffset;
   f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
+  f_.offset_may_be_cut = d == 4 && f_.month_name_date;
   f_.zone_span = {s.begin, la_.last_end_offset()};
   return true;
 }

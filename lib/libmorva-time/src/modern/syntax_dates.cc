@@ -267,6 +267,10 @@ bool ModernParser::day_first_date(int32_t day) {
   if (!begin_date()) return false;
   set_month_day(m, day);
   year_after_month();
+  // "10 Mar 2024": a date as mail dates write it, whose North American zone names have their
+  // standard meaning.
+  f_.mail_date = f_.year_given;
+  f_.month_name_date = true;
   return date_done();
 }
 
@@ -295,6 +299,7 @@ void ModernParser::year_after_month() {
 
 bool ModernParser::month_first_date() {
   const int32_t m = la_.take();
+  f_.month_name_date = true;
   if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kThe) la_.take();
   if (la_.peek() != TOK_NUMBER) return refuse(kDayAfterMonth);
   const Span ds = la_.span();

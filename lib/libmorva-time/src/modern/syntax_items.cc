@@ -55,6 +55,7 @@ bool ModernParser::item() {
       fail(p_, f);
       return false;
     }
+    if (monotonic_follows(s)) return monotonic_suffix(s);
     // A letter alone is a military zone (RFC 5322 calls them unreliable), unless it is "a"
     // before a unit ("a day ago").
     if (s.end - s.begin == 1 && p_.text[s.begin] != 'z' && p_.text[s.begin] != 'Z' &&
@@ -74,6 +75,13 @@ bool ModernParser::item() {
     case TOK_NUMBER:
       return number_item();
     case TOK_SIGNED_NUMBER:
+      if (tight(la_.span()) && !unit_follows()) {
+        // "-0300 -03": Go's numeric abbreviation; "2026 +0000": git's offset after ctime.
+        if (offset_before()) return numeric_abbreviation();
+        if (f_.have_time && f_.zone_kind == ZoneGiven::kNone && have_last_ &&
+            last_kind_ == ItemKind::kYear)
+          return offset_after_year();
+      }
       return signed_item();
     case TOK_MONTH_NAME:
       return month_first_date();
@@ -95,6 +103,9 @@ bool ModernParser::item() {
       // Asia/Makassar) that the compatible table lacks.
       if (modern_zone(la_.span()) != nullptr || abbreviation_in_use(la_.span(), nullptr))
         return zone_item();
+      // After an offset, a word of letters alone is the zone's abbreviation, which the offset
+      // explains ("+0800 WITA").
+      if (offset_before() && abbreviation_shape(la_.span())) return zone_item();
       return refuse(kUnknown);
     case TOK_MODERN_WORD:
       return word_item(kModernWords[v].kind, kModernWords[v].value);

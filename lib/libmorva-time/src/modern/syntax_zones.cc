@@ -51,27 +51,38 @@ bool ModernParser::zone_item() {
     kind_ = ItemKind::kZone;
     return true;
   }
+  // "GMT+0100", "UTC-05:00": JavaScript's and others' offset from UTC.
+  if (is_utc_name(s) && la_.peek() == TOK_SIGNED_NUMBER && la_.attached() && tight(la_.span()))
+    return offset_from_utc(s);
   bool dst = t == TOK_DST_ZONE;
   const bool dst_word = t == TOK_ZONE && la_.accept(TOK_DST);
-  if (!begin_zone()) return false;
-  f_.zone_kind = ZoneGiven::kOffset;
   // Today's meaning of the abbreviation, else the compatible table's: its standard offset
   // in minutes west, a daylight name an hour ahead of it.
   // (A word outside that table carries no value: one of the others names it.)
-  int32_t offset = t == TOK_WORD ? 0 : -v * 60 + (dst ? 3600 : 0);
-  if (const ModernZone* known = modern_zone(s)) offset = known->offset;
-  if (dst_word) offset += 3600;
-  // Read first against the zone in use: IST in Asia/Kolkata is +05:30, in Europe/Dublin
-  // +01:00.
-  int32_t in_zone = 0;
-  if (abbreviation_in_use(s, &in_zone)) {
-    offset = in_zone;
-  } else if (is_ambiguous(s)) {
-    warn(kWarnAmbiguousZone);
+  bool have_standard = t != TOK_WORD;
+  int32_t standard = t == TOK_WORD ? 0 : -v * 60 + (dst ? 3600 : 0);
+  if (const ModernZone* known = modern_zone(s)) {
+    standard = known->offset;
+    have_standard = true;
   }
-  f_.zone_offset = offset;
+  if (!dst_word && offset_before()) return abbreviation_after_offset(s, standard, have_standard);
+  if (!begin_zone()) return false;
+  f_.zone_kind = ZoneGiven::kOffset;
   f_.zone_span = {s.begin, la_.last_end_offset()};
   kind_ = ItemKind::kZone;
+  if (dst_word) {
+    f_.zone_offset = standard + 3600;
+    return true;
+  }
+  // The resolution reads the abbreviation at the date the text names; the offset it had in the
+  // zone in use now stands until then (for a text whose day is the reader's).
+  int32_t in_zone = 0;
+  f_.zone_offset = abbreviation_in_use(s, &in_zone) ? in_zone : standard;
+  f_.have_abbreviation = true;
+  f_.abbreviation.at = s;
+  f_.abbreviation.standard = standard;
+  f_.abbreviation.have_standard = have_standard;
+  f_.abbreviation.standard_only = is_utc_name(s) || (f_.mail_date && is_mail_zone(s));
   return true;
 }
 
@@ -95,21 +106,6 @@ const ModernZone* ModernParser::modern_zone(Span s) {
     if (same) return &z;
   }
   return nullptr;
-}
-
-bool ModernParser::is_ambiguous(Span s) {
-  const std::size_t n = s.end - s.begin;
-  for (const char* a : kAmbiguousAbbreviations) {
-    if (std::strlen(a) != n) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < n && same; ++i) {
-      char c = p_.text[s.begin + i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      same = c == a[i];
-    }
-    if (same) return true;
-  }
-  return false;
 }
 
 bool ModernParser::weekday(int32_t w, WeekdayMode mode, int32_t ordinal) {

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: MIT
+// The modern grammar's rules for timestamps that programs and servers write: the zone after an
+// offset (Go's "+0100 CET"), UTC with an offset (JavaScript's "GMT+0100"), the offset after
+// ctime's year (git's default date), and the names of UTC and of RFC 5322's zones.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "modern/modern_grammar.h"
+#include "modern/modern_parser.h"
+#include "text/modern_vocabulary.h"
+
+namespace morva::detail {
+
+namespace {
+
+inline constexpr Expectation kUtcOffsetDigits{
+    kExpectSignedNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "an offset from UTC is written with its minutes, as in GMT+0100 or UTC-05:00 (a TZ value "
+    "reads GMT+5 as five hours west)",
+    false,
+    nullptr};
+
+bool same_word(const char* text, Span s, const char* name) {
+  const std::size_t n = s.end - s.begin;
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = text[s.begin + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (name[i] == '\0' || c != name[i]) return false;
+  }
+  return name[n] == '\0';
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+}  // namespace
+
+bool ModernParser::is_utc_name(Span s) const {
+  return same_word(p_.text, s, "ut") || same_word(p_.text, s, "utc") ||
+         same_word(p_.text, s, "gmt");
+}
+
+bool ModernParser::is_mail_zone(Span s) const {
+  for (const char* name : {"est", "edt", "cst", "cdt", "mst", "mdt", "pst", "pdt"})
+    if (same_word(p_.text, s, name)) return true;
+  return false;
+}
+
+bool ModernParser::unit_follows() {
+  if (la_.peek2() != TOK_MODERN_WORD) return false;
+  const ModernWord& w = kModernWords[la_.value2()];
+  return w.kind == WordKind::kUnit && ((w.value & kAttachedOnly) == 0 || la_.next_attached());
+}
+
+bool ModernParser::abbreviation_shape(Span s) const {
+  if (s.end - s.begin < 2 || s.end - s.begin > 6) return false;
+  // Written as the zone database writes them: a capital first, and another ("ChST").
+  int capitals = 0;
+  for (std::size_t i = s.begin; i < s.end; ++i) {
+    const char c = p_.text[i];
+    if (c >= 'A' && c <= 'Z') {
+      ++capitals;
+    } else if (c < 'a' || c > 'z' || i == s.begin) {
+      return false;
+    }
+  }
+  return capitals >= 2;
+}
+
+bool ModernParser::offset_before() const {
+  // A numeric offset: "Z" names no zone that a word could check.
+  return f_.zone_kind == ZoneGiven::kOffset && !f_.have_abbreviation && have_last_ &&
+         f_.zone_span.valid() && last_item_span_.end == f_.zone_span.end &&
+         (p_.text[f_.zone_span.begin] == '+' || p_.text[f_.zone_span.begin] == '-');
+}
+
+bool ModernParser::abbreviation_after_offset(Span s, int32_t standard, bool have_standard) {
+  f_.have_abbreviation = true;
+  f_.abbreviation.at = s;
+  f_.abbreviation.standard = standard;
+  f_.abbreviation.have_standard = have_standard;
+  f_.abbreviation.standard_only = is_utc_name(s);
+  f_.abbreviation.after_offset = true;
+  kind_ = ItemKind::kZone;
+  return true;
+}
+
+bool ModernParser::numeric_abbreviation() {
+  const Span s = la_.span();
+  const std::size_t d = signed_digits(s);
+  const int32_t v = la_.take();
+  const int32_t a = v < 0 ? -v : v;
+  const int32_t seconds = d == 2 ? a * 3600 : (a / 100) * 3600 + (a % 100) * 60;
+  const int32_t named = p_.text[s.begin] == '-' ? -seconds : seconds;
+  kind_ = ItemKind::kZone;
+  if ((d != 2 && d != 4) || named != f_.zone_offset) {
+    Fault f;
+    f.kind = FaultKind::kZoneDisagrees;
+    f.at = s;
+    f.other = f_.zone_span;
+    f.have_other = true;
+    f.item_kind = ItemKind::kZone;
+    f.instant = f_.zone_offset;
+    f.before = named;
+    f.count = d == 2 || d == 4 ? 1 : 0;
+    fail(p_, f);
+    return false;
+  }
+  f_.have_abbreviation = true;
+  f_.abbreviation.at = s;
+  f_.abbreviation.standard = named;
+  f_.abbreviation.have_standard = true;
+  f_.abbreviation.standard_only = true;
+  f_.abbreviation.after_offset = true;
+  f_.abbreviation.numeric = true;
+  return true;
+}
+
+bool ModernParser::monotonic_follows(Span s) const {
+  return f_.have_abbreviation && f_.abbreviation.after_offset && have_last_ &&
+         last_item_span_.end == f_.abbreviation.at.end && s.end == s.begin + 1 &&
+         p_.text[s.begin] == 'm' && p_.byte_at(s.end) == '=';
+}
+
+bool ModernParser::monotonic_suffix(Span s) {
+  la_.take();                                 // the m
+  if (la_.buffered()) return zone_letter(s);  // not reached: nothing is read past the m
+  std::size_t j = s.end + 1;
+  if (p_.byte_at(j) == '+' || p_.byte_at(j) == '-') ++j;
+  const std::size_t digits_from = j;
+  while (is_digit(p_.byte_at(j))) ++j;
+  if (j != digits_from && p_.byte_at(j) == '.') {
+    const std::size_t fraction_from = ++j;
+    while (is_digit(p_.byte_at(j))) ++j;
+    if (j == fraction_from) return zone_letter(s);
+  }
+  // Only at the end of the text, where Go writes it.
+  std::size_t k = j;
+  while (is_blank(p_.byte_at(k))) ++k;
+  if (j == digits_from || p_.text + k != p_.end) return zone_letter(s);
+  p_.s.input = p_.text + j;
+  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.s.input);
+  kind_ = ItemKind::kFiller;
+  return true;
+}
+
+bool ModernParser::offset_from_utc(Span utc) {
+  const Span s = la_.span();
+  if (signed_digits(s) <= 2 && !(la_.peek2() == ':' && la_.next_attached()))
+    return refuse(kUtcOffsetDigits);
+  if (!offset()) return false;
+  f_.zone_span.begin = utc.begin;
+  f_.offset_may_be_cut = true;
+  kind_ = ItemKind::kZone;
+  return true;
+}
+
+bool ModernParser::offset_after_year() {
+  if (!offset()) return false;
+  // git writes the wall time from the instant with this very offset: it is exact as written.
+  f_.offset_may_be_cut = false;
+  kind_ = ItemKind::kZone;
+  return true;
+}
+
+}  // namespace morva::detail
