@@ -387,19 +387,19 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add(" (column %zu) and ", column(f.other));
       quote(w, text, f.at);
       w.add(" (column %zu) name different zones", column(f.at));
-      if (f.count != 0) {
+      if (f.have_offset_named) {
         w.add(": ");
         quote(w, text, f.at);
         w.add(" is ");
-        add_seconds_offset(w, f.before);
+        add_seconds_offset(w, f.offset_named);
         w.add(" there, not ");
-        add_seconds_offset(w, f.instant);
+        add_seconds_offset(w, f.offset_written);
       }
       return;
     case FaultKind::kAbbreviationNotInUse:
       quote(w, text, f.at);
       w.add(" at column %zu", column(f.at));
-      if (f.have_other) {
+      if (f.offset_given) {
         w.add(" is a local mean time, whose offset had seconds that ");
         quote(w, text, f.other);
         w.add(" does not give: read it in the zone that used it");
@@ -410,19 +410,30 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
     case FaultKind::kOffsetInDoubt:
       w.add("the offset ");
       quote(w, text, f.at);
-      w.add(" at column %zu is in doubt: whole minutes off the quarter hour are how JavaScript, "
-            "Go and strftime cut a local mean time's offset, whose seconds they drop, and the "
-            "zone in use had no such offset then",
-            column(f.at));
+      w.add(
+          " at column %zu is in doubt: whole minutes off the quarter hour are how JavaScript, "
+          "Go and strftime cut a local mean time's offset, whose seconds they drop, and the "
+          "zone in use had no such offset then",
+          column(f.at));
       return;
     case FaultKind::kAnnotation:
       w.add("the annotation ");
       quote(w, text, f.at);
       w.add(" at column %zu ", column(f.at));
-      w.add(f.count == 1   ? "is critical ('!') and its key is unknown"
-            : f.count == 2 ? "names a calendar other than iso8601, the only one read"
-            : f.count == 3 ? "repeats a zone: only one zone may follow the time"
-                           : "is not a key=value annotation or a zone");
+      switch (f.annotation) {
+        case AnnotationFault::kCriticalKey:
+          w.add("is critical ('!') and its key is not one that is read");
+          break;
+        case AnnotationFault::kCalendar:
+          w.add("names a calendar other than iso8601, the only one the dates are read in");
+          break;
+        case AnnotationFault::kSecondZone:
+          w.add("names a zone where only the first annotation may, once");
+          break;
+        case AnnotationFault::kShape:
+          w.add("is neither key=value nor a zone");
+          break;
+      }
       return;
     case FaultKind::kBareNumber:
       w.add("the number ");

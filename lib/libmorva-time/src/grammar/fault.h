@@ -111,8 +111,16 @@ enum class FaultKind : uint8_t {
   // The zones of machine-written timestamps:
   kZoneDisagrees,  // an offset and the abbreviation or zone written with it name other offsets
   kAbbreviationNotInUse,  // an abbreviation with no standard meaning, not in use at the date
-  kOffsetInDoubt,  // minutes that may be a local mean time's offset cut, and no zone says
+  kOffsetInDoubt,         // minutes that may be a local mean time's offset cut, and no zone says
   kAnnotation,            // an RFC 9557 annotation that must be acted on and cannot be
+};
+
+// Why an RFC 9557 annotation is refused.
+enum class AnnotationFault : uint8_t {
+  kShape,        // neither a key=value annotation nor a zone
+  kCriticalKey,  // critical ('!'), with a key that is not read
+  kCalendar,     // a calendar other than iso8601
+  kSecondZone,   // a zone after the first annotation, or a second one
 };
 
 // The fields of a calendar conversion, as the conversion saw them: the year folded to a full
@@ -149,17 +157,24 @@ struct Fault {
   int32_t week = 0;         // kWeekDate: the week and its day as written
   int32_t week_day = 0;
   uint32_t warnings = 0;  // kAmbiguous: the readings that warned (the modern reading's bits)
+  // kZoneDisagrees, kOffsetInDoubt: the offset as written, seconds east; kZoneDisagrees: the
+  // offset that the abbreviation or the zone has there, when one is known.
+  int32_t offset_written = 0;
+  int32_t offset_named = 0;
+  AnnotationFault annotation = AnnotationFault::kShape;  // kAnnotation
   FaultKind kind = FaultKind::kNone;
   ItemKind item_kind = ItemKind::kClock;  // kTooMany: the kind; kSyntax: the kind of the item
                                           // read before; calendar faults: the kind of `other`
   bool have_other = false;
-  bool in_comment = false;    // kSyntax at the end: the text ended inside a comment
-  bool months = false;        // kRelativeRange: the months sum, else the seconds
-  bool year_given = false;    // kYear: the text gave the year
-  bool in_shift = false;      // calendar faults met by the month shift
-  bool left_range = false;    // shifts: the result was formed but lies outside the range
-  bool suggest = false;       // kUnknownWord: name a known word one edit away (modern reading)
-  bool beyond_dates = false;  // kYearRange: a shift or an epoch time past any date shown
+  bool in_comment = false;         // kSyntax at the end: the text ended inside a comment
+  bool months = false;             // kRelativeRange: the months sum, else the seconds
+  bool year_given = false;         // kYear: the text gave the year
+  bool in_shift = false;           // calendar faults met by the month shift
+  bool left_range = false;         // shifts: the result was formed but lies outside the range
+  bool suggest = false;            // kUnknownWord: name a known word one edit away (modern reading)
+  bool beyond_dates = false;       // kYearRange: a shift or an epoch time past any date shown
+  bool have_offset_named = false;  // kZoneDisagrees: offset_named is known
+  bool offset_given = false;       // kAbbreviationNotInUse: an offset stood before it
 };
 
 }  // namespace morva::detail

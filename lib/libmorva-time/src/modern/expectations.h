@@ -165,6 +165,16 @@ inline constexpr Expectation kOffsetMinutes{
     false,         nullptr};
 
 // Every expectation of the modern reading's faults: those of the shared rules, then its own.
+// Machine-written timestamps:
+inline constexpr Expectation kUtcOffsetDigits{
+    kExpectSignedNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "an offset from UTC is written with its minutes, as in GMT+0100 or UTC-05:00 (a TZ value "
+    "reads GMT+5 as five hours west)",
+    false,
+    nullptr};
+
 inline constexpr const Expectation* kModernExpectations[] = {
     &kNumberAfterColon, &kNumberAfterSlash, &kYearAfterComma, &kNothingBegins,
     &kMeridianAlone,    &kDstAlone,         &kSeparatorAlone, &kWordAlone,
@@ -174,7 +184,7 @@ inline constexpr const Expectation* kModernExpectations[] = {
     &kDigitsAfterAt,    &kWeekAfterW,       &kAfterNextLast,  &kAfterOrdinal,
     &kOfAfterDay,       &kMonthAfterOf,     &kOfAfterEnd,     &kNowAfterFrom,
     &kDayWordAfter,     &kAfterFiller,      &kHalfArticle,    &kOfAfterCouple,
-    &kAfterThe,         &kMinutesAttached,  &kOffsetMinutes,
+    &kAfterThe,         &kMinutesAttached,  &kOffsetMinutes,  &kUtcOffsetDigits,
 };
 inline constexpr std::size_t kModernExpectationCount = std::size(kModernExpectations);
 

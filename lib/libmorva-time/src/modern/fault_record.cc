@@ -16,7 +16,7 @@ namespace {
 
 constexpr uint32_t kFaultRecordTag = 0x464c564d;  // "MVLF"
 // The version of the layout below: another build with another layout has another version.
-constexpr uint32_t kFaultRecordVersion = 1;
+constexpr uint32_t kFaultRecordVersion = 2;
 
 struct SpanRecord {
   uint32_t begin;
@@ -51,9 +51,12 @@ struct FaultRecord {
   int32_t seconds;
   int32_t meridian;
   int32_t zone_minutes;
+  int32_t offset_written;
+  int32_t offset_named;
   uint8_t kind;
   uint8_t item_kind;
   uint16_t flags;
+  uint8_t annotation;
   uint64_t check;
 };
 static_assert(sizeof(FaultRecord) <= sizeof(morva_result::detail), "the record must fit");
@@ -67,7 +70,9 @@ enum Flag : uint16_t {
   kLeftRange = 1u << 5,
   kSuggest = 1u << 6,
   kBeyondDates = 1u << 7,
-  kAllFlags = (1u << 8) - 1,
+  kHaveOffsetNamed = 1u << 8,
+  kOffsetGiven = 1u << 9,
+  kAllFlags = (1u << 10) - 1,
 };
 
 // A mix of the record's bytes before the check and of the result's fields that the record
@@ -141,13 +146,17 @@ void write_fault_record(const Fault& f, morva_result* result) {
   r.seconds = f.fields.seconds;
   r.meridian = f.fields.meridian;
   r.zone_minutes = f.fields.zone_minutes;
+  r.offset_written = f.offset_written;
+  r.offset_named = f.offset_named;
+  r.annotation = static_cast<uint8_t>(f.annotation);
   r.kind = static_cast<uint8_t>(f.kind);
   r.item_kind = static_cast<uint8_t>(f.item_kind);
-  r.flags =
-      static_cast<uint16_t>((f.have_other ? kHaveOther : 0) | (f.in_comment ? kInComment : 0) |
-                            (f.months ? kMonths : 0) | (f.year_given ? kYearGiven : 0) |
-                            (f.in_shift ? kInShift : 0) | (f.left_range ? kLeftRange : 0) |
-                            (f.suggest ? kSuggest : 0) | (f.beyond_dates ? kBeyondDates : 0));
+  r.flags = static_cast<uint16_t>(
+      (f.have_other ? kHaveOther : 0) | (f.in_comment ? kInComment : 0) | (f.months ? kMonths : 0) |
+      (f.year_given ? kYearGiven : 0) | (f.in_shift ? kInShift : 0) |
+      (f.left_range ? kLeftRange : 0) | (f.suggest ? kSuggest : 0) |
+      (f.beyond_dates ? kBeyondDates : 0) | (f.have_offset_named ? kHaveOffsetNamed : 0) |
+      (f.offset_given ? kOffsetGiven : 0));
   r.check = check_of(r, *result);
   std::memcpy(result->detail, &r, sizeof r);
 }
@@ -158,7 +167,8 @@ bool read_fault_record(const morva_result& result, Fault* f) {
   if (r.tag != kFaultRecordTag || r.version != kFaultRecordVersion ||
       r.check != check_of(r, result))
     return false;
-  if (r.kind > static_cast<uint8_t>(FaultKind::kWeekDate) ||
+  if (r.kind > static_cast<uint8_t>(FaultKind::kAnnotation) ||
+      r.annotation > static_cast<uint8_t>(AnnotationFault::kSecondZone) ||
       r.item_kind > static_cast<uint8_t>(ItemKind::kFiller) || (r.flags & ~kAllFlags) != 0 ||
       r.expected < -1 || r.expected >= static_cast<int32_t>(kModernExpectationCount))
     return false;
@@ -198,6 +208,11 @@ bool read_fault_record(const morva_result& result, Fault* f) {
   out.left_range = (r.flags & kLeftRange) != 0;
   out.suggest = (r.flags & kSuggest) != 0;
   out.beyond_dates = (r.flags & kBeyondDates) != 0;
+  out.have_offset_named = (r.flags & kHaveOffsetNamed) != 0;
+  out.offset_given = (r.flags & kOffsetGiven) != 0;
+  out.offset_written = r.offset_written;
+  out.offset_named = r.offset_named;
+  out.annotation = static_cast<AnnotationFault>(r.annotation);
   *f = out;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "modern/expectations.h"
 #include "modern/modern_grammar.h"
 #include "modern/modern_parser.h"
 #include "text/modern_vocabulary.h"
@@ -13,15 +14,6 @@
 namespace morva::detail {
 
 namespace {
-
-inline constexpr Expectation kUtcOffsetDigits{
-    kExpectSignedNumber,
-    ExpectForm::kInsideItem,
-    nullptr,
-    "an offset from UTC is written with its minutes, as in GMT+0100 or UTC-05:00 (a TZ value "
-    "reads GMT+5 as five hours west)",
-    false,
-    nullptr};
 
 bool same_word(const char* text, Span s, const char* name) {
   const std::size_t n = s.end - s.begin;
@@ -102,9 +94,9 @@ bool ModernParser::numeric_abbreviation() {
     f.other = f_.zone_span;
     f.have_other = true;
     f.item_kind = ItemKind::kZone;
-    f.instant = f_.zone_offset;
-    f.before = named;
-    f.count = d == 2 || d == 4 ? 1 : 0;
+    f.offset_written = f_.zone_offset;
+    f.offset_named = named;
+    f.have_offset_named = d == 2 || d == 4;
     fail(p_, f);
     return false;
   }

@@ -218,9 +218,10 @@ bool fault(Parse& p, FaultKind kind, Span at, Span other, int32_t written, int32
   f.other = other;
   f.have_other = other.valid();
   f.item_kind = ItemKind::kZone;
-  f.instant = written;
-  f.before = meaning;
-  f.count = have_meaning ? 1 : 0;
+  f.offset_written = written;
+  f.offset_named = meaning;
+  f.have_offset_named = have_meaning;
+  f.offset_given = other.valid();
   fail(p, f);
   return false;
 }
