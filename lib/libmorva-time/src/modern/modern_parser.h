@@ -147,6 +147,10 @@ class ModernParser : GrammarBase<ModernWords> {
   // ".123" or ",5" after the seconds: one to nine digits, kept to the nanosecond.
   bool fraction();
 
+  // ".5" or ",25" after the last unit of a clock time, of unit_seconds each: of an hour (3600),
+  // a minute (60) or a second (1).
+  bool fraction_of(int32_t unit_seconds);
+
   bool fraction_fault(Span s);
 
   // After 'T': 14:22:01, or the basic forms 142201, 1422, 14, each with a fraction and an

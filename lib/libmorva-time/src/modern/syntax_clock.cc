@@ -54,6 +54,8 @@ bool ModernParser::clock(int32_t hour) {
     if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterColon);
     f_.second = la_.take();
     if (!fraction()) return false;
+  } else if (!fraction_of(60)) {  // "15:30.5": half a minute
+    return false;
   }
   if (la_.peek() == TOK_MERIDIAN) apply_meridian(la_.take());
   if (hour == 24 && f_.minute == 0 && f_.second == 0 && f_.nanos == 0) {
@@ -64,7 +66,9 @@ bool ModernParser::clock(int32_t hour) {
   return time_zone_suffix();
 }
 
-bool ModernParser::fraction() {
+bool ModernParser::fraction() { return fraction_of(1); }
+
+bool ModernParser::fraction_of(int32_t unit_seconds) {
   const int t = la_.peek();
   if ((t != '.' && t != ',') || !la_.attached()) return true;
   if (la_.peek2() != TOK_NUMBER || !la_.next_attached()) return true;
@@ -73,7 +77,12 @@ bool ModernParser::fraction() {
   const int32_t v = la_.take();
   const std::size_t fd = digits(fs);
   if (fd > 9) return fraction_fault(fs);
-  f_.nanos = v * pow10(9 - static_cast<int>(fd));
+  // The fraction of the last unit written, to the nanosecond: nine digits of an hour are
+  // 3.6 microseconds each, so that every fraction is a whole number of nanoseconds.
+  const int64_t nanos = int64_t{v} * pow10(9 - static_cast<int>(fd)) * unit_seconds;
+  f_.second += static_cast<int32_t>(nanos / 1000000000 % 60);
+  f_.minute += static_cast<int32_t>(nanos / 60000000000);
+  f_.nanos = static_cast<int32_t>(nanos % 1000000000);
   return true;
 }
 
@@ -103,7 +112,8 @@ bool ModernParser::time_after_t() {
   } else {
     return refuse(kTimeAfterT);
   }
-  if (!fraction()) return false;
+  // The fraction of the last unit: "T14.5" is 14:30, "T1430,5" 14:30:30.
+  if (!fraction_of(d == 2 ? 3600 : d == 4 ? 60 : 1)) return false;
   if (f_.hour == 24 && f_.minute == 0 && f_.second == 0 && f_.nanos == 0) {
     f_.end_of_day = true;
     f_.hour = 0;
