@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "grammar/parse.h"
 #include "modern/modern.h"
 #include "one_edit_away.h"
+#include "scoped_tz.h"
 #include "text/char_classes.h"
 #include "zone/local_time.h"
 
@@ -42,6 +44,7 @@ std::string differences(const ModernFields& a, const ModernFields& b) {
   field("date_form", static_cast<int>(a.date_form), static_cast<int>(b.date_form));
   field("week", a.week, b.week);
   field("week_day", a.week_day, b.week_day);
+  field("past_year_end", a.past_year_end, b.past_year_end);
   field("have_time", a.have_time, b.have_time);
   field("hour", a.hour, b.hour);
   field("minute", a.minute, b.minute);
@@ -52,6 +55,20 @@ std::string differences(const ModernFields& a, const ModernFields& b) {
   field("zone_kind", static_cast<int>(a.zone_kind), static_cast<int>(b.zone_kind));
   field("zone_offset", a.zone_offset, b.zone_offset);
   field("zone", a.zone != nullptr, b.zone != nullptr);
+  field("offset_may_be_cut", a.offset_may_be_cut, b.offset_may_be_cut);
+  field("month_name_date", a.month_name_date, b.month_name_date);
+  field("have_abbreviation", a.have_abbreviation, b.have_abbreviation);
+  span("abbreviation.at", a.abbreviation.at, b.abbreviation.at);
+  field("abbreviation.standard", a.abbreviation.standard, b.abbreviation.standard);
+  field("abbreviation.have_standard", a.abbreviation.have_standard, b.abbreviation.have_standard);
+  field("abbreviation.standard_only", a.abbreviation.standard_only, b.abbreviation.standard_only);
+  field("abbreviation.after_offset", a.abbreviation.after_offset, b.abbreviation.after_offset);
+  field("abbreviation.numeric", a.abbreviation.numeric, b.abbreviation.numeric);
+  field("have_written_offset", a.have_written_offset, b.have_written_offset);
+  field("utc_known", a.utc_known, b.utc_known);
+  field("written_offset", a.written_offset, b.written_offset);
+  span("written_offset_span", a.written_offset_span, b.written_offset_span);
+  field("mail_date", a.mail_date, b.mail_date);
   field("have_weekday", a.have_weekday, b.have_weekday);
   field("weekday", a.weekday, b.weekday);
   field("weekday_mode", static_cast<int>(a.weekday_mode), static_cast<int>(b.weekday_mode));
@@ -89,7 +106,7 @@ std::string differences(const ModernFields& a, const ModernFields& b) {
 // Whether the reader took the text, after checking it against the grammar.
 bool check(const std::string& text) {
   ModernFields by_reader;
-  if (!morva::detail::read_plain_modern_timestamp(text.c_str(), text.size(), &by_reader)) {
+  if (!morva::detail::read_modern_stamp(text.c_str(), text.size(), &by_reader)) {
     EXPECT_EQ("", differences(by_reader, ModernFields{})) << "declined '" << text << "'";
     return false;
   }
@@ -105,6 +122,82 @@ bool check(const std::string& text) {
   return true;
 }
 
+// Listens to nothing; a parse with a listener goes through the grammar and the general resolver
+// whatever its text.
+class NoEvents final : public morva::detail::ParseEvents {
+ public:
+  void token(const morva::detail::Parse&, const morva::detail::TokenEvent&) override {}
+  void item(const morva::detail::Parse&, const morva::detail::ItemEvent&) override {}
+  void start(const morva::detail::Parse&, const morva::detail::StartEvent&) override {}
+  void shift(const morva::detail::Parse&, const morva::detail::ShiftEvent&) override {}
+};
+
+struct Reading {
+  const char* zone;  // a zone handle's name; null: the process's zone
+  uint32_t flags;
+  int dst;
+};
+
+// Zones whose clocks change by an hour, by half an hour, backwards in winter, and not at all;
+// every choice for a wall time in a gap or a fold; the strict reading of a weekday that
+// disagrees.
+constexpr Reading kReadings[] = {
+    {"UTC", 0, MORVA_DST_COMPATIBLE},
+    {"America/New_York", 0, MORVA_DST_COMPATIBLE},
+    {"America/New_York", 0, MORVA_DST_EARLIER},
+    {"America/New_York", MORVA_PARSE_STRICT, MORVA_DST_LATER},
+    {"Europe/Dublin", 0, MORVA_DST_REJECT},
+    {"Australia/Lord_Howe", 0, MORVA_DST_LATER},
+    {nullptr, 0, MORVA_DST_COMPATIBLE},
+    {nullptr, MORVA_PARSE_STRICT, MORVA_DST_REJECT},
+};
+
+// The whole parse of the text, fast or not, against the grammar and the general resolver: the
+// same status, instant, offset, items, warnings and fault, in every reading.
+void same_result_as_the_grammar(const std::string& text) {
+  // The process's zone: one whose offsets and abbreviations differ from the others'.
+  const ScopedTz tz("Pacific/Chatham");
+  for (const Reading& reading : kReadings) {
+    morva_options o;
+    morva_options_init(&o);
+    o.zone = reading.zone != nullptr ? morva_zone_get(reading.zone) : nullptr;
+    o.flags = reading.flags;
+    o.dst = reading.dst;
+    o.has_now = 1;
+    o.now_seconds = 1710000000;
+    morva_result fast;
+    morva_result slow;
+    std::memset(&fast, 0x5a, sizeof fast);
+    std::memset(&slow, 0x5a, sizeof slow);
+    const int fast_status = morva_parse_n(text.data(), text.size(), &o, &fast);
+    NoEvents none;
+    morva::detail::ModernCall call;
+    call.events = &none;
+    const int slow_status = morva::detail::modern_parse(text.data(), text.size(), &o, &slow, call);
+    const std::string where = "'" + text + "' in " + (reading.zone ? reading.zone : "TZ") +
+                              " flags " + std::to_string(reading.flags) + " dst " +
+                              std::to_string(reading.dst);
+    ASSERT_EQ(slow_status, fast_status) << where;
+    EXPECT_EQ(slow.error, fast.error) << where;
+    EXPECT_EQ(slow.error_column, fast.error_column) << where;
+    EXPECT_EQ(slow.error_length, fast.error_length) << where;
+    EXPECT_EQ(slow.fields, fast.fields) << where;
+    EXPECT_EQ(slow.warnings, fast.warnings) << where;
+    if (fast_status == 0) {
+      EXPECT_EQ(slow.seconds, fast.seconds) << where;
+      EXPECT_EQ(slow.nanoseconds, fast.nanoseconds) << where;
+      EXPECT_EQ(slow.utc_offset, fast.utc_offset) << where;
+      EXPECT_EQ(0, std::memcmp(slow.detail, fast.detail, sizeof fast.detail)) << where;
+    } else {
+      char a[512];
+      char b[512];
+      morva_error_message(a, sizeof a, text.c_str(), &slow);
+      morva_error_message(b, sizeof b, text.c_str(), &fast);
+      EXPECT_STREQ(a, b) << where;
+    }
+  }
+}
+
 constexpr const char* kShapes[] = {
     "2024-03-10T14:22:01Z",
     "2024-03-10t14:22:01z",
@@ -117,6 +210,28 @@ constexpr const char* kShapes[] = {
     "2024-03-10 14:22",
     "0000-00-00T00:00:00.0+00:00",
     "9999-99-99T99:99:60.999999999-24:00",
+    "  2024-03-10T14:22:01Z\t",
+    " 2024-03-10 14:22:01 -0500 ",
+    "2024-03-10 14:22:01.123 -05:00\n",
+    "Sat, 07 Nov 2015 22:36:52 +0300",
+    "sat, 7 nov 2015 22:36 -0000",
+    "07 NOV 2015 22:36:52 +0300",
+    "  Mon, 31 Dec 9999 24:00:00 -2400 ",
+    "Tue, 29 Feb 2000 00:00:60 +1459",
+    "@1700000000",
+    " @-1.5 ",
+    "@+0.000000001",
+    "@999999999999999.999999999",
+    "2024-03-10 02:30:00",
+    "2024-11-03T01:30:00",
+    "2024-10-27 01:30:00",
+    "2024-04-07 02:15:00.5",
+    "Sun, 10 Mar 2024 14:22:01 +0000",
+    "Mon, 10 Mar 2024 14:22:01 +0000",
+    "0001-01-01T00:00:00+00:01",
+    "9999-12-31T24:00:00Z",
+    "@-62135596801",
+    "@253402300800",
 };
 
 TEST(ModernTimestamp, TakesItsShapesAsTheGrammarReadsThem) {
@@ -124,11 +239,28 @@ TEST(ModernTimestamp, TakesItsShapesAsTheGrammarReadsThem) {
 }
 
 TEST(ModernTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
-  check_every_text_one_edit_away(kShapes, "0159-+:., TtZzA/@\x80", check);
+  check_every_text_one_edit_away(kShapes, "0159-+:., TtZzA/@\x80\tSsNn(", check);
 }
 
 TEST(ModernTimestamp, RandomDigitsAgreeWithTheGrammar) {
   check_random_digits(kShapes, check, /*every_one_taken=*/false);
+}
+
+// The fast path (reader and resolution) gives what the grammar and the general resolver give,
+// faults and the zone of the result included.
+TEST(ModernTimestamp, WholeParsesAgreeWithTheGrammar) {
+  check_every_text_one_edit_away(kShapes, "0159-+:., TtZzA/@\x80\tSsNn(", [](const std::string& t) {
+    same_result_as_the_grammar(t);
+    morva::detail::ModernFields f;
+    return morva::detail::read_modern_stamp(t.c_str(), t.size(), &f);
+  });
+  check_random_digits(
+      kShapes,
+      [](const std::string& t) {
+        same_result_as_the_grammar(t);
+        return true;
+      },
+      /*every_one_taken=*/false);
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ struct ModernOptions {
   const Zone* zone = nullptr;          // the zone to read in; null: UTC, or the platform's below
   const morva_zone* handle = nullptr;  // the options' zone as given; null: the process's
   bool platform_local = false;         // the process's zone, which only the platform reads exactly
-  int32_t dst = 0;                     // enum morva_dst
+  // The process's zone is still to be looked up (finish_options): a text that names its own
+  // offset never needs it.
+  bool zone_pending = false;
+  int32_t dst = 0;  // enum morva_dst
   bool day_first = false;
   bool strict = false;
 };

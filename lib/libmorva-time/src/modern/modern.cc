@@ -15,6 +15,7 @@
 #include "modern/modern_resolve.h"
 #include "modern/modern_timestamp.h"
 #include "modern/result_zone.h"
+#include "modern/stamp_resolve.h"
 #include "morva-time.h"
 #include "zone/local_time.h"
 #include "zone/zone_registry.h"
@@ -102,11 +103,12 @@ bool record_size(std::size_t size) {
 
 }  // namespace
 
-bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
+bool modern_options(const morva_options* in, ModernOptions* out, bool* bad, bool look_up_zone) {
   *bad = false;
   morva_options o;
-  morva_options_init(&o);
-  if (in != nullptr) {
+  if (in != nullptr && in->size == sizeof o) {
+    o = *in;  // this version's record, the common case
+  } else if (morva_options_init(&o); in != nullptr) {
     // Only as much as the caller's record holds; a record too small to hold `size` itself, one
     // whose size ends inside a field, or one larger than any this library knows with a field
     // set that it cannot read, is refused.
@@ -150,22 +152,74 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad) {
   out->zone = nullptr;
   out->platform_local = false;
   out->handle = o.zone;
-  if (o.zone == nullptr || o.zone->local) {
-    // The process's zone as TZ names it now: the engine's, or the platform's for the TZ values
-    // that only it reads exactly.
-    // LocalTime looks the zone up as every other call does, with tzset for the platform's.
-    out->zone = LocalTime().zone();
-    out->platform_local = out->zone == nullptr;
-  } else {
-    out->zone = o.zone->zone;
-  }
+  out->zone_pending = o.zone == nullptr || o.zone->local;
+  if (!out->zone_pending) out->zone = o.zone->zone;
+  if (look_up_zone) finish_options(out);
   return true;
 }
 
-int modern_parse_read(const char* text, std::size_t length, const ModernOptions& o,
-                      morva_result* result, const ModernCall& call) {
-  // The detail area is written only for what reads it: a fault, or the zone of a result.
-  std::memset(result, 0, offsetof(morva_result, detail));
+void finish_options(ModernOptions* o) {
+  if (!o->zone_pending) return;
+  // The process's zone as TZ names it now: the engine's, or the platform's for the TZ values
+  // that only it reads exactly. LocalTime looks the zone up as every other call does, with
+  // tzset for the platform's.
+  o->zone = LocalTime().zone();
+  o->platform_local = o->zone == nullptr;
+  o->zone_pending = false;
+}
+
+namespace {
+
+// The kinds of item read, and the number of warnings: what a result says of its text, whether
+// it succeeded or not.
+void write_items(const ModernFields& f, morva_result* result) {
+  result->fields =
+      (f.have_date || f.month_day != DayOfMonth::kNone || f.day_word ? MORVA_GAVE_DATE : 0u) |
+      (f.have_time ? MORVA_GAVE_TIME : 0u) |
+      (f.zone_kind != ZoneGiven::kNone ? MORVA_GAVE_ZONE : 0u) |
+      (f.have_weekday ? MORVA_GAVE_WEEKDAY : 0u) | (f.have_relative ? MORVA_GAVE_RELATIVE : 0u) |
+      (f.have_epoch ? MORVA_GAVE_EPOCH : 0u);
+  result->warnings =
+      f.warnings == 0 ? 0u : static_cast<uint32_t>(bit_count(static_cast<uint32_t>(f.warnings)));
+}
+
+// What a parse that succeeded writes: the kinds of item read, the warnings and the instant, and
+// the zone of the result where the caller keeps the detail area.
+void write_success(const char* text, const ModernFields& f, const ModernOptions& o,
+                   const ModernInstant& at, morva_result* result, const ModernCall& call) {
+  write_items(f, result);
+  result->seconds = at.seconds;
+  result->nanoseconds = at.nanos;
+  result->utc_offset = at.utc_offset;
+  if (call.keep_detail) write_result_zone(text, f, o, result);
+}
+
+// The timestamps that machines write, read and resolved without the grammar: true with the
+// result written, false for a text that the general path must read (nothing written but the
+// fields, which that path reads again). Readers take no text with a NUL inside.
+bool fast_parse(const char* text, std::size_t length, ModernOptions* o, morva_result* result,
+                const ModernCall& call) {
+  ModernFields f;
+  if (!read_modern_stamp(text, length, &f)) return false;
+  // Only a text that names no offset of its own is read in the process's zone.
+  if (f.zone_kind == ZoneGiven::kNone) finish_options(o);
+  ModernInstant at{};
+  if (!resolve_stamp(f, *o, &at)) return false;
+  if (at.warnings != 0) {
+    // A strict parse refuses what warns, with the general path's fault.
+    if (o->strict) return false;
+    f.warning_at = f.weekday_span;
+    f.warnings |= at.warnings;
+  }
+  if (call.fields_out != nullptr) *call.fields_out = f;
+  write_success(text, f, *o, at, result, call);
+  return true;
+}
+
+// Every other text: the grammar (or a reader, for an explaining parse none), the resolver, and
+// the fault of what fails.
+int general_parse(const char* text, std::size_t length, const ModernOptions& o,
+                  morva_result* result, const ModernCall& call) {
   Parse p(text, CharClasses::ascii(), LocalTime(), call.events);
   p.end = text + length;
   p.s.input = text;
@@ -183,7 +237,7 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
     ok = false;
   }
   // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
-  ok = ok && ((call.events == nullptr && read_plain_modern_timestamp(text, length, &f)) ||
+  ok = ok && ((call.events == nullptr && read_modern_stamp(text, length, &f)) ||
               parse_modern(p, o, &f) == 0);
   ok = ok && resolve_modern(p, o, f, &at);
   if (ok && at.warnings != 0) {
@@ -202,31 +256,34 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
     ok = false;
   }
   if (call.fields_out != nullptr) *call.fields_out = f;
-  result->fields =
-      (f.have_date || f.month_day != DayOfMonth::kNone || f.day_word ? MORVA_GAVE_DATE : 0u) |
-      (f.have_time ? MORVA_GAVE_TIME : 0u) |
-      (f.zone_kind != ZoneGiven::kNone ? MORVA_GAVE_ZONE : 0u) |
-      (f.have_weekday ? MORVA_GAVE_WEEKDAY : 0u) | (f.have_relative ? MORVA_GAVE_RELATIVE : 0u) |
-      (f.have_epoch ? MORVA_GAVE_EPOCH : 0u);
-  result->warnings = static_cast<uint32_t>(bit_count(static_cast<uint32_t>(f.warnings)));
-  if (!ok) {
-    if (p.fault.kind == FaultKind::kNone) {
-      p.fault.kind = FaultKind::kSyntax;  // not reached: every failure records its fault
-    }
-    p.fault.suggest = p.fault.kind == FaultKind::kUnknownWord;
-    result->error = error_of(p.fault.kind);
-    if (p.fault.at.valid() || p.fault.at.begin > 0) {
-      result->error_column = static_cast<int32_t>(p.fault.at.begin + 1);
-      result->error_length = static_cast<int32_t>(p.fault.at.end - p.fault.at.begin);
-    }
-    if (call.keep_detail) write_fault_record(p.fault, result);
-    return -1;
+  if (ok) {
+    write_success(text, f, o, at, result, call);
+    return 0;
   }
-  result->seconds = at.seconds;
-  result->nanoseconds = at.nanos;
-  result->utc_offset = at.utc_offset;
-  if (call.keep_detail) write_result_zone(text, f, o, result);
-  return 0;
+  write_items(f, result);
+  if (p.fault.kind == FaultKind::kNone) {
+    p.fault.kind = FaultKind::kSyntax;  // not reached: every failure records its fault
+  }
+  p.fault.suggest = p.fault.kind == FaultKind::kUnknownWord;
+  result->error = error_of(p.fault.kind);
+  if (p.fault.at.valid() || p.fault.at.begin > 0) {
+    result->error_column = static_cast<int32_t>(p.fault.at.begin + 1);
+    result->error_length = static_cast<int32_t>(p.fault.at.end - p.fault.at.begin);
+  }
+  if (call.keep_detail) write_fault_record(p.fault, result);
+  return -1;
+}
+
+}  // namespace
+
+int modern_parse_read(const char* text, std::size_t length, const ModernOptions& options,
+                      morva_result* result, const ModernCall& call) {
+  // The detail area is written only for what reads it: a fault, or the zone of a result.
+  std::memset(result, 0, offsetof(morva_result, detail));
+  ModernOptions o = options;
+  if (call.events == nullptr && fast_parse(text, length, &o, result, call)) return 0;
+  finish_options(&o);
+  return general_parse(text, length, o, result, call);
 }
 
 int modern_parse(const char* text, std::size_t length, const morva_options* options,
@@ -234,7 +291,8 @@ int modern_parse(const char* text, std::size_t length, const morva_options* opti
   if (result == nullptr) return -1;
   ModernOptions o;
   bool bad = false;
-  if (text == nullptr || !modern_options(options, &o, &bad)) {
+  // The process's zone is looked up only for a text that is read in it.
+  if (text == nullptr || !modern_options(options, &o, &bad, options_out != nullptr)) {
     std::memset(result, 0, offsetof(morva_result, detail));
     result->error = MORVA_ERROR_ARGUMENT;
     write_fault_record(Fault(), result);

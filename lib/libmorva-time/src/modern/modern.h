@@ -14,8 +14,13 @@
 namespace morva::detail {
 
 // The options of morva_options as the parse reads them (the clock read, the process's zone
-// looked up); false with *bad set for options that cannot be read.
-bool modern_options(const morva_options* in, ModernOptions* out, bool* bad);
+// looked up unless look_up_zone is false, when it is left pending); false with *bad set for
+// options that cannot be read.
+bool modern_options(const morva_options* in, ModernOptions* out, bool* bad,
+                    bool look_up_zone = true);
+
+// Looks up the process's zone of options that left it pending.
+void finish_options(ModernOptions* o);
 
 // What an exported call wants of a parse besides its result: a listener, a place to keep the
 // fields read, and whether the result's detail area is written (the fault, or the zone of the

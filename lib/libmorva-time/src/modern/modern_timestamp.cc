@@ -1,56 +1,42 @@
 // SPDX-License-Identifier: MIT
 // Most texts that programs hand the modern reading are timestamps of one shape:
 //   yyyy-mm-dd('T'|'t'|' ')hh:mm[:ss[('.'|',')f{1,9}]][' '](Z|z|±hh[:mm]|±hhmm)?
-// For them the general scanner and grammar (a dozen tokens, each classified and matched
-// against every rule that a number can begin) cost several times what the rest of the parse
-// does. This reader takes that shape and nothing else, byte by byte, and fills the fields as
-// the grammar would; anything else, or anything odd inside the shape (a fraction of ten
-// digits, an offset's minutes past 59), goes to the grammar, which also says what is wrong.
-// Its test checks that both give the same fields over every text one edit away from these.
+// (RFC 3339, ISO 8601's extended form, and the log line's "2024-03-10 14:22:01 -0500"). For
+// them the general scanner and grammar (a dozen tokens, each classified and matched against
+// every rule that a number can begin) cost several times what the rest of the parse does. This
+// reader takes that shape and nothing else, byte by byte, and fills the fields as the grammar
+// would; anything else, or anything odd inside the shape (a fraction of ten digits, an offset's
+// minutes past 59), goes to the grammar, which also says what is wrong. Its test checks that
+// both give the same fields over every text one edit away from these.
 #include "modern/modern_timestamp.h"
 
 #include <cstddef>
 #include <cstdint>
 
-#include "text/fixed_digits.h"
+#include "modern/stamp_bytes.h"
 
 namespace morva::detail {
 
 namespace {
 
-constexpr int32_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
-                                    100000, 1000000, 10000000, 100000000, 1000000000};
-
-// The text with its length, which need not end in NUL: a byte at or past the end reads as NUL,
-// and nothing there is read.
-struct Bounded {
-  const char* t;
-  std::size_t n;
-  char operator[](std::size_t i) const { return i < n ? t[i] : '\0'; }
-  // `count` digits at i, all inside the text.
-  bool digits(std::size_t i, int count, int32_t* out) const {
-    return i + static_cast<std::size_t>(count) <= n && fixed_digits(t + i, count, out);
-  }
-};
-
-// The offset at t: Z, ±hh, ±hh:mm or ±hhmm and the end of the text. False for anything else.
-bool read_zone(const Bounded& t, std::size_t at, ModernFields* f) {
+// The offset at `at`: Z, ±hh, ±hh:mm or ±hhmm, ending the text. False for anything else.
+bool read_zone(const StampBytes& t, std::size_t at, ModernFields* f) {
   if ((t[at] == 'Z' || t[at] == 'z') && at + 1 == t.n) {
     f->zone_kind = ZoneGiven::kOffset;
     f->zone_offset = 0;
-    f->zone_span = {at, at + 1};
+    f->zone_span = t.span(at, at + 1);
     return true;
   }
   if (t[at] != '+' && t[at] != '-') return false;
   int32_t hours = 0;
   int32_t minutes = 0;
-  if (!t.digits(at + 1, 2, &hours)) return false;
+  if (!t.two_digits(at + 1, &hours)) return false;
   std::size_t end = at + 3;
   if (t[end] == ':') {
-    if (!t.digits(end + 1, 2, &minutes)) return false;
+    if (!t.two_digits(end + 1, &minutes)) return false;
     end += 3;
-  } else if (ascii_digit(t[end])) {
-    if (!t.digits(end, 2, &minutes)) return false;
+  } else if (stamp_digit(t[end])) {
+    if (!t.two_digits(end, &minutes)) return false;
     end += 2;
   }
   if (end != t.n || minutes > 59) return false;
@@ -58,47 +44,58 @@ bool read_zone(const Bounded& t, std::size_t at, ModernFields* f) {
   if (seconds > 24 * 3600) return false;
   f->zone_kind = ZoneGiven::kOffset;
   f->zone_offset = t[at] == '-' ? -seconds : seconds;
-  f->zone_span = {at, end};
+  f->zone_span = t.span(at, end);
   return true;
 }
 
 }  // namespace
 
-bool read_plain_modern_timestamp(const char* text, std::size_t length, ModernFields* f) {
+bool read_iso_stamp(const StampBytes& t, ModernFields* f) {
   // "yyyy-mm-ddThh:mm" is the shortest shape; a shorter text is the grammar's.
   constexpr std::size_t kShortest = 16;
-  if (length < kShortest) return false;
-  const Bounded t{text, length};
-  int32_t year = 0;
-  int32_t month = 0;
-  int32_t day = 0;
-  int32_t hour = 0;
-  int32_t minute = 0;
-  int32_t second = 0;
-  if (!dashed_date(text, &year, &month, &day)) return false;
+  if (t.n < kShortest) return false;
+  // "yyyy-mm-" and "ddThh:mm", eight bytes each, checked and read as two words.
+  const uint64_t a = t.word(0);
+  const uint64_t b = t.word(8);
+  uint64_t da = 0;
+  uint64_t db = 0;
+  constexpr uint64_t kDateDigits = 0x00FFFF00FFFFFFFFu;  // y y y y - m m -
+  constexpr uint64_t kDateDashes = 0xFF0000FF00000000u;
+  constexpr uint64_t kClockDigits = 0xFFFF00FFFF00FFFFu;  // d d T h h : m m
+  constexpr uint64_t kClockColon = 0x0000FF0000000000u;
+  const bool digits = word_digits(a, kDateDigits, &da) & word_digits(b, kClockDigits, &db);
+  const bool marks = ((a & kDateDashes) == ('-' * (kDateDashes & kEveryByte))) &
+                     ((b & kClockColon) == (':' * (kClockColon & kEveryByte)));
   const char separator = t[10];
-  if (separator != 'T' && separator != 't' && separator != ' ') return false;
-  if (!colon_clock(text + 11, &hour, &minute)) return false;
+  if (!digits || !marks || (separator != 'T' && separator != 't' && separator != ' ')) return false;
+  da = digit_pairs(da);
+  db = digit_pairs(db);
+  const int32_t year = byte_of(da, 0) * 100 + byte_of(da, 2);
+  const int32_t month = byte_of(da, 5);
+  const int32_t day = byte_of(db, 0);
+  const int32_t hour = byte_of(db, 3);
+  const int32_t minute = byte_of(db, 6);
+  int32_t second = 0;
   std::size_t end = 16;
   int32_t nanos = 0;
   if (t[end] == ':') {
-    if (!t.digits(17, 2, &second)) return false;
+    if (!t.two_digits(17, &second)) return false;
     end = 19;
     if (t[end] == '.' || t[end] == ',') {
       std::size_t n = 0;
       int32_t fraction = 0;
-      while (n < 9 && ascii_digit(t[end + 1 + n]))
+      while (n < 9 && stamp_digit(t[end + 1 + n]))
         fraction = fraction * 10 + (t[end + 1 + n++] - '0');
       // A tenth digit is the grammar's to refuse.
-      if (n == 0 || ascii_digit(t[end + 1 + n])) return false;
-      nanos = fraction * kPowersOfTen[9 - n];
+      if (n == 0 || stamp_digit(t[end + 1 + n])) return false;
+      nanos = fraction * kStampPowersOfTen[9 - n];
       end += 1 + n;
     }
   }
   const std::size_t time_end = end;
   if (t[end] == ' ') ++end;
-  if (end != length && !read_zone(t, end, f)) return false;
-  if (end == length && end != time_end) return false;  // a blank at the end
+  if (end != t.n && !read_zone(t, end, f)) return false;
+  if (end == t.n && end != time_end) return false;  // a blank at the end
 
   // As the grammar reads it: a date item, and a clock time that joins it after 'T' (and so
   // starts where the date does) or is an item of its own after a blank.
@@ -109,7 +106,7 @@ bool read_plain_modern_timestamp(const char* text, std::size_t length, ModernFie
   f->year_given = true;
   f->month_given = true;
   f->date_form = DateForm::kCalendar;
-  f->date_span = {0, 10};
+  f->date_span = t.span(0, 10);
   f->have_time = true;
   f->hour = hour;
   f->minute = minute;
@@ -119,7 +116,7 @@ bool read_plain_modern_timestamp(const char* text, std::size_t length, ModernFie
     f->end_of_day = true;
     f->hour = 0;
   }
-  f->time_span = {separator == ' ' ? std::size_t{11} : std::size_t{0}, time_end};
+  f->time_span = t.span(separator == ' ' ? std::size_t{11} : std::size_t{0}, time_end);
   return true;
 }
 

@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// The fast reader of the date line of mail as RFC 5322 writes it:
+//   [Www", "]d{1,2}" "Mmm" "yyyy" "hh:mm[:ss]" "(±hhmm)
+// ("Sat, 07 Nov 2015 22:36:52 +0300"), the names of days and months in any case. Comments,
+// obsolete zones, two-digit years and every other variant go to the grammar.
+#include <cstddef>
+#include <cstdint>
+
+#include "modern/modern_timestamp.h"
+
+namespace morva::detail {
+
+namespace {
+
+// Three letters folded to lower case, packed; 0 for anything else.
+uint32_t three_letters(const StampBytes& t, std::size_t i) {
+  if (i + 3 > t.n) return 0;
+  uint32_t w = 0;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const auto c = static_cast<unsigned char>(t.t[i + k] | 0x20);
+    if (c < 'a' || c > 'z') return 0;
+    w = w << 8 | c;
+  }
+  return w;
+}
+
+constexpr uint32_t pack(const char* s) {
+  return static_cast<uint32_t>(s[0]) << 16 | static_cast<uint32_t>(s[1]) << 8 |
+         static_cast<uint32_t>(s[2]);
+}
+
+constexpr uint32_t kWeekdays[] = {pack("sun"), pack("mon"), pack("tue"), pack("wed"),
+                                  pack("thu"), pack("fri"), pack("sat")};
+constexpr uint32_t kMonths[] = {pack("jan"), pack("feb"), pack("mar"), pack("apr"),
+                                pack("may"), pack("jun"), pack("jul"), pack("aug"),
+                                pack("sep"), pack("oct"), pack("nov"), pack("dec")};
+
+template <std::size_t N>
+int32_t index_of(const uint32_t (&table)[N], uint32_t w) {
+  for (std::size_t i = 0; i < N; ++i)
+    if (table[i] == w) return static_cast<int32_t>(i);
+  return -1;
+}
+
+}  // namespace
+
+bool read_mail_stamp(const StampBytes& t, ModernFields* f) {
+  std::size_t i = 0;
+  int32_t weekday = -1;
+  if (!stamp_digit(t[0])) {
+    weekday = index_of(kWeekdays, three_letters(t, 0));
+    if (weekday < 0 || t[3] != ',' || t[4] != ' ') return false;
+    i = 5;
+  }
+  const std::size_t date_at = i;
+  if (!stamp_digit(t[i])) return false;
+  int32_t day = t[i++] - '0';
+  if (stamp_digit(t[i])) day = day * 10 + (t[i++] - '0');
+  if (t[i] != ' ') return false;
+  const int32_t month = index_of(kMonths, three_letters(t, i + 1));
+  if (month < 0 || t[i + 4] != ' ') return false;
+  i += 5;
+  // "yyyy hh:mm" and the blank after it: fifteen bytes more at least.
+  if (i + 11 > t.n) return false;
+  unsigned bad = 0;
+  const int32_t year = t.digits4(i, &bad);
+  const int32_t hour = t.digits2(i + 5, &bad);
+  const int32_t minute = t.digits2(i + 8, &bad);
+  bad |= static_cast<unsigned>(t[i + 4] != ' ') | static_cast<unsigned>(t[i + 7] != ':');
+  if (bad != 0) return false;
+  const std::size_t date_end = i + 4;
+  const std::size_t time_at = i + 5;
+  i += 10;
+  int32_t second = 0;
+  if (t[i] == ':') {
+    if (!t.two_digits(i + 1, &second)) return false;
+    i += 3;
+  }
+  const std::size_t time_end = i;
+  // The offset: a blank, a sign and four digits, ending the text.
+  const char sign = t[i + 1];
+  if (t[i] != ' ' || (sign != '+' && sign != '-') || i + 6 != t.n) return false;
+  const int32_t zh = t.digits2(i + 2, &bad);
+  const int32_t zm = t.digits2(i + 4, &bad);
+  if (bad != 0 || zm > 59 || zh * 60 + zm > 24 * 60) return false;
+  const int32_t offset = (zh * 3600 + zm * 60) * (sign == '-' ? -1 : 1);
+
+  if (weekday >= 0) {
+    f->have_weekday = true;
+    f->weekday = weekday;
+    f->weekday_mode = WeekdayMode::kThis;
+    f->weekday_span = t.span(0, 3);
+  }
+  f->have_date = true;
+  f->year = year;
+  f->month = month + 1;
+  f->day = day;
+  f->year_given = true;
+  f->month_given = true;
+  f->date_form = DateForm::kCalendar;
+  f->date_span = t.span(date_at, date_end);
+  f->month_name_date = true;
+  f->mail_date = true;
+  f->have_time = true;
+  f->hour = hour;
+  f->minute = minute;
+  f->second = second;
+  if (hour == 24 && minute == 0 && second == 0) {
+    f->end_of_day = true;
+    f->hour = 0;
+  }
+  f->time_span = t.span(time_at, time_end);
+  f->zone_kind = ZoneGiven::kOffset;
+  f->zone_offset = offset;
+  // Writers of mail dates cut an offset with seconds to its minutes.
+  f->offset_may_be_cut = true;
+  f->zone_span = t.span(i + 1, i + 6);
+  return true;
+}
+
+}  // namespace morva::detail
