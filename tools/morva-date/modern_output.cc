@@ -73,6 +73,12 @@ bool format_in_zone(const char* pattern, Instant instant, const morva_zone* zone
 }
 
 bool rfc_email(Instant instant, const morva_zone* zone, std::string* out, std::string* why) {
+  // An offset of RFC 5322 holds no seconds: in a zone whose offset has them then (a local mean
+  // time), the instant is written in UTC, +0000, which reads back as itself, where the zone's
+  // wall time beside its offset cut to minutes would be seconds off.
+  std::string offset;
+  if (!format_in_zone("%:z", instant, zone, &offset, why)) return false;
+  if (offset.size() > 6) zone = morva_zone_get("UTC");
   std::string numbers;
   if (!format_in_zone(kRfcEmailPattern, instant, zone, &numbers, why)) return false;
   const int weekday = numbers.size() > 8 ? numbers[0] - '0' : -1;

@@ -122,11 +122,24 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
       p = q;
       continue;
     }
-    if (q == p + 1 && q[0] == ':' && q[1] == 'z') {
+    if (q == p + 1 && (q[0] == 'z' || (q[0] == ':' && q[1] == 'z'))) {
       if (!flush()) return 0;
+      const bool colon = q[0] == ':';
       const long off = tm.tm_gmtoff;
       const long a = off < 0 ? -off : off;
       char z[32];
+      if (!colon) {
+        // strftime's %z cuts the seconds of an offset (a local mean time's) and so names another
+        // instant: they are kept, +hhmmss, as Python's %z writes them.
+        if (a % 60 != 0)
+          std::snprintf(z, sizeof z, "%c%02ld%02ld%02ld", off < 0 ? '-' : '+', a / 3600,
+                        a / 60 % 60, a % 60);
+        else
+          std::snprintf(z, sizeof z, "%c%02ld%02ld", off < 0 ? '-' : '+', a / 3600, a / 60 % 60);
+        if (!put(buf, size, &len, z, std::strlen(z))) return 0;
+        p = q;
+        continue;
+      }
       // An offset with seconds (the local mean time of most zones before 1900) keeps them, so
       // that the text names the instant: "-00:10:09" rather than "-00:10".
       if (a % 60 != 0)
