@@ -144,6 +144,11 @@ TEST(StampZones, GoOffsetsAndTheirAbbreviationsAreOneZone) {
     ASSERT_EQ(r.status, 0) << r.message;
     EXPECT_EQ(r.result.seconds, c.seconds);
   }
+  // A signed number after an offset names it with two or four digits; any other run is
+  // refused, however large.
+  for (const char* text : {"2024-03-06 15:30:00 -0300 -030", "2024-03-06 15:30:00 -0300 -939990000",
+                           "10:00 -0300 -2147483646"})
+    EXPECT_NE(modern_parse(text, "UTC", kNow).status, 0) << text;
   // The monotonic reading only at the end, and only after Go's zone.
   for (const char* text : {"2024-03-06 15:30:00 +0000 UTC m=+0.5 x", "2024-03-06 15:30:00 m=+0.5"})
     EXPECT_NE(modern_parse(text, "UTC", kNow).status, 0) << text;

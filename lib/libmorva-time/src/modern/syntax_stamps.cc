@@ -84,7 +84,9 @@ bool ModernParser::numeric_abbreviation() {
   const std::size_t d = signed_digits(s);
   const int32_t v = la_.take();
   const int32_t a = v < 0 ? -v : v;
-  const int32_t seconds = d == 2 ? a * 3600 : (a / 100) * 3600 + (a % 100) * 60;
+  // Only two or four digits name an offset; a longer run is refused below, and its value is
+  // not turned into seconds, which would leave 32 bits ("-939990000").
+  const int32_t seconds = d == 2 ? a * 3600 : d == 4 ? (a / 100) * 3600 + (a % 100) * 60 : 0;
   const int32_t named = p_.text[s.begin] == '-' ? -seconds : seconds;
   kind_ = ItemKind::kZone;
   if ((d != 2 && d != 4) || named != f_.zone_offset) {
