@@ -161,6 +161,16 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
        {{"2026-03-10T14:22:01Z", {2026, 3, 10, 14, 22, 1, 0}}}},
       {"Date:   Tue Mar 10 14:22:01 2026",
        {{"Tue Mar 10 14:22:01 2026", {2026, 3, 10, 14, 22, 1}}}},
+      // git's default date, JavaScript's Date, Go's Time.String, Apache's error log.
+      {"Date:   Tue Mar 10 14:22:01 2026 -0500",
+       {{"Tue Mar 10 14:22:01 2026 -0500", {2026, 3, 10, 14, 22, 1, -300}}}},
+      {"at Fri Dec 25 2026 00:52:50 GMT+0100 (Central European Standard Time)",
+       {{"at Fri Dec 25 2026 00:52:50 GMT+0100 (Central European Standard Time)",
+         {2026, 12, 25, 0, 52, 50, 60}}}},
+      {"ran 2026-03-06 15:30:00.123456789 +0100 CET ok",
+       {{"2026-03-06 15:30:00.123456789 +0100 CET", {2026, 3, 6, 15, 30, 0, 60, 123456789}}}},
+      {"[Wed Mar 06 15:30:00.123456 2024] [core:error] [pid 1] boom",
+       {{"Wed Mar 06 15:30:00.123456 2024", {2024, 3, 6, 15, 30, 0, kInZone, 123456000}}}},
       {"Mar  4 09:12:55 myhost kernel: [ 0.000000] Linux version",
        {{"Mar  4 09:12:55", {2026, 3, 4, 9, 12, 55}}}},
       {"Mon Mar  9 10:00:00 UTC 2026",
@@ -364,6 +374,9 @@ TEST(FindDates, NoPartOfADateThatCannotBeReadWhole) {
       {"Call at 8:00 AM (PST) today", "8:00 AM (PST) today"},
       {"Meet at 10:30-11:30 tomorrow", "10:30-11:30 tomorrow"},
       {"Backup ran 2026-03-10 14:22:01 +0100 CET", "2026-03-10 14:22:01 +0100 CET"},
+      {"at 2024-03-06T15:30:00[Europe/Paris] sharp", "2024-03-06T15:30:00[Europe/Paris]"},
+      {"at 2024-03-06T15:30:00+01:00[Europe/Paris] sharp",
+       "2024-03-06T15:30:00+01:00[Europe/Paris]"},
   };
   const morva_options o =
       pinned_options("America/New_York", seconds_of("America/New_York", kWednesday));

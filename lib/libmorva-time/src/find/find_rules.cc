@@ -247,6 +247,8 @@ class Judge {
       return Verdict::kDropClause;
     // "8:00 AM (PST)": a zone in a comment, which the reading passes over.
     if (c == '(' && zone_follows(nx->end)) return Verdict::kDropClause;
+    // "2024-03-06T15:30:00[Europe/Paris]": a zone in brackets that the reading did not take.
+    if (c == '[' && !nx->blank_before) return Verdict::kDropClause;
     return Verdict::kTake;
   }
 
