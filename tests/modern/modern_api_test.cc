@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -330,11 +331,17 @@ TEST(Batch, OneNowForTheWholeCall) {
     offsets.push_back(static_cast<int64_t>(data.size()));
   }
   Out out(texts.size());
-  const int64_t before = static_cast<int64_t>(time(nullptr));
+  // The clock the library reads: time() may lag it by a tick (glibc reads a coarser clock).
+  const auto realtime_seconds = [] {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec);
+  };
+  const int64_t before = realtime_seconds();
   EXPECT_EQ(morva_parse_batch_offsets64(data.data(), offsets.data(), texts.size(), &o,
                                         out.seconds.data(), out.nanos.data(), out.errors.data()),
             0u);
-  const int64_t after = static_cast<int64_t>(time(nullptr));
+  const int64_t after = realtime_seconds();
   for (std::size_t i = 0; i < texts.size(); ++i) {
     EXPECT_EQ(out.seconds[i], out.seconds[0]);
     EXPECT_EQ(out.nanos[i], out.nanos[0]);
