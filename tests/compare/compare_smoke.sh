@@ -62,24 +62,25 @@ run --lib-a "$lib" --lib-b "$altered" --show 2
 [ "$status" -eq 1 ] || { cat "$work/out" "$work/err"; fail "the altered build: exit $status, not 1"; }
 grep -q '^build B: its \*_at calls are checked' "$work/out" || fail "the *_at calls of B were not found"
 grep -q '^build A: its \*_at calls are checked' "$work/out" || fail "the *_at calls of A were not found"
-# Columns: at clock r00 r10 r01 r11 fmt x.ret x.line1 x.line3 A.self B.self x.all. Dublin's
+# Columns: at clock r00 r10 r01 r11 fmt x.ret x.line1 x.line3 m m.strict m.msg m.x A.self B.self
+# x.all. Dublin's
 # morva_getdate_at counts the first fault (which B.self sees as well, since B's getdate_at then
 # disagrees with its clock-based call) and B.self with TZ unset the second; all else is 0.
 for z in UTC0 America/New_York Europe/Dublin EST5EDT,M3.2.0,M11.1.0 unset; do
   set -- $(row "$z")
-  [ $# -eq 13 ] || fail "no row of 13 counts for $z: $*"
+  [ $# -eq 17 ] || fail "no row of 17 counts for $z: $*"
   if [ "$z" = Europe/Dublin ]; then
     [ "$1" -gt 0 ] || fail "the fault of morva_getdate_at in Europe/Dublin was not counted: $*"
   else
     [ "$1" -eq 0 ] || fail "morva_getdate_at differs in $z, but only Europe/Dublin is altered: $*"
   fi
   case $z in
-    Europe/Dublin) [ "${12}" -eq "$1" ] || fail "B.self in Dublin does not count each fault once: $*" ;;
-    unset) [ "${12}" -gt 0 ] || fail "the fault of morva_getdate_restricted_at was not counted: $*" ;;
-    *) [ "${12}" -eq 0 ] || fail "B.self differs in $z, which is not altered: $*" ;;
+    Europe/Dublin) [ "${16}" -eq "$1" ] || fail "B.self in Dublin does not count each fault once: $*" ;;
+    unset) [ "${16}" -gt 0 ] || fail "the fault of morva_getdate_restricted_at was not counted: $*" ;;
+    *) [ "${16}" -eq 0 ] || fail "B.self differs in $z, which is not altered: $*" ;;
   esac
   shift
-  for k in 1 2 3 4 5 6 7 8 9 10; do
+  for k in 1 2 3 4 5 6 7 8 9 10 11 12 13 14; do
     [ "$1" -eq 0 ] || fail "a call the faults do not touch differs in $z: $(row "$z")"
     shift
   done

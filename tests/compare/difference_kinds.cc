@@ -25,9 +25,14 @@ constexpr KindInfo kKinds[kKindCount] = {
     {"x.ret", "morva_getdate_explain_at result"},
     {"x.line1", "explain verdict (line 1)"},
     {"x.line3", "explain counts (line 3)"},
+    {"m", "morva_parse (local zone, pinned now)"},
+    {"m.strict", "morva_parse (strict, day first, dst reject)"},
+    {"m.msg", "morva_error_message of both"},
+    {"m.x", "morva_parse_explain (status and report hash)"},
     {"A.self",
      "build A: calls that must agree differ (getdate, explain, restricted(0, 0) and "
-     "*_at calls against getdate_at and the clock-based calls)"},
+     "*_at calls against getdate_at and the clock-based calls; parse_n, the batches, "
+     "result_zone and parse_explain against morva_parse)"},
     {"B.self", "build B: calls that must agree differ (the same checks)"},
     {"x.all", "whole explain report (hash)"},
 };
@@ -55,7 +60,7 @@ bool disagrees_with_itself(const Record& r) {
   if ((r.has_at_functions & 2u) != 0 &&
       (r.formatted_at_status != r.formatted_status || r.formatted_at_hash != r.formatted_hash))
     return true;
-  return false;
+  return r.has_length_calls != 0 && r.length_calls_agree == 0;
 }
 
 uint32_t differing_kinds(const Record& a, const Record& b) {
@@ -71,6 +76,20 @@ uint32_t differing_kinds(const Record& a, const Record& b) {
   mark(kExplainResult, a.explain_result != b.explain_result);
   mark(kVerdict, a.verdict_hash != b.verdict_hash);
   mark(kCounts, a.counts_hash != b.counts_hash);
+  if (a.has_modern != 0 && b.has_modern != 0) {
+    for (int v = 0; v < kModernVariants; ++v)
+      mark(v == 0 ? kModern : kModernStrict,
+           a.modern_status[v] != b.modern_status[v] || a.modern_seconds[v] != b.modern_seconds[v] ||
+               a.modern_nanos[v] != b.modern_nanos[v] || a.modern_offset[v] != b.modern_offset[v] ||
+               a.modern_fields[v] != b.modern_fields[v] ||
+               a.modern_warnings[v] != b.modern_warnings[v] ||
+               a.modern_error[v] != b.modern_error[v] || a.modern_column[v] != b.modern_column[v] ||
+               a.modern_length[v] != b.modern_length[v]);
+    mark(kModernMessage, a.modern_message_hash[0] != b.modern_message_hash[0] ||
+                             a.modern_message_hash[1] != b.modern_message_hash[1]);
+    mark(kModernExplain, a.modern_explain_status != b.modern_explain_status ||
+                             a.modern_report_hash != b.modern_report_hash);
+  }
   mark(kSelfA, disagrees_with_itself(a));
   mark(kSelfB, disagrees_with_itself(b));
   mark(kReport, a.report_hash != b.report_hash);
@@ -107,6 +126,27 @@ std::string describe_value(int kind, const Results& r) {
       return quoted_line(r.report, 1);
     case kCounts:
       return quoted_line(r.report, 3);
+    case kModern:
+    case kModernStrict: {
+      const ModernOutcome& m = r.modern[kind - kModern];
+      if (!r.has_modern) return "no modern reading";
+      return "status " + std::to_string(m.status) + ", " + describe_instant(m.result.seconds) +
+             "." + std::to_string(m.result.nanoseconds) + " offset " +
+             std::to_string(m.result.utc_offset) + " fields " + std::to_string(m.result.fields) +
+             " warnings " + std::to_string(m.result.warnings) + " error " +
+             std::to_string(m.result.error) + " at " + std::to_string(m.result.error_column) + "+" +
+             std::to_string(m.result.error_length);
+    }
+    case kModernMessage:
+      if (!r.has_modern) return "no modern reading";
+      return c_escaped(r.modern[0].message, strnlen(r.modern[0].message, 512)) + " / " +
+             c_escaped(r.modern[1].message, strnlen(r.modern[1].message, 512));
+    case kModernExplain: {
+      if (!r.has_modern) return "no modern reading";
+      const Line verdict = report_line(r.modern_report, 1);
+      return "status " + std::to_string(r.modern_explain_status) + ", " +
+             c_escaped(verdict.begin, verdict.length);
+    }
     case kSelfA:
     case kSelfB: {
       std::string s = "at " + std::to_string(r.at) + ", getdate " + std::to_string(r.clock) +
@@ -122,6 +162,10 @@ std::string describe_value(int kind, const Results& r) {
         s += "; formatted " + formatted_value(r.formatted_status, r.formatted) +
              " / formatted_at " + formatted_value(r.formatted_at_status, r.formatted_at);
       }
+      if (r.has_length_calls)
+        s += std::string("; the 1.2 calls ") + (r.length_calls_agree ? "agree" : "disagree") +
+             " with morva_parse (zone " + c_escaped(r.result_zone, std::strlen(r.result_zone)) +
+             ")";
       return s;
     }
     default: {

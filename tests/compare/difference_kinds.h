@@ -23,6 +23,10 @@ enum Kind : int {
   kExplainResult,  // morva_getdate_explain_at's result
   kVerdict,        // line 1 of the report
   kCounts,         // line 3 of the report
+  kModern,         // morva_parse in the process's zone at the pinned now: the public result
+  kModernStrict,   // the same strict, day first, refusing gaps and folds
+  kModernMessage,  // morva_error_message of the failures of both
+  kModernExplain,  // morva_parse_explain: its status and report (hash)
   kSelfA,          // build A: calls that must give the same result do not
   kSelfB,          // the same within build B
   kReport,         // the whole report, which may change wording on purpose
@@ -37,8 +41,9 @@ struct KindInfo {
 const KindInfo& kind_info(int kind);
 
 // Whether one build's calls that must agree at the same now did not: morva_getdate, the
-// explaining call and the unrestricted call against morva_getdate_at, and the *_at calls
-// against their clock-based twins.
+// explaining call and the unrestricted call against morva_getdate_at, the *_at calls against
+// their clock-based twins, and (1.2) morva_parse_n, the batches, morva_result_zone and
+// morva_parse_explain against morva_parse.
 bool disagrees_with_itself(const Record& r);
 
 // Bit k set when the records differ in kind k.

@@ -23,6 +23,62 @@ bool find(void* handle, const char* name, F* out) {
   return p != nullptr;
 }
 
+morva_options modern_options(const Library& lib, int variant, int64_t now) {
+  morva_options o;
+  lib.options_init(&o);
+  o.has_now = 1;
+  o.now_seconds = now;
+  if (variant == 1) {
+    o.flags = MORVA_PARSE_STRICT | MORVA_PARSE_DAY_FIRST;
+    o.dst = MORVA_DST_REJECT;
+  }
+  return o;
+}
+
+bool same_result(const morva_result& a, const morva_result& b) {
+  return a.error == b.error && a.seconds == b.seconds && a.nanoseconds == b.nanoseconds &&
+         a.utc_offset == b.utc_offset && a.fields == b.fields && a.warnings == b.warnings &&
+         a.error_column == b.error_column && a.error_length == b.error_length;
+}
+
+// The 1.2 calls on the text against morva_parse's result r with the same options: the text with
+// its length, each batch layout, and the zone of the result.
+bool length_calls_agree(const Library& lib, const char* text, const morva_options& o,
+                        const morva_result& r, char* zone, std::size_t zone_size) {
+  const std::size_t n = std::strlen(text);
+  morva_result by_length{};
+  const int status = lib.parse_n(text, n, &o, &by_length);
+  bool agree = status == (r.error == MORVA_OK ? 0 : -1) && same_result(by_length, r);
+  char m1[512];
+  char m2[512];
+  lib.error_message(m1, sizeof m1, text, &r);
+  lib.error_message(m2, sizeof m2, text, &by_length);
+  agree = agree && std::strcmp(m1, m2) == 0;
+  const int64_t want_seconds = r.error == MORVA_OK ? r.seconds : 0;
+  const int32_t want_nanos = r.error == MORVA_OK ? r.nanoseconds : 0;
+  const std::size_t want_failed = r.error == MORVA_OK ? 0 : 1;
+  const int32_t offsets32[2] = {0, static_cast<int32_t>(n)};
+  const int64_t offsets64[2] = {0, static_cast<int64_t>(n)};
+  const char* texts[1] = {text};
+  for (int layout = 0; layout < 3; ++layout) {
+    int64_t seconds = -7;
+    int32_t nanos = -7;
+    int32_t error = -7;
+    const std::size_t failed =
+        layout == 0   ? lib.parse_batch(texts, &n, 1, &o, &seconds, &nanos, &error)
+        : layout == 1 ? lib.parse_batch_offsets32(text, offsets32, 1, &o, &seconds, &nanos, &error)
+                      : lib.parse_batch_offsets64(text, offsets64, 1, &o, &seconds, &nanos, &error);
+    agree = agree && failed == want_failed && seconds == want_seconds && nanos == want_nanos &&
+            error == r.error;
+  }
+  char z1[128];
+  const std::size_t zn = lib.result_zone(zone, zone_size, &r);
+  lib.result_zone(z1, sizeof z1, &by_length);
+  agree = agree && std::strcmp(zone, z1) == 0 && zn == std::strlen(zone) &&
+          (r.error == MORVA_OK) == (zn > 0);
+  return agree;
+}
+
 }  // namespace
 
 bool load_library(const char* path, Library* lib, char* error, std::size_t error_size) {
@@ -49,6 +105,18 @@ bool load_library(const char* path, Library* lib, char* error, std::size_t error
   }
   find(lib->handle, "morva_getdate_restricted_at", &lib->restricted_at);
   find(lib->handle, "morva_getdate_formatted_at", &lib->formatted_at);
+  if (find(lib->handle, "morva_options_init", &lib->options_init) &&
+      find(lib->handle, "morva_parse", &lib->parse) &&
+      find(lib->handle, "morva_parse_explain", &lib->parse_explain) &&
+      find(lib->handle, "morva_error_message", &lib->error_message)) {
+    find(lib->handle, "morva_parse_n", &lib->parse_n);
+    find(lib->handle, "morva_parse_batch", &lib->parse_batch);
+    find(lib->handle, "morva_parse_batch_offsets32", &lib->parse_batch_offsets32);
+    find(lib->handle, "morva_parse_batch_offsets64", &lib->parse_batch_offsets64);
+    find(lib->handle, "morva_result_zone", &lib->result_zone);
+  } else {
+    lib->parse = nullptr;
+  }
   return true;
 }
 
@@ -84,6 +152,36 @@ void measure(const Library& lib, const char* text, int64_t now, Results* out) {
   out->formatted_at_status =
       out->has_formatted_at ? lib.formatted_at(out->formatted_at, kFormattedSize, text, kFormat, t)
                             : 0;
+  out->has_modern = lib.parse != nullptr;
+  out->has_length_calls = out->has_modern && lib.parse_n != nullptr && lib.parse_batch != nullptr &&
+                          lib.parse_batch_offsets32 != nullptr &&
+                          lib.parse_batch_offsets64 != nullptr && lib.result_zone != nullptr;
+  out->length_calls_agree = true;
+  out->result_zone[0] = '\0';
+  out->modern_report[0] = '\0';
+  if (!out->has_modern) return;
+  for (int v = 0; v < kModernVariants; ++v) {
+    ModernOutcome& m = out->modern[v];
+    const morva_options o = modern_options(lib, v, now);
+    std::memset(&m.result, 0, sizeof m.result);
+    m.status = lib.parse(text, &o, &m.result);
+    m.message[0] = '\0';
+    if (m.status != 0) lib.error_message(m.message, sizeof m.message, text, &m.result);
+    if (out->has_length_calls) {
+      char zone[128];
+      const bool agree = length_calls_agree(
+          lib, text, o, m.result, v == 0 ? out->result_zone : zone, sizeof out->result_zone);
+      out->length_calls_agree = out->length_calls_agree && agree;
+    }
+  }
+  const morva_options o = modern_options(lib, 0, now);
+  morva_result r{};
+  out->modern_explain_status = lib.parse_explain(out->modern_report, kReportSize, text, &o, &r);
+  out->modern_report[kReportSize - 1] = '\0';
+  // The explaining call gives morva_parse's result.
+  out->length_calls_agree = out->length_calls_agree &&
+                            out->modern_explain_status == out->modern[0].status &&
+                            same_result(r, out->modern[0].result);
 }
 
 Line report_line(const char* report, int number) {
@@ -117,6 +215,27 @@ Record summarize(const Results& r) {
   rec.verdict_hash = hash_text(verdict.begin, verdict.length);
   rec.counts_hash = hash_text(counts.begin, counts.length);
   rec.report_hash = hash_text(r.report, strnlen(r.report, kReportSize));
+  rec.has_modern = r.has_modern ? 1u : 0u;
+  if (r.has_modern) {
+    for (int v = 0; v < kModernVariants; ++v) {
+      const ModernOutcome& m = r.modern[v];
+      rec.modern_status[v] = m.status;
+      rec.modern_seconds[v] = m.result.seconds;
+      rec.modern_nanos[v] = m.result.nanoseconds;
+      rec.modern_offset[v] = m.result.utc_offset;
+      rec.modern_fields[v] = m.result.fields;
+      rec.modern_warnings[v] = m.result.warnings;
+      rec.modern_error[v] = m.result.error;
+      rec.modern_column[v] = m.result.error_column;
+      rec.modern_length[v] = m.result.error_length;
+      rec.modern_message_hash[v] = hash_text(m.message, strnlen(m.message, sizeof m.message));
+    }
+    rec.modern_explain_status = r.modern_explain_status;
+    rec.modern_report_hash = hash_text(r.modern_report, strnlen(r.modern_report, kReportSize));
+  }
+  rec.has_length_calls = r.has_length_calls ? 1u : 0u;
+  rec.length_calls_agree = r.length_calls_agree ? 1u : 0u;
+  rec.result_zone_hash = hash_text(r.result_zone, strnlen(r.result_zone, sizeof r.result_zone));
   return rec;
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <ctime>
 
+#include "morva-time.h"
+
 namespace morva::compare {
 
 // The format of the formatted calls: every field that depends on the zone and the date.
@@ -30,6 +32,34 @@ struct Library {
   // Exported by later builds only; null when the build has none.
   int32_t (*restricted_at)(const char*, int, int, time_t) = nullptr;
   int (*formatted_at)(char*, std::size_t, const char*, const char*, time_t) = nullptr;
+  // The modern reading (1.1) and the calls for programs and bindings (1.2).
+  void (*options_init)(morva_options*) = nullptr;
+  int (*parse)(const char*, const morva_options*, morva_result*) = nullptr;
+  int (*parse_explain)(char*, std::size_t, const char*, const morva_options*,
+                       morva_result*) = nullptr;
+  std::size_t (*error_message)(char*, std::size_t, const char*, const morva_result*) = nullptr;
+  int (*parse_n)(const char*, std::size_t, const morva_options*, morva_result*) = nullptr;
+  std::size_t (*parse_batch)(const char* const*, const std::size_t*, std::size_t,
+                             const morva_options*, int64_t*, int32_t*, int32_t*) = nullptr;
+  std::size_t (*parse_batch_offsets32)(const char*, const int32_t*, std::size_t,
+                                       const morva_options*, int64_t*, int32_t*,
+                                       int32_t*) = nullptr;
+  std::size_t (*parse_batch_offsets64)(const char*, const int64_t*, std::size_t,
+                                       const morva_options*, int64_t*, int32_t*,
+                                       int32_t*) = nullptr;
+  std::size_t (*result_zone)(char*, std::size_t, const morva_result*) = nullptr;
+};
+
+// The modern reading's options of the compared parses: the process's zone at the pinned now,
+// as they are; and strict, day first, refusing wall times in gaps and folds.
+inline constexpr int kModernVariants = 2;
+
+// What one modern parse gave: the result's public fields, the message of a fault, and the
+// report of the explaining call.
+struct ModernOutcome {
+  int status;
+  morva_result result;
+  char message[512];
 };
 
 // Loads the library at `path` into this process (RTLD_LOCAL, so a second build in another
@@ -54,6 +84,15 @@ struct Results {
   char formatted[kFormattedSize];
   char formatted_at[kFormattedSize];
   char report[kReportSize];
+  bool has_modern;
+  ModernOutcome modern[kModernVariants];
+  int modern_explain_status;
+  char modern_report[kReportSize];
+  // 1.2: the same texts through the calls with a length, the batches and the zone of a result,
+  // which must give what morva_parse gives (when has_length_calls).
+  bool has_length_calls;
+  bool length_calls_agree;
+  char result_zone[128];
 };
 
 // Pins the clock to `now` and makes every call on `text`.
@@ -81,6 +120,25 @@ struct Record {
   uint64_t verdict_hash;  // line 1 of the report
   uint64_t counts_hash;   // line 3
   uint64_t report_hash;   // the whole report
+  // The modern reading, when both builds have it: each variant's public result and message.
+  uint32_t has_modern;
+  int32_t modern_status[kModernVariants];
+  int64_t modern_seconds[kModernVariants];
+  int32_t modern_nanos[kModernVariants];
+  int32_t modern_offset[kModernVariants];
+  uint32_t modern_fields[kModernVariants];
+  uint32_t modern_warnings[kModernVariants];
+  int32_t modern_error[kModernVariants];
+  int32_t modern_column[kModernVariants];
+  int32_t modern_length[kModernVariants];
+  uint64_t modern_message_hash[kModernVariants];
+  int32_t modern_explain_status;
+  uint64_t modern_report_hash;
+  // 1.2: whether the length, batch and zone calls agree with morva_parse (when the build has
+  // them); and the zone's name, compared when both have it.
+  uint32_t has_length_calls;
+  uint32_t length_calls_agree;
+  uint64_t result_zone_hash;
 };
 
 Record summarize(const Results& r);
