@@ -146,253 +146,326 @@ bool refuse_past_year_end(Parse& p, const ModernFields& f, Blame b, int64_t y) {
   return false;
 }
 
-}  // namespace
+// The steps from a text's fields to its instant, in order; each is false with the parse's fault
+// set when the fields name none.
+class Resolution {
+ public:
+  Resolution(Parse& parse, const ModernOptions& options, const ModernFields& fields,
+             ModernInstant* result)
+      : p_(parse), o_(options), f_(fields), out_(result) {}
 
-bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, ModernInstant* out) {
-  out->warnings = 0;
-  ZoneView view;
-  if (f.zone_kind == ZoneGiven::kNamed) {
-    view.zone = f.zone;
-  } else if (f.zone_kind == ZoneGiven::kOffset) {
-    view.fixed_offset = f.zone_offset;
-  } else {
-    view.zone = o.zone;
-    view.platform = o.platform_local;
+  bool run() {
+    out_->warnings = 0;
+    choose_zone();
+    start();
+    if (!base_is_instant || calendar_shift) {
+      start_day();
+      if (!calendar_date() || !valid_date()) return false;
+      days = days_from_civil(y, m, d) + f_.day_offset;
+      weekday();
+      if (!time_of_day_step() || !calendar_shifts() || !wall_to_instant()) return false;
+    }
+    return exact_shifts();
   }
 
-  const int64_t now = o.now_seconds;
-  int64_t base_seconds = 0;
-  int64_t base_nanos = 0;
-  bool base_is_instant = false;
-  if (f.have_epoch) {
-    base_seconds = f.epoch_seconds;
-    base_nanos = f.epoch_nanos;
-    base_is_instant = true;
-  }
-  const bool calendar_shift = f.rel_months != 0 || f.rel_days != 0;
-  const bool absolute = f.have_date || f.have_time || f.day_word || f.have_weekday ||
-                        f.month_day != DayOfMonth::kNone;
-  if (!f.have_epoch && !absolute && !f.now_word && f.have_relative && !calendar_shift) {
-    // Exact shifts of now alone need no wall time at all.
-    base_seconds = now;
-    base_nanos = o.now_nanoseconds;
-    base_is_instant = true;
+ private:
+  // The zone that wall times are read in: the text's, else the options'.
+  void choose_zone() {
+    if (f_.zone_kind == ZoneGiven::kNamed) {
+      view.zone = f_.zone;
+    } else if (f_.zone_kind == ZoneGiven::kOffset) {
+      view.fixed_offset = f_.zone_offset;
+    } else {
+      view.zone = o_.zone;
+      view.platform = o_.platform_local;
+    }
   }
 
-  int64_t instant = base_seconds;
-  int64_t nanos = base_nanos;
-  if (!base_is_instant || calendar_shift) {
-    // The wall clock of the start in the zone of the reading.
-    const int64_t from = f.have_epoch ? base_seconds : now;
+  // The instant that the text starts from: its epoch time, now for exact shifts of now alone,
+  // else none (a wall time is made).
+  void start() {
+    if (f_.have_epoch) {
+      base_seconds = f_.epoch_seconds;
+      base_nanos = f_.epoch_nanos;
+      base_is_instant = true;
+    }
+    calendar_shift = f_.rel_months != 0 || f_.rel_days != 0;
+    absolute = f_.have_date || f_.have_time || f_.day_word || f_.have_weekday ||
+               f_.month_day != DayOfMonth::kNone;
+    if (!f_.have_epoch && !absolute && !f_.now_word && f_.have_relative && !calendar_shift) {
+      // Exact shifts of now alone need no wall time at all.
+      base_seconds = o_.now_seconds;
+      base_nanos = o_.now_nanoseconds;
+      base_is_instant = true;
+    }
+    instant = base_seconds;
+    nanos = base_nanos;
+  }
+
+  // The wall clock of the start in the zone of the reading, and the day it falls on.
+  void start_day() {
+    const int64_t from = f_.have_epoch ? base_seconds : o_.now_seconds;
     // A date written whole needs no day of the start, and with a clock time no time of day
     // of it either: then the start's zone is not asked at all.
     const bool whole_date =
-        f.have_date && f.year_given && f.month_given && f.month_day == DayOfMonth::kNone;
+        f_.have_date && f_.year_given && f_.month_given && f_.month_day == DayOfMonth::kNone;
     const DaySecond from_wall =
-        whole_date && f.have_time ? DaySecond{0, 0} : day_second(from, view.offset_at(from));
-    const int64_t now_time_of_day = from_wall.second;
+        whole_date && f_.have_time ? DaySecond{0, 0} : day_second(from, view.offset_at(from));
+    now_time_of_day = from_wall.second;
     // A clock time written with its own zone but no date ("10:30 +05", "tomorrow 5pm PST")
     // falls on the reader's day, as the calendar of the zone the text is read in has it: the
     // day is the reader's, the clock time the text's.
     DaySecond day_wall = from_wall;
-    if (f.zone_kind != ZoneGiven::kNone && f.have_time && !f.have_epoch && !whole_date) {
+    if (f_.zone_kind != ZoneGiven::kNone && f_.have_time && !f_.have_epoch && !whole_date) {
       ZoneView reader;
-      reader.zone = o.zone;
-      reader.platform = o.platform_local;
+      reader.zone = o_.zone;
+      reader.platform = o_.platform_local;
       day_wall = day_second(from, reader.offset_at(from));
     }
     const CivilDate today =
-        whole_date ? CivilDate{f.year, f.month, f.day, 0} : civil_from_days(day_wall.day);
+        whole_date ? CivilDate{f_.year, f_.month, f_.day, 0} : civil_from_days(day_wall.day);
+    y = today.year;
+    m = today.month;
+    d = today.day;
+  }
 
-    int64_t y = today.year;
-    int32_t m = today.month;
-    int32_t d = today.day;
-    if (f.month_day != DayOfMonth::kNone) {
-      if (f.month_given) {
-        m = f.month;
-        if (f.year_given) y = f.year;
+  // The date: a calendar phrase's day of its month, else the date written, else the start's.
+  bool calendar_date() {
+    if (f_.month_day != DayOfMonth::kNone) {
+      if (f_.month_given) {
+        m = f_.month;
+        if (f_.year_given) y = f_.year;
       } else {
-        const int64_t n = y * 12 + (m - 1) + f.phrase_months;
+        const int64_t n = y * 12 + (m - 1) + f_.phrase_months;
         y = floor_div(n, 12);
         m = static_cast<int32_t>(floor_mod(n, 12)) + 1;
       }
       if (y < kFirstYear || y > kLastYear)
-        return refuse(p, FaultKind::kYearRange, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
+        return refuse(p_, FaultKind::kYearRange, date_blame(f_), fields_of(y, m, 1, 0, 0, 0));
       // A month written as a number may be none ("14/111 ... of next month").
       if (m < 1 || m > 12)
-        return refuse(p, FaultKind::kMonth, date_blame(f), fields_of(y, m, 1, 0, 0, 0));
-      d = f.month_day == DayOfMonth::kFirst ? 1
-          : f.month_day == DayOfMonth::kDay ? f.day
-                                            : days_in_month(y, m);
-      if (f.month_day == DayOfMonth::kWeekday) {
+        return refuse(p_, FaultKind::kMonth, date_blame(f_), fields_of(y, m, 1, 0, 0, 0));
+      d = f_.month_day == DayOfMonth::kFirst ? 1
+          : f_.month_day == DayOfMonth::kDay ? f_.day
+                                             : days_in_month(y, m);
+      if (f_.month_day == DayOfMonth::kWeekday) {
         // The nth weekday from the month's first day, or the last from its last day.
         const int32_t length = days_in_month(y, m);
-        if (f.month_weekday_ordinal > 0) {
+        if (f_.month_weekday_ordinal > 0) {
           const auto first = weekday_of_days(days_from_civil(y, m, 1));
           // Counted wide: an ordinal may be any number that the text can hold. A day past
           // the month that does not fit its field is named as the largest one, which no
           // month has either.
-          const int64_t nth = 1 + floor_mod(f.month_weekday - first, 7) +
-                              (int64_t{f.month_weekday_ordinal} - 1) * 7;
+          const int64_t nth = 1 + floor_mod(f_.month_weekday - first, 7) +
+                              (int64_t{f_.month_weekday_ordinal} - 1) * 7;
           d = static_cast<int32_t>(std::min(nth, int64_t{std::numeric_limits<int32_t>::max()}));
         } else {
           const auto last = weekday_of_days(days_from_civil(y, m, length));
-          d = length - static_cast<int32_t>(floor_mod(last - f.month_weekday, 7));
+          d = length - static_cast<int32_t>(floor_mod(last - f_.month_weekday, 7));
         }
         if (d > length)
-          return refuse(p, FaultKind::kDay, date_blame(f), fields_of(y, m, d, 0, 0, 0));
+          return refuse(p_, FaultKind::kDay, date_blame(f_), fields_of(y, m, d, 0, 0, 0));
       }
-    } else if (f.have_date) {
-      if (f.year_given) y = f.year;
-      if (f.month_given) m = f.month;
-      d = f.day;
+    } else if (f_.have_date) {
+      if (f_.year_given) y = f_.year;
+      if (f_.month_given) m = f_.month;
+      d = f_.day;
     }
-    if (!f.have_epoch) {
-      const Blame b = date_blame(f);
-      if (y < kFirstYear || y > kLastYear)
-        return refuse(p, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
-      // The fields of such a date name no month, as no month holds that day or week.
-      if (f.past_year_end && (m < 1 || m > 12)) return refuse_past_year_end(p, f, b, y);
-      if (m < 1 || m > 12) return refuse(p, FaultKind::kMonth, b, fields_of(y, m, d, 0, 0, 0));
-      if (d < 1 || d > days_in_month(y, m))
-        return refuse(p, FaultKind::kDay, b, fields_of(y, m, d, 0, 0, 0));
-    }
-    int64_t days = days_from_civil(y, m, d) + f.day_offset;
+    return true;
+  }
 
+  // The date names a day of the calendar of the years 0001..9999.
+  bool valid_date() {
+    if (!f_.have_epoch) {
+      const Blame b = date_blame(f_);
+      if (y < kFirstYear || y > kLastYear)
+        return refuse(p_, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
+      // The fields of such a date name no month, as no month holds that day or week.
+      if (f_.past_year_end && (m < 1 || m > 12)) return refuse_past_year_end(p_, f_, b, y);
+      if (m < 1 || m > 12) return refuse(p_, FaultKind::kMonth, b, fields_of(y, m, d, 0, 0, 0));
+      if (d < 1 || d > days_in_month(y, m))
+        return refuse(p_, FaultKind::kDay, b, fields_of(y, m, d, 0, 0, 0));
+    }
+    return true;
+  }
+
+  // A weekday moves the day, or warns beside a date it does not match.
+  void weekday() {
     // A weekday written beside a date that falls on another ("Mon, 10 Mar 2024", a Sunday):
     // the date wins, and the reading warns.
-    if (f.have_weekday && f.have_date && f.weekday_mode == WeekdayMode::kThis &&
-        weekday_of_days(days) != f.weekday)
-      out->warnings |= kWarnWeekdayMismatch;
+    if (f_.have_weekday && f_.have_date && f_.weekday_mode == WeekdayMode::kThis &&
+        weekday_of_days(days) != f_.weekday)
+      out_->warnings |= kWarnWeekdayMismatch;
 
     // A weekday with "next week", "last week" or "this week" names its day in that week,
     // Monday to Sunday: "monday next week" is the Monday after this week's Sunday.
-    int64_t rel_days = f.rel_days;
-    if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone &&
-        f.weekday_mode == WeekdayMode::kThis && f.week_shift_given) {
+    rel_days = f_.rel_days;
+    if (f_.have_weekday && !f_.have_date && f_.month_day == DayOfMonth::kNone &&
+        f_.weekday_mode == WeekdayMode::kThis && f_.week_shift_given) {
       const int64_t monday = days - floor_mod(days + 3, 7);  // 1970-01-01 was a Thursday
-      days = monday + int64_t{f.week_shift} * 7 + floor_mod(f.weekday - 1, 7);
-      rel_days -= int64_t{f.week_shift} * 7;
-    } else if (f.have_weekday && !f.have_date && f.month_day == DayOfMonth::kNone) {
+      days = monday + int64_t{f_.week_shift} * 7 + floor_mod(f_.weekday - 1, 7);
+      rel_days -= int64_t{f_.week_shift} * 7;
+    } else if (f_.have_weekday && !f_.have_date && f_.month_day == DayOfMonth::kNone) {
       // A weekday moves the start day, unless a date gave it.
       const int64_t wd = weekday_of_days(days);
-      int64_t delta = floor_mod(f.weekday - wd, 7);
-      switch (f.weekday_mode) {
+      int64_t delta = floor_mod(f_.weekday - wd, 7);
+      switch (f_.weekday_mode) {
         case WeekdayMode::kThis:
           break;
         case WeekdayMode::kOrdinal:
           // "third friday": the third from the start day on (ordinals are 1 or more).
-          if (f.weekday_ordinal > 1) delta += (int64_t{f.weekday_ordinal} - 1) * 7;
+          if (f_.weekday_ordinal > 1) delta += (int64_t{f_.weekday_ordinal} - 1) * 7;
           break;
         case WeekdayMode::kNext:
           if (delta == 0) delta = 7;
           break;
         case WeekdayMode::kLast:
-          delta = -floor_mod(wd - f.weekday, 7);
+          delta = -floor_mod(wd - f_.weekday, 7);
           if (delta == 0) delta = -7;
           break;
       }
       days += delta;
     }
+  }
 
-    // The time of day: written, or now's for a text of relative items or "now", else midnight.
-    int64_t time_of_day = 0;
-    if (f.have_time) {
+  // The time of day: written, or now's for a text of relative items or "now", else midnight.
+  bool time_of_day_step() {
+    time_of_day = 0;
+    if (f_.have_time) {
       // Second 60 is a leap second; POSIX's count of seconds since the epoch gives it the
       // value of the next minute's first second, which is where it is read.
-      if (f.meridian != MERIDIAN_24H || f.hour < 0 || f.hour > 23 || f.minute < 0 ||
-          f.minute > 59 || f.second < 0 || f.second > 60) {
+      if (f_.meridian != MERIDIAN_24H || f_.hour < 0 || f_.hour > 23 || f_.minute < 0 ||
+          f_.minute > 59 || f_.second < 0 || f_.second > 60) {
         Fault fl;
         fl.kind = FaultKind::kClock;
-        fl.fields = fields_of(y, m, d, f.hour, f.minute, f.second);
-        fl.fields.meridian = f.meridian;
-        fl.at = f.time_span;
-        fl.other = f.time_span;
+        fl.fields = fields_of(y, m, d, f_.hour, f_.minute, f_.second);
+        fl.fields.meridian = f_.meridian;
+        fl.at = f_.time_span;
+        fl.other = f_.time_span;
         fl.have_other = true;
         fl.item_kind = ItemKind::kClock;
-        fail(p, fl);
+        fail(p_, fl);
         return false;
       }
-      time_of_day = int64_t{f.hour} * 3600 + int64_t{f.minute} * 60 + f.second;
-      nanos = f.nanos;
-      if (f.end_of_day) days += 1;
-    } else if (f.now_word || (!absolute && (f.have_relative || f.have_epoch))) {
+      time_of_day = int64_t{f_.hour} * 3600 + int64_t{f_.minute} * 60 + f_.second;
+      nanos = f_.nanos;
+      if (f_.end_of_day) days += 1;
+    } else if (f_.now_word || (!absolute && (f_.have_relative || f_.have_epoch))) {
       time_of_day = now_time_of_day;
-      nanos = f.have_epoch ? base_nanos : o.now_nanoseconds;
+      nanos = f_.have_epoch ? base_nanos : o_.now_nanoseconds;
     }
+    return true;
+  }
 
-    // Calendar shifts: months first, clamped to the last day of the target month, then days.
-    if (f.rel_months != 0) {
+  // Calendar shifts: months first, clamped to the last day of the target month, then days.
+  bool calendar_shifts() {
+    if (f_.rel_months != 0) {
       const CivilDate c = civil_from_days(days);
-      const int64_t n = c.year * 12 + (c.month - 1) + f.rel_months;
+      const int64_t n = c.year * 12 + (c.month - 1) + f_.rel_months;
       const int64_t ty = floor_div(n, 12);
       const auto tm = static_cast<int32_t>(floor_mod(n, 12)) + 1;
       // The day named is the start's, as the shift keeps it (no month beyond the range has
       // a length to clamp it to).
       if (ty < kFirstYear || ty > kLastYear)
-        return refuse(p, FaultKind::kYearRange, shift_blame(f), fields_of(ty, tm, c.day, 0, 0, 0));
+        return refuse(p_, FaultKind::kYearRange, shift_blame(f_),
+                      fields_of(ty, tm, c.day, 0, 0, 0));
       const int32_t td = c.day < days_in_month(ty, tm) ? c.day : days_in_month(ty, tm);
       days = days_from_civil(ty, tm, td);
     }
     days += rel_days;
-    const CivilDate target = civil_from_days(days);
+    target = civil_from_days(days);
     if (target.year < kFirstYear || target.year > kLastYear)
-      return refuse(p, FaultKind::kYearRange, f.rel_days != 0 ? shift_blame(f) : date_blame(f),
+      return refuse(p_, FaultKind::kYearRange, f_.rel_days != 0 ? shift_blame(f_) : date_blame(f_),
                     fields_of(target.year, target.month, target.day, 0, 0, 0));
+    return true;
+  }
 
+  // The wall time read in the zone, with the daylight-saving choice for a gap or a fold.
+  bool wall_to_instant() {
     const int64_t wall = days * kSecondsPerDay + time_of_day;
     LocalResolution r{};
-    if (stamp_zone(f)) {
+    if (stamp_zone(f_)) {
       bool ambiguous = false;
-      if (!stamp_zone_at_wall(p, o, f, wall, &r, &ambiguous)) return false;
-      if (ambiguous) out->warnings |= kWarnAmbiguousZone;
+      if (!stamp_zone_at_wall(p_, o_, f_, wall, &r, &ambiguous)) return false;
+      if (ambiguous) out_->warnings |= kWarnAmbiguousZone;
     } else {
       r = view.resolve(wall);
     }
-    const Blame where = f.have_time ? Blame{f.time_span, ItemKind::kClock} : date_blame(f);
+    const Blame where = f_.have_time ? Blame{f_.time_span, ItemKind::kClock} : date_blame(f_);
     if (r.count == 1) {
       instant = r.instant[0];
     } else if (r.count == 2) {
-      if (o.dst == MORVA_DST_REJECT)
-        return refuse(p, FaultKind::kRepeatedTime, where,
+      if (o_.dst == MORVA_DST_REJECT)
+        return refuse(p_, FaultKind::kRepeatedTime, where,
                       fields_of(target.year, target.month, target.day,
                                 static_cast<int32_t>(time_of_day / 3600),
                                 static_cast<int32_t>(time_of_day / 60 % 60),
                                 static_cast<int32_t>(time_of_day % 60)));
-      instant = o.dst == MORVA_DST_LATER ? r.instant[1] : r.instant[0];
+      instant = o_.dst == MORVA_DST_LATER ? r.instant[1] : r.instant[0];
     } else {
-      if (o.dst == MORVA_DST_REJECT)
-        return refuse(p, FaultKind::kSkippedTime, where,
+      if (o_.dst == MORVA_DST_REJECT)
+        return refuse(p_, FaultKind::kSkippedTime, where,
                       fields_of(target.year, target.month, target.day,
                                 static_cast<int32_t>(time_of_day / 3600),
                                 static_cast<int32_t>(time_of_day / 60 % 60),
                                 static_cast<int32_t>(time_of_day % 60)));
       // Compatible and later move forward by the length of the gap, earlier back by it.
-      instant = wall - (o.dst == MORVA_DST_EARLIER ? r.gap_offset_after : r.gap_offset_before);
+      instant = wall - (o_.dst == MORVA_DST_EARLIER ? r.gap_offset_after : r.gap_offset_before);
     }
     // An abbreviation's offset is the one its date gave it.
-    if (stamp_zone(f) && f.zone_kind == ZoneGiven::kOffset)
+    if (stamp_zone(f_) && f_.zone_kind == ZoneGiven::kOffset)
       view.fixed_offset = static_cast<int32_t>(wall - instant);
+    return true;
   }
 
-  // The exact shifts, in seconds and nanoseconds. The shifts lie within the grammar's limit on
-  // sums, but the instant may be now at either end of 64 bits: the sum is taken as days and
-  // seconds of the day, and formed whole only once it lies in the years of the range.
-  int64_t total_nanos = nanos + f.rel_nanos % kNanosPerSecond;
-  const int64_t shift =
-      f.rel_seconds + f.rel_nanos / kNanosPerSecond + floor_div(total_nanos, kNanosPerSecond);
-  total_nanos = floor_mod(total_nanos, kNanosPerSecond);
-  const DaySecond at = day_second(instant, floor_mod(shift, kSecondsPerDay));
-  const int64_t day = at.day + floor_div(shift, kSecondsPerDay);
-  const CivilDate last = civil_from_days(day);
-  if (last.year < kFirstYear || last.year > kLastYear)
-    return refuse(p, FaultKind::kYearRange, shift_blame(f),
-                  fields_of(last.year, last.month, last.day, 0, 0, 0));
-  const int64_t seconds = day * kSecondsPerDay + at.second;
-  out->seconds = seconds;
-  out->nanos = static_cast<int32_t>(total_nanos);
-  out->utc_offset = view.offset_at(seconds);
-  return true;
+  // The exact shifts, in seconds and nanoseconds, and the instant's offset in the zone.
+  bool exact_shifts() {
+    // The shifts lie within the grammar's limit on
+    // sums, but the instant may be now at either end of 64 bits: the sum is taken as days and
+    // seconds of the day, and formed whole only once it lies in the years of the range.
+    int64_t total_nanos = nanos + f_.rel_nanos % kNanosPerSecond;
+    const int64_t shift =
+        f_.rel_seconds + f_.rel_nanos / kNanosPerSecond + floor_div(total_nanos, kNanosPerSecond);
+    total_nanos = floor_mod(total_nanos, kNanosPerSecond);
+    const DaySecond at = day_second(instant, floor_mod(shift, kSecondsPerDay));
+    const int64_t day = at.day + floor_div(shift, kSecondsPerDay);
+    const CivilDate last = civil_from_days(day);
+    if (last.year < kFirstYear || last.year > kLastYear)
+      return refuse(p_, FaultKind::kYearRange, shift_blame(f_),
+                    fields_of(last.year, last.month, last.day, 0, 0, 0));
+    const int64_t seconds = day * kSecondsPerDay + at.second;
+    out_->seconds = seconds;
+    out_->nanos = static_cast<int32_t>(total_nanos);
+    out_->utc_offset = view.offset_at(seconds);
+    return true;
+  }
+
+  Parse& p_;
+  const ModernOptions& o_;
+  const ModernFields& f_;
+  ModernInstant* out_;
+  ZoneView view;
+  int64_t base_seconds = 0;
+  int64_t base_nanos = 0;
+  bool base_is_instant = false;
+  bool calendar_shift = false;
+  bool absolute = false;
+  int64_t instant = 0;
+  int64_t nanos = 0;
+  int64_t now_time_of_day = 0;
+  int64_t y = 0;
+  int32_t m = 0;
+  int32_t d = 0;
+  int64_t days = 0;
+  int64_t rel_days = 0;
+  int64_t time_of_day = 0;
+  CivilDate target{};
+};
+
+}  // namespace
+
+bool resolve_modern(Parse& p, const ModernOptions& o, const ModernFields& f, ModernInstant* out) {
+  return Resolution(p, o, f, out).run();
 }
 
 }  // namespace morva::detail
