@@ -48,6 +48,7 @@ class ModernParser : GrammarBase<ModernWords> {
   ModernParser(Parse& p, const ModernOptions& o, ModernFields* f)
       : GrammarBase<ModernWords>(p), o_(o), f_(*f) {}
 
+  // text := item* END. Reads every item of the text; 0, or 1 with the parse's fault set.
   int run();
 
  private:
@@ -55,13 +56,17 @@ class ModernParser : GrammarBase<ModernWords> {
 
   bool item();
 
+  // A one-letter zone other than Z (RFC 5322 calls them unreliable): refused.
   bool zone_letter(Span s);
 
   // "the day after tomorrow", "the day before yesterday": a day word moved one day further.
   bool day_after_before();
 
+  // A byte outside the language (0x80 and above, a control character): refused.
   bool bad_byte();
 
+  // item := modern-word ...: a unit ("day ago"), a day word, next/last/this, an ordinal, a
+  // calendar phrase, "the", a filler ("at", "on"), "now", "in" before a count.
   bool word_item(WordKind k, int32_t value);
 
   // ---- Dates -----------------------------------------------------------------------------
@@ -72,15 +77,20 @@ class ModernParser : GrammarBase<ModernWords> {
   // The digits of a signed number, which blanks may part from its sign ("- 1 day").
   std::size_t signed_digits(Span s) const;
 
+  // The start of a date item: refused when the text already gave a date or a day word.
   bool begin_date();
 
+  // The year, month and day of a date item, all written.
   void set_date(int64_t y, int32_t m, int32_t d);
 
   // A date without a year: the year comes from "now", unless a bare number gives it later.
   void set_month_day(int32_t m, int32_t d);
 
+  // The end of a date item: its span reaches the last token taken.
   bool date_done();
 
+  // item := NUMBER (":" clock | MERIDIAN | "-" date | "/" date | "." ... | unit | month | ...):
+  // what follows a number decides the item.
   bool number_item();
 
   // 2024-03-10, 2024-070
@@ -133,6 +143,7 @@ class ModernParser : GrammarBase<ModernWords> {
 
   bool begin_time();
 
+  // The end of a clock time: its span reaches the last token taken.
   bool time_done();
 
   // 10am, 10 pm
@@ -151,6 +162,7 @@ class ModernParser : GrammarBase<ModernWords> {
   // a minute (60) or a second (1).
   bool fraction_of(int32_t unit_seconds);
 
+  // A fraction of a second of more than nine digits: refused.
   bool fraction_fault(Span s);
 
   // After 'T': 14:22:01, or the basic forms 142201, 1422, 14, each with a fraction and an
@@ -165,16 +177,21 @@ class ModernParser : GrammarBase<ModernWords> {
   // The offset that the text from s to the last token taken does not make.
   bool bad_offset(Span s);
 
+  // offset := ("+" | "-") (hh | hhmm) | ("+" | "-") hh ":" mm, at most 24 hours.
   bool offset();
 
   // ---- Zones -----------------------------------------------------------------------------
 
   bool begin_zone();
 
+  // item := ZONE-NAME | "Z" | abbreviation ["DST"]: a zone of the zone database, UTC, or an
+  // abbreviation read in the zone in use, else from the table.
   bool zone_item();
 
+  // Whether the zone read in uses the abbreviation near now, and its offset there.
   bool abbreviation_in_use(Span s, int32_t* offset);
 
+  // The abbreviation's entry of the table, or null.
   const ModernZone* modern_zone(Span s);
 
   // ---- Machine-written timestamps (syntax_stamps.cc) -------------------------------------
@@ -230,6 +247,7 @@ class ModernParser : GrammarBase<ModernWords> {
   // takes a product without leaving them either.
   static bool add_unit(Sums* s, Unit u, int64_t count, int64_t nanos_fraction);
 
+  // The sums moved by count units, a fraction of the unit in nanoseconds beside it.
   static void add_unit_unchecked(Sums* s, Unit u, int64_t count, int64_t nanos_fraction);
 
   // A phrase whose sums leave every date of the range.
@@ -242,6 +260,7 @@ class ModernParser : GrammarBase<ModernWords> {
   // "a couple of". *have is false when none stands here.
   bool take_count(int64_t* count, int64_t* nanos, bool* have);
 
+  // count := "couple" "of": two.
   bool couple_of(int64_t* count);
 
   // term = count unit | unit (the first term of a phrase only: "week" is one week)
@@ -259,6 +278,7 @@ class ModernParser : GrammarBase<ModernWords> {
 
   bool relative_from_count(int64_t count) { return relative_phrase_from(count, 0); }
 
+  // terms := term (["and"] term)*: a relative phrase's further terms, then its direction.
   bool terms(Sums s);
 
   // Adds a phrase's sums to the text's. Each is kept within kSumLimit, far beyond any shift
@@ -278,6 +298,7 @@ class ModernParser : GrammarBase<ModernWords> {
   // before a weekday.
   bool after_ordinal(int32_t n);
 
+  // Whether "of" is the look-ahead ("first monday of ...").
   bool of_follows();
 
   // "third friday", or "third friday of next month".
@@ -305,6 +326,7 @@ class ModernParser : GrammarBase<ModernWords> {
 
   bool too_many(ItemKind kind, Span first);
 
+  // Notes a reading that warns (a strict parse refuses it), where the item stands.
   void warn(uint32_t w);
 
   const ModernOptions& o_;

@@ -94,18 +94,7 @@ bool ModernParser::abbreviation_in_use(Span s, int32_t* offset) {
 }
 
 const ModernZone* ModernParser::modern_zone(Span s) {
-  const std::size_t n = s.end - s.begin;
-  for (const ModernZone& z : kModernZones) {
-    if (std::strlen(z.name) != n) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < n && same; ++i) {
-      char c = p_.text[s.begin + i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      same = c == z.name[i];
-    }
-    if (same) return &z;
-  }
-  return nullptr;
+  return find_modern_zone(p_.text + s.begin, s.end - s.begin);
 }
 
 bool ModernParser::weekday(int32_t w, WeekdayMode mode, int32_t ordinal) {

@@ -202,6 +202,23 @@ inline constexpr const char* kAmbiguousAbbreviations[] = {
     "amt",  // Amazon -04:00, Armenia +04:00
 };
 
+// Whether the `n` bytes at word, compared without case, are the lower-case name.
+constexpr bool same_lower_name(const char* word, std::size_t n, const char* name) {
+  for (std::size_t i = 0; i < n; ++i) {
+    char c = word[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (name[i] == '\0' || c != name[i]) return false;
+  }
+  return name[n] == '\0';
+}
+
+// The abbreviation of the table that the `n` bytes at word name, or null.
+constexpr const ModernZone* find_modern_zone(const char* word, std::size_t n) {
+  for (const ModernZone& z : kModernZones)
+    if (same_lower_name(word, n, z.name)) return &z;
+  return nullptr;
+}
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_MODERN_VOCABULARY_H
