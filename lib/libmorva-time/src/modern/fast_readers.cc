@@ -9,7 +9,7 @@
 
 namespace morva::detail {
 
-bool read_epoch_stamp(const StampBytes& t, ModernFields* f) {
+bool read_epoch_stamp(const StampBytes& t, Stamp* s) {
   std::size_t i = 1;
   const bool negative = t[i] == '-';
   if (negative || t[i] == '+') ++i;
@@ -33,23 +33,68 @@ bool read_epoch_stamp(const StampBytes& t, ModernFields* f) {
     seconds -= 1;  // -1.5 is one and a half seconds before the epoch
     nanos = 1000000000 - nanos;
   }
-  f->have_epoch = true;
-  f->epoch_seconds = seconds;
-  f->epoch_nanos = static_cast<int32_t>(nanos);
-  f->epoch_span = t.span(0, i);
+  s->kind = Stamp::kEpoch;
+  s->epoch_seconds = seconds;
+  s->nanos = static_cast<int32_t>(nanos);
+  s->base = t.base;
+  s->date_begin = 0;
+  s->date_end = static_cast<uint8_t>(i);
   return true;
 }
 
-bool read_modern_stamp(const char* text, std::size_t length, ModernFields* f) {
+bool read_stamp(const char* text, std::size_t length, Stamp* s) {
   std::size_t begin = 0;
   while (begin < length && stamp_blank(text[begin])) ++begin;
   std::size_t end = length;
   while (end > begin && stamp_blank(text[end - 1])) --end;
   const StampBytes t{text + begin, end - begin, begin};
   const char first = t[0];
-  if (stamp_digit(first)) return read_iso_stamp(t, f) || read_mail_stamp(t, f);
-  if (first == '@') return read_epoch_stamp(t, f);
-  return read_mail_stamp(t, f);
+  if (stamp_digit(first)) return read_iso_stamp(t, s) || read_mail_stamp(t, s);
+  if (first == '@') return read_epoch_stamp(t, s);
+  return read_mail_stamp(t, s);
+}
+
+void stamp_fields(const Stamp& s, ModernFields* f) {
+  const auto span = [&](uint8_t begin, uint8_t end) { return Span{s.base + begin, s.base + end}; };
+  if (s.kind == Stamp::kEpoch) {
+    f->have_epoch = true;
+    f->epoch_seconds = s.epoch_seconds;
+    f->epoch_nanos = s.nanos;
+    f->epoch_span = span(s.date_begin, s.date_end);
+    return;
+  }
+  f->have_date = true;
+  f->year = s.year;
+  f->month = s.month;
+  f->day = s.day;
+  f->year_given = true;
+  f->month_given = true;
+  f->date_form = DateForm::kCalendar;
+  f->date_span = span(s.date_begin, s.date_end);
+  f->have_time = true;
+  f->hour = s.hour;
+  f->minute = s.minute;
+  f->second = s.second;
+  f->nanos = s.nanos;
+  f->end_of_day = s.end_of_day;
+  f->time_span = span(s.time_begin, s.time_end);
+  if (s.kind == Stamp::kOffset) {
+    f->zone_kind = ZoneGiven::kOffset;
+    f->zone_offset = s.offset;
+    f->zone_span = span(s.zone_begin, s.zone_end);
+  }
+  if (s.mail) {
+    f->month_name_date = true;
+    f->mail_date = true;
+    // Writers of mail dates cut an offset with seconds to its minutes.
+    f->offset_may_be_cut = true;
+  }
+  if (s.weekday >= 0) {
+    f->have_weekday = true;
+    f->weekday = s.weekday;
+    f->weekday_mode = WeekdayMode::kThis;
+    f->weekday_span = span(0, 3);
+  }
 }
 
 }  // namespace morva::detail

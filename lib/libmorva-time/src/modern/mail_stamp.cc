@@ -44,7 +44,7 @@ int32_t index_of(const uint32_t (&table)[N], uint32_t w) {
 
 }  // namespace
 
-bool read_mail_stamp(const StampBytes& t, ModernFields* f) {
+bool read_mail_stamp(const StampBytes& t, Stamp* s) {
   std::size_t i = 0;
   int32_t weekday = -1;
   if (!stamp_digit(t[0])) {
@@ -85,36 +85,25 @@ bool read_mail_stamp(const StampBytes& t, ModernFields* f) {
   if (bad != 0 || zm > 59 || zh * 60 + zm > 24 * 60) return false;
   const int32_t offset = (zh * 3600 + zm * 60) * (sign == '-' ? -1 : 1);
 
-  if (weekday >= 0) {
-    f->have_weekday = true;
-    f->weekday = weekday;
-    f->weekday_mode = WeekdayMode::kThis;
-    f->weekday_span = t.span(0, 3);
-  }
-  f->have_date = true;
-  f->year = year;
-  f->month = month + 1;
-  f->day = day;
-  f->year_given = true;
-  f->month_given = true;
-  f->date_form = DateForm::kCalendar;
-  f->date_span = t.span(date_at, date_end);
-  f->month_name_date = true;
-  f->mail_date = true;
-  f->have_time = true;
-  f->hour = hour;
-  f->minute = minute;
-  f->second = second;
-  if (hour == 24 && minute == 0 && second == 0) {
-    f->end_of_day = true;
-    f->hour = 0;
-  }
-  f->time_span = t.span(time_at, time_end);
-  f->zone_kind = ZoneGiven::kOffset;
-  f->zone_offset = offset;
-  // Writers of mail dates cut an offset with seconds to its minutes.
-  f->offset_may_be_cut = true;
-  f->zone_span = t.span(i + 1, i + 6);
+  s->kind = Stamp::kOffset;
+  s->end_of_day = hour == 24 && minute == 0 && second == 0;
+  s->mail = true;
+  s->weekday = static_cast<int8_t>(weekday);
+  s->year = year;
+  s->month = month + 1;
+  s->day = day;
+  s->hour = s->end_of_day ? 0 : hour;
+  s->minute = minute;
+  s->second = second;
+  s->nanos = 0;
+  s->offset = offset;
+  s->base = t.base;
+  s->date_begin = static_cast<uint8_t>(date_at);
+  s->date_end = static_cast<uint8_t>(date_end);
+  s->time_begin = static_cast<uint8_t>(time_at);
+  s->time_end = static_cast<uint8_t>(time_end);
+  s->zone_begin = static_cast<uint8_t>(i + 1);
+  s->zone_end = static_cast<uint8_t>(i + 6);
   return true;
 }
 

@@ -13,7 +13,6 @@
 #include "modern/fault_record.h"
 #include "modern/modern_grammar.h"
 #include "modern/modern_resolve.h"
-#include "modern/modern_timestamp.h"
 #include "modern/result_zone.h"
 #include "modern/stamp_resolve.h"
 #include "morva-time.h"
@@ -194,28 +193,6 @@ void write_success(const char* text, const ModernFields& f, const ModernOptions&
   if (call.keep_detail) write_result_zone(text, f, o, result);
 }
 
-// The timestamps that machines write, read and resolved without the grammar: true with the
-// result written, false for a text that the general path must read (nothing written but the
-// fields, which that path reads again). Readers take no text with a NUL inside.
-bool fast_parse(const char* text, std::size_t length, ModernOptions* o, morva_result* result,
-                const ModernCall& call) {
-  ModernFields f;
-  if (!read_modern_stamp(text, length, &f)) return false;
-  // Only a text that names no offset of its own is read in the process's zone.
-  if (f.zone_kind == ZoneGiven::kNone) finish_options(o);
-  ModernInstant at{};
-  if (!resolve_stamp(f, *o, &at)) return false;
-  if (at.warnings != 0) {
-    // A strict parse refuses what warns, with the general path's fault.
-    if (o->strict) return false;
-    f.warning_at = f.weekday_span;
-    f.warnings |= at.warnings;
-  }
-  if (call.fields_out != nullptr) *call.fields_out = f;
-  write_success(text, f, *o, at, result, call);
-  return true;
-}
-
 // Every other text: the grammar (or a reader, for an explaining parse none), the resolver, and
 // the fault of what fails.
 int general_parse(const char* text, std::size_t length, const ModernOptions& o,
@@ -281,14 +258,62 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
   // The detail area is written only for what reads it: a fault, or the zone of a result.
   std::memset(result, 0, offsetof(morva_result, detail));
   ModernOptions o = options;
-  if (call.events == nullptr && fast_parse(text, length, &o, result, call)) return 0;
+  if (call.events == nullptr && call.fields_out == nullptr) {
+    StampReading reading;
+    reading.zone = o.zone;
+    reading.zone_pending = o.zone_pending;
+    reading.platform = o.platform_local;
+    reading.strict = o.strict;
+    reading.handle = o.handle;
+    if (parse_stamp(text, length, &reading, result, call.keep_detail)) return 0;
+  }
   finish_options(&o);
   return general_parse(text, length, o, result, call);
 }
 
+namespace {
+
+// modern_parse_read for a text that the fast readers have already been tried on.
+int parse_after_stamp(const char* text, std::size_t length, ModernOptions* o, morva_result* result,
+                      const ModernCall& call) {
+  std::memset(result, 0, offsetof(morva_result, detail));
+  finish_options(o);
+  return general_parse(text, length, *o, result, call);
+}
+
+}  // namespace
+
+namespace {
+
+// A timestamp of the fast readers, read with no more of the options than it needs: no clock,
+// and the process's zone only for a text read in it. False, for the general path, for every
+// other text and for options of another size or out of range (which that path refuses).
+bool parse_stamp_call(const char* text, std::size_t length, const morva_options* options,
+                      morva_result* result, bool keep_detail) {
+  StampReading reading;
+  if (options != nullptr) {
+    if (options->size != sizeof(morva_options) || options->dst < MORVA_DST_COMPATIBLE ||
+        options->dst > MORVA_DST_REJECT ||
+        (options->has_now != 0 &&
+         (options->now_nanoseconds < 0 || options->now_nanoseconds > 999999999)))
+      return false;
+    reading.strict = (options->flags & MORVA_PARSE_STRICT) != 0;
+    reading.handle = options->zone;
+  }
+  reading.zone_pending = reading.handle == nullptr || reading.handle->local;
+  if (!reading.zone_pending) reading.zone = reading.handle->zone;
+  std::memset(result, 0, offsetof(morva_result, detail));
+  return parse_stamp(text, length, &reading, result, keep_detail);
+}
+
+}  // namespace
+
 int modern_parse(const char* text, std::size_t length, const morva_options* options,
                  morva_result* result, const ModernCall& call, ModernOptions* options_out) {
   if (result == nullptr) return -1;
+  const bool stamp_tried = text != nullptr && call.events == nullptr &&
+                           call.fields_out == nullptr && options_out == nullptr;
+  if (stamp_tried && parse_stamp_call(text, length, options, result, call.keep_detail)) return 0;
   ModernOptions o;
   bool bad = false;
   // The process's zone is looked up only for a text that is read in it.
@@ -299,6 +324,7 @@ int modern_parse(const char* text, std::size_t length, const morva_options* opti
     return -1;
   }
   if (options_out != nullptr) *options_out = o;
+  if (stamp_tried) return parse_after_stamp(text, length, &o, result, call);
   return modern_parse_read(text, length, o, result, call);
 }
 

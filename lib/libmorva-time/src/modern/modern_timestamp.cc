@@ -20,11 +20,12 @@ namespace morva::detail {
 namespace {
 
 // The offset at `at`: Z, ±hh, ±hh:mm or ±hhmm, ending the text. False for anything else.
-bool read_zone(const StampBytes& t, std::size_t at, ModernFields* f) {
+bool read_zone(const StampBytes& t, std::size_t at, Stamp* s) {
+  s->zone_begin = static_cast<uint8_t>(at);
   if ((t[at] == 'Z' || t[at] == 'z') && at + 1 == t.n) {
-    f->zone_kind = ZoneGiven::kOffset;
-    f->zone_offset = 0;
-    f->zone_span = t.span(at, at + 1);
+    s->kind = Stamp::kOffset;
+    s->offset = 0;
+    s->zone_end = static_cast<uint8_t>(at + 1);
     return true;
   }
   if (t[at] != '+' && t[at] != '-') return false;
@@ -42,18 +43,19 @@ bool read_zone(const StampBytes& t, std::size_t at, ModernFields* f) {
   if (end != t.n || minutes > 59) return false;
   const int32_t seconds = hours * 3600 + minutes * 60;
   if (seconds > 24 * 3600) return false;
-  f->zone_kind = ZoneGiven::kOffset;
-  f->zone_offset = t[at] == '-' ? -seconds : seconds;
-  f->zone_span = t.span(at, end);
+  s->kind = Stamp::kOffset;
+  s->offset = t[at] == '-' ? -seconds : seconds;
+  s->zone_end = static_cast<uint8_t>(end);
   return true;
 }
 
 }  // namespace
 
-bool read_iso_stamp(const StampBytes& t, ModernFields* f) {
-  // "yyyy-mm-ddThh:mm" is the shortest shape; a shorter text is the grammar's.
+bool read_iso_stamp(const StampBytes& t, Stamp* s) {
+  // "yyyy-mm-ddThh:mm" is the shortest shape, and 64 bytes more than the longest; a shorter or
+  // longer text is the grammar's.
   constexpr std::size_t kShortest = 16;
-  if (t.n < kShortest) return false;
+  if (t.n < kShortest || t.n > 100) return false;
   // "yyyy-mm-" and "ddThh:mm", eight bytes each, checked and read as two words.
   const uint64_t a = t.word(0);
   const uint64_t b = t.word(8);
@@ -94,29 +96,27 @@ bool read_iso_stamp(const StampBytes& t, ModernFields* f) {
   }
   const std::size_t time_end = end;
   if (t[end] == ' ') ++end;
-  if (end != t.n && !read_zone(t, end, f)) return false;
+  s->kind = Stamp::kWall;
+  if (end != t.n && !read_zone(t, end, s)) return false;
   if (end == t.n && end != time_end) return false;  // a blank at the end
 
-  // As the grammar reads it: a date item, and a clock time that joins it after 'T' (and so
-  // starts where the date does) or is an item of its own after a blank.
-  f->have_date = true;
-  f->year = year;
-  f->month = month;
-  f->day = day;
-  f->year_given = true;
-  f->month_given = true;
-  f->date_form = DateForm::kCalendar;
-  f->date_span = t.span(0, 10);
-  f->have_time = true;
-  f->hour = hour;
-  f->minute = minute;
-  f->second = second;
-  f->nanos = nanos;
-  if (hour == 24 && minute == 0 && second == 0 && nanos == 0) {
-    f->end_of_day = true;
-    f->hour = 0;
-  }
-  f->time_span = t.span(separator == ' ' ? std::size_t{11} : std::size_t{0}, time_end);
+  s->end_of_day = hour == 24 && minute == 0 && second == 0 && nanos == 0;
+  s->mail = false;
+  s->weekday = -1;
+  s->year = year;
+  s->month = month;
+  s->day = day;
+  s->hour = s->end_of_day ? 0 : hour;
+  s->minute = minute;
+  s->second = second;
+  s->nanos = nanos;
+  s->base = t.base;
+  s->date_begin = 0;
+  s->date_end = 10;
+  // A clock time joins the date after 'T' (and so starts where the date does), and is an item
+  // of its own after a blank.
+  s->time_begin = separator == ' ' ? 11 : 0;
+  s->time_end = static_cast<uint8_t>(time_end);
   return true;
 }
 

@@ -176,25 +176,30 @@ size_t write_offset(char* buf, size_t size, int32_t offset) {
 
 void write_result_zone(const char* text, const ModernFields& f, const ModernOptions& o,
                        morva_result* result) {
+  write_result_zone(text, f.zone_kind, f.zone_span, o.handle, result);
+}
+
+void write_result_zone(const char* text, ZoneGiven zone_kind, Span zone_span,
+                       const morva_zone* handle, morva_result* result) {
   ZoneRecord z{};
   z.tag = kZoneRecordTag;
   z.version = kZoneRecordVersion;
   const char* name = nullptr;
   std::size_t length = 0;
-  if (f.zone_kind == ZoneGiven::kNamed) {
-    name = text + f.zone_span.begin;
-    length = f.zone_span.end - f.zone_span.begin;
-  } else if (f.zone_kind == ZoneGiven::kOffset ||
-             (o.handle != nullptr && !o.handle->local &&
-              (o.handle->name[0] == '+' || o.handle->name[0] == '-'))) {
+  if (zone_kind == ZoneGiven::kNamed) {
+    name = text + zone_span.begin;
+    length = zone_span.end - zone_span.begin;
+  } else if (zone_kind == ZoneGiven::kOffset ||
+             (handle != nullptr && !handle->local &&
+              (handle->name[0] == '+' || handle->name[0] == '-'))) {
     // The text's offset or abbreviation, or a fixed offset of the options.
     z.kind = static_cast<uint8_t>(ZoneKind::kOffset);
-  } else if (o.handle == nullptr || o.handle->local) {
+  } else if (handle == nullptr || handle->local) {
     z.kind = static_cast<uint8_t>(ZoneKind::kLocal);
-  } else if (is_utc_name(o.handle->name)) {
+  } else if (is_utc_name(handle->name)) {
     z.kind = static_cast<uint8_t>(ZoneKind::kUtc);
   } else {
-    name = o.handle->name;
+    name = handle->name;
     length = std::strlen(name);
   }
   // A name is never as long as the handle's own limit; were it so, the offset would be kept.

@@ -14,6 +14,10 @@ namespace morva::detail {
 void write_result_zone(const char* text, const ModernFields& f, const ModernOptions& o,
                        morva_result* result);
 
+// The same from the zone the text gave (its kind and place) and the options' zone handle.
+void write_result_zone(const char* text, ZoneGiven zone_kind, Span zone_span,
+                       const morva_zone* handle, morva_result* result);
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_MODERN_RESULT_ZONE_H

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The resolution of the fast readers' timestamps: one count of days, one subtraction or one
-// lookup in the zone, and the checks that the general resolver makes, in the same order of
-// precedence; whatever the general resolver would answer in another way is handed to it.
+// lookup in the zone, and the checks that the general resolver makes; whatever the general
+// resolver would answer in another way, or refuse, is handed to it.
 #include "modern/stamp_resolve.h"
 
 #include <cstdint>
 
 #include "civil/civil.h"
-#include "modern/zone_agreement.h"
+#include "modern/result_zone.h"
+#include "zone/local_time.h"
 #include "zone/zone.h"
 
 namespace morva::detail {
@@ -20,72 +21,114 @@ constexpr int64_t kLastInstant = days_from_civil(10000, 1, 1) * kSecondsPerDay -
 
 constexpr int32_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-// The offset of the zone the text is read in at t; false for the platform's zone.
-bool reading_offset(const ModernOptions& o, int64_t t, int32_t* offset) {
-  if (o.platform_local) return false;
-  *offset = o.zone != nullptr ? zone_offset_at(*o.zone, t).offset : 0;
-  return true;
+// The zone of the reading, looked up now if it was left for later; false for the platform's.
+bool reading_zone(StampReading* r) {
+  if (r->zone_pending) {
+    r->zone = LocalTime().zone();
+    r->platform = r->zone == nullptr;
+    r->zone_pending = false;
+  }
+  return !r->platform;
 }
 
-}  // namespace
-
-bool resolve_stamp(const ModernFields& f, const ModernOptions& o, ModernInstant* out) {
-  out->warnings = 0;
-  if (f.have_epoch) {
-    if (f.epoch_seconds < kFirstInstant || f.epoch_seconds > kLastInstant) return false;
-    out->seconds = f.epoch_seconds;
-    out->nanos = f.epoch_nanos;
-    return reading_offset(o, f.epoch_seconds, &out->utc_offset);
-  }
-  const int64_t y = f.year;
-  const int32_t m = f.month;
-  const int32_t d = f.day;
-  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || f.hour > 23 || f.minute > 59 ||
-      f.second > 60)
-    return false;
-  if (d > kMonthLengths[m - 1] + (m == 2 && is_leap_year(y) ? 1 : 0)) return false;
-  // Days from 1970-01-01, the year starting in March so that the leap day ends it; every
-  // quantity is positive for the years 0001..9999.
+// Days from 1970-01-01 of a valid date of the years 0001..9999, the year starting in March so
+// that the leap day ends it; every quantity is positive.
+constexpr int64_t days_of(int32_t y, int32_t m, int32_t d) {
   const auto ym = static_cast<uint32_t>(y) - (m <= 2 ? 1u : 0u);
   const uint32_t era = ym / 400;
   const uint32_t yoe = ym - era * 400;
   const uint32_t doy =
       (153 * static_cast<uint32_t>(m > 2 ? m - 3 : m + 9) + 2) / 5 + static_cast<uint32_t>(d) - 1;
-  int64_t days = int64_t{era} * 146097 + (yoe * 365 + yoe / 4 - yoe / 100 + doy) - 719468;
+  return int64_t{era} * 146097 + (yoe * 365 + yoe / 4 - yoe / 100 + doy) - 719468;
+}
+static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil(2000, 3, 1) &&
+              days_of(1, 1, 1) == days_from_civil(1, 1, 1) &&
+              days_of(9999, 12, 31) == days_from_civil(9999, 12, 31));
+
+}  // namespace
+
+bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
+  out->warnings = 0;
+  if (s.kind == Stamp::kEpoch) {
+    if (s.epoch_seconds < kFirstInstant || s.epoch_seconds > kLastInstant || !reading_zone(reading))
+      return false;
+    out->seconds = s.epoch_seconds;
+    out->nanos = s.nanos;
+    out->utc_offset =
+        reading->zone != nullptr ? zone_offset_at(*reading->zone, s.epoch_seconds).offset : 0;
+    return true;
+  }
+  const int32_t y = s.year;
+  const int32_t m = s.month;
+  const int32_t d = s.day;
+  // The readers take two digits for each of these, so none is negative.
+  if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || s.hour > 23 || s.minute > 59 ||
+      s.second > 60)
+    return false;
+  if (d > kMonthLengths[m - 1] + (m == 2 && is_leap_year(y) ? 1 : 0)) return false;
+  int64_t days = days_of(y, m, d);
   // A weekday written beside a date that falls on another: the date wins, and the reading
   // warns. 1970-01-01 was a Thursday.
-  if (f.have_weekday && floor_mod(days + 4, 7) != f.weekday) out->warnings |= kWarnWeekdayMismatch;
-  if (f.end_of_day) {
+  if (s.weekday >= 0 && (days + 4 + 7 * 800000) % 7 != s.weekday)
+    out->warnings |= kWarnWeekdayMismatch;
+  if (s.end_of_day) {
     if (y == 9999 && m == 12 && d == 31) return false;  // the day after lies past the range
     days += 1;
   }
+  // Second 60 is read as the next minute's first, as POSIX counts seconds.
   const int64_t wall =
-      days * kSecondsPerDay + int64_t{f.hour} * 3600 + int64_t{f.minute} * 60 + f.second;
+      days * kSecondsPerDay + int64_t{s.hour} * 3600 + int64_t{s.minute} * 60 + s.second;
   int64_t instant = 0;
   int32_t offset = 0;
-  // An offset that must agree with a zone or an abbreviation, or whose minutes may be a local
-  // mean time's cut short, is checked by the general resolver.
-  if (stamp_zone(f)) return false;
-  if (f.zone_kind == ZoneGiven::kOffset) {
-    offset = f.zone_offset;
+  if (s.kind == Stamp::kOffset) {
+    // Whole minutes off the quarter hour after a mail date may be a local mean time's offset
+    // cut short, which the general resolver checks against the zone.
+    if (s.mail && s.offset % 900 != 0) return false;
+    offset = s.offset;
     instant = wall - offset;
-  } else if (f.zone_kind != ZoneGiven::kNone || o.platform_local) {
+  } else if (!reading_zone(reading)) {
     return false;
-  } else if (o.zone == nullptr) {
+  } else if (reading->zone == nullptr) {
     instant = wall;
   } else {
     // One instant reads this wall time; a gap or a fold is the general resolver's, with the
     // choice of the options. Leap seconds move the offsets that the zone reports.
-    if (o.zone->leap_count != 0) return false;
-    const LocalResolution r = zone_resolve_local(*o.zone, wall);
+    if (reading->zone->leap_count != 0) return false;
+    const LocalResolution r = zone_resolve_local(*reading->zone, wall);
     if (r.count != 1) return false;
     instant = r.instant[0];
     offset = r.offset[0];
   }
   if (instant < kFirstInstant || instant > kLastInstant) return false;
   out->seconds = instant;
-  out->nanos = f.nanos;
+  out->nanos = s.nanos;
   out->utc_offset = offset;
+  return true;
+}
+
+bool parse_stamp(const char* text, std::size_t length, StampReading* reading, morva_result* result,
+                 bool keep_detail) {
+  Stamp s;
+  if (!read_stamp(text, length, &s)) return false;
+  ModernInstant at;
+  if (!resolve_stamp(s, reading, &at)) return false;
+  // A strict parse refuses what warns, with the general path's fault.
+  if (at.warnings != 0 && reading->strict) return false;
+  result->fields = s.kind == Stamp::kEpoch ? MORVA_GAVE_EPOCH
+                                           : MORVA_GAVE_DATE | MORVA_GAVE_TIME |
+                                                 (s.kind == Stamp::kOffset ? MORVA_GAVE_ZONE : 0u) |
+                                                 (s.weekday >= 0 ? MORVA_GAVE_WEEKDAY : 0u);
+  result->warnings = at.warnings != 0 ? 1u : 0u;
+  result->seconds = at.seconds;
+  result->nanoseconds = at.nanos;
+  result->utc_offset = at.utc_offset;
+  if (keep_detail) {
+    if (s.kind == Stamp::kOffset)
+      write_result_zone(text, ZoneGiven::kOffset, {s.base + s.zone_begin, s.base + s.zone_end},
+                        reading->handle, result);
+    else
+      write_result_zone(text, ZoneGiven::kNone, {}, reading->handle, result);
+  }
   return true;
 }
 

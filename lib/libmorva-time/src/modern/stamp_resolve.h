@@ -1,19 +1,38 @@
 // SPDX-License-Identifier: MIT
-// The instant of a timestamp that a fast reader took, without the general resolver: a whole
-// date with its clock time, in its own offset or in the zone the text is read in, or epoch
-// seconds alone.
+// The whole parse of a timestamp that a fast reader takes, without the grammar or the general
+// resolver: a whole date with its clock time, in its own offset or in the zone of the reading,
+// or epoch seconds alone, into the caller's result.
 #ifndef MORVA_TIME_MODERN_STAMP_RESOLVE_H
 #define MORVA_TIME_MODERN_STAMP_RESOLVE_H
 
+#include <cstddef>
+
 #include "modern/fields.h"
+#include "modern/modern_timestamp.h"
+#include "morva-time.h"
 
 namespace morva::detail {
 
-// For fields that read_modern_stamp filled: the instant exactly as resolve_modern gives it,
-// true; false for everything it leaves to resolve_modern (a date or clock time out of range,
-// a wall time that a change of the clock skips or repeats, the platform's own zone, the first
-// and last days of the range), which then also names any fault.
-bool resolve_stamp(const ModernFields& f, const ModernOptions& o, ModernInstant* out);
+// What a timestamp is read with.
+struct StampReading {
+  const Zone* zone = nullptr;  // the zone of the reading; null: UTC, or the two below
+  bool zone_pending = false;   // the process's zone, looked up only for a text read in it
+  bool platform = false;       // the process's zone, which only the platform reads exactly
+  bool strict = false;
+  const morva_zone* handle = nullptr;  // the options' zone as given; null: the process's
+};
+
+// The instant of s exactly as resolve_modern gives it for its fields, true; false for all that
+// the general path must decide (a date or clock time out of range, a wall time that a change
+// of the clock skips or repeats, the platform's zone, the first and last days of the range, an
+// offset whose minutes may be a local mean time's), which then also names any fault.
+bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out);
+
+// The parse of a text that a fast reader takes and resolve_stamp resolves, written into result
+// (whose fields before the detail area are zero) as the general path writes it, the zone of
+// the result with keep_detail; false, result untouched, for every other text.
+bool parse_stamp(const char* text, std::size_t length, StampReading* reading, morva_result* result,
+                 bool keep_detail);
 
 }  // namespace morva::detail
 
