@@ -64,4 +64,139 @@ TEST(Stamps, IsoFractionsAreOfTheLastUnitWritten) {
   EXPECT_NE(modern_parse("2024-03-10T24.5Z", "UTC", kNow).status, 0);
 }
 
+// git log --date=default, from commits whose dates GIT_COMMITTER_DATE set (git refuses dates
+// before 1970; the row of 1965 is date(1)'s ctime with its offset, which is git's shape).
+TEST(Stamps, GitDefaultDates) {
+  const Stamp cases[] = {
+      {"UTC", "Wed Mar 6 15:30:00 2024 +0530", 1709719200, 0},
+      {"America/New_York", "Fri Dec 25 00:52:50 2026 +1100", 1798120370, 0},
+      {"Asia/Kolkata", "Sat Jan 2 03:04:05 1999 +1345", 915196745, 0},
+      {"Europe/Dublin", "Thu Feb 29 23:59:59 2024 -0300", 1709261999, 0},
+      {"UTC", "Sun Jul 4 09:05:03 1965 -0400", -141821697, 0},
+      // git's offset is its own arithmetic: the wall time is the instant at that offset, so
+      // that minutes off the quarter hour are exact as written.
+      {"UTC", "Mon Dec 7 13:44:00 1874 -0456", -3000000000, 0},
+      {"UTC", "Fri Dec 25 00:52:50 2026 +0000", 1798159970, 0},
+  };
+  expect_read(cases);
+}
+
+// node's Date.prototype.toString under TZ: the offset is GMT+hhmm and the parenthesised name a
+// comment.
+TEST(Stamps, JavaScriptDateStrings) {
+  const Stamp cases[] = {
+      {"UTC", "Sun Jul 04 1965 09:05:03 GMT-0400 (Eastern Daylight Time)", -141821697, 0},
+      {"UTC", "Wed Mar 06 2024 15:30:00 GMT+0100 (Central European Standard Time)", 1709735400, 0},
+      {"America/New_York", "Fri Dec 25 2026 06:22:50 GMT+0530 (India Standard Time)", 1798159970,
+       0},
+      {"UTC", "Fri Dec 25 2026 00:52:50 GMT+1100 (Lord Howe Daylight Time)", 1798120370, 0},
+      {"Asia/Tokyo", "Sat Feb 27 1954 11:51:40 GMT+1245 (Chatham Daylight Time)", -500000000, 0},
+      {"UTC", "Fri Dec 25 2026 00:52:50 GMT+0000 (Coordinated Universal Time)", 1798159970, 0},
+      {"UTC", "Sat Sep 08 2001 23:16:40 GMT-0230 (Newfoundland Daylight Time)", 1000000000, 0},
+      // Offsets cut from a local mean time's: exact where the zone in use gives their seconds.
+      {"Europe/Dublin", "Sun Jun 18 1916 01:21:19 GMT+0034 (Irish Standard Time)", -1689549200, 0},
+      {"America/New_York", "Mon Dec 07 1874 13:43:58 GMT-0456 (Eastern Standard Time)", -3000000000,
+       0},
+      // UTC alone, as other writers put it.
+      {"Asia/Kolkata", "Fri Dec 25 2026 00:52:50 GMT", 1798159970, 0},
+      {"Asia/Kolkata", "Fri Dec 25 2026 00:52:50 UTC+05:30", 1798140170, 0},
+  };
+  expect_read(cases);
+}
+
+// Go's Time.String, as Python's zoneinfo gives each zone's offset and abbreviation (Go trims a
+// fraction's trailing zeros).
+TEST(Stamps, GoTimeStrings) {
+  const Stamp cases[] = {
+      {"UTC", "2024-03-06 15:30:00.123456 +0100 CET", 1709735400, 123456000},
+      {"UTC", "2024-03-06 15:30:00.123456789 +0100 CET", 1709735400, 123456789},
+      {"Asia/Tokyo", "1965-07-04 09:05:02.5 -0400 EDT", -141821698, 500000000},
+      {"UTC", "2026-12-25 06:22:50 +0530 IST", 1798159970, 0},
+      {"Europe/Paris", "1960-06-29 15:39:59.75 -0300 -03", -300000001, 750000000},
+      {"UTC", "1999-01-02 03:04:05.000001 +1345 +1345", 915196745, 1000},
+      {"UTC", "2001-09-09 07:31:40 +0545 +0545", 1000000000, 0},
+      {"UTC", "2023-11-14 23:13:20.75 +0100 +01", 1700000000, 750000000},
+      {"America/New_York", "1938-04-24 23:13:20 +0100 IST", -1000000000, 0},
+      {"UTC", "2024-03-06 14:30:00 +0000 UTC m=+0.000012345", 1709735400, 0},
+  };
+  expect_read(cases);
+}
+
+// The common log format of web servers (strftime's "%d/%b/%Y:%H:%M:%S %z"), bare and in its
+// brackets, and Apache's error log ("[%a %b %d %H:%M:%S.%f %Y]"), from Python's datetime.
+TEST(Stamps, ServerLogs) {
+  const Stamp cases[] = {
+      {"UTC", "10/Oct/2000:13:55:36 -0700", 971211336, 0},
+      {"UTC", "[10/Oct/2000:13:55:36 -0700]", 971211336, 0},
+      {"America/New_York", "06/Mar/2024:15:30:00 +0100", 1709735400, 0},
+      {"UTC", "[04/Jul/1965:09:05:02 -0400]", -141821698, 0},
+      {"UTC", "25/Dec/2026:06:22:50 +0530", 1798159970, 0},
+      {"UTC", "[02/Jan/1999:03:04:05 +1345]", 915196745, 0},
+      {"Europe/Paris", "[Wed Mar 06 15:30:00.123456 2024]", 1709735400, 123456000},
+      {"America/New_York", "[Sun Jul 04 09:05:02.500000 1965]", -141821698, 500000000},
+      {"Asia/Kolkata", "[Fri Dec 25 06:22:50.000000 2026]", 1798159970, 0},
+      {"Pacific/Chatham", "[Sat Jan 02 03:04:05.000001 1999]", 915196745, 1000},
+  };
+  expect_read(cases);
+}
+
+// RFC 9557: a zone after the offset, which must be the zone's at that instant; a zone alone,
+// in which the wall time is read; Z and a zone (a UTC time shown there); the calendar and
+// other keys.
+TEST(Stamps, Rfc9557Annotations) {
+  const Stamp cases[] = {
+      {"UTC", "2024-03-06T15:30:00+01:00[Europe/Paris]", 1709735400, 0},
+      {"Asia/Tokyo", "2024-03-06T15:30:00[Europe/Paris]", 1709735400, 0},
+      {"UTC", "2024-03-06T15:30:00+01:00[!Europe/Paris]", 1709735400, 0},
+      {"UTC", "2024-03-06T15:30:00+01:00[Europe/Paris][u-ca=iso8601]", 1709735400, 0},
+      {"UTC", "2024-03-06T15:30:00+01:00[Europe/Paris][!u-ca=iso8601]", 1709735400, 0},
+      {"UTC", "2024-03-06T15:30:00+01:00[Europe/Paris][x-other=value]", 1709735400, 0},
+      {"UTC", "2024-03-06T15:30+01:00[Europe/Paris]", 1709735400, 0},
+      {"America/New_York", "2024-03-06T14:30:00Z[UTC]", 1709735400, 0},
+      {"America/New_York", "2024-03-06T14:30:00Z[Europe/Paris]", 1709735400, 0},
+      {"UTC", "2024-03-06T15:30:00[+01:00]", 1709735400, 0},
+      {"UTC", "1965-07-04T09:05:02.5-04:00[America/New_York]", -141821698, 500000000},
+      {"UTC", "2026-12-25T06:22:50+05:30[Asia/Kolkata]", 1798159970, 0},
+      // The offset says which of a fold: New York's 01:30 of 2024-11-03, twice.
+      {"UTC", "2024-11-03T01:30:00-04:00[America/New_York]", 1730611800, 0},
+      {"UTC", "2024-11-03T01:30:00-05:00[America/New_York]", 1730615400, 0},
+      // A local mean time's offset with its seconds, as Temporal writes it.
+      {"UTC", "1874-12-07T13:43:58-04:56:02[America/New_York]", -3000000000, 0},
+  };
+  expect_read(cases);
+}
+
+struct Refusal {
+  const char* text;
+  int error;
+  const char* message;  // a part of the message
+};
+
+TEST(Stamps, Rfc9557AnnotationsThatCannotBeActedOnAreRefused) {
+  const Refusal cases[] = {
+      {"2024-03-06T15:30:00+02:00[Europe/Paris]", MORVA_ERROR_INVALID_DATE,
+       "the offset '+02:00' (column 20) and 'Europe/Paris' (column 27) name different zones: "
+       "'Europe/Paris' is +01:00 there, not +02:00"},
+      {"2024-03-06T15:30:00+01:00[+02:00]", MORVA_ERROR_INVALID_DATE, "name different zones"},
+      {"2024-03-06T15:30:00+01:00[Europe/Paris][u-ca=hebrew]", MORVA_ERROR_SYNTAX,
+       "names a calendar other than iso8601"},
+      {"2024-03-06T15:30:00+01:00[Europe/Paris][!x-other=value]", MORVA_ERROR_SYNTAX,
+       "is critical ('!') and its key is not one that is read"},
+      {"2024-03-06T15:30:00+01:00[u-ca=iso8601][Europe/Paris]", MORVA_ERROR_SYNTAX,
+       "names a zone where only the first annotation may"},
+      {"2024-03-06T15:30:00[Nowhere/Land]", MORVA_ERROR_UNKNOWN_ZONE, "no zone named"},
+      {"2024-03-06T15:30:00[Europe/Paris", MORVA_ERROR_SYNTAX, "is neither key=value nor a zone"},
+      {"2024-03-06T15:30:00 [Europe/Paris]", MORVA_ERROR_SYNTAX, "'[' and ']' stand only"},
+      {"[10/Oct/2000:13:55:36 -0700", MORVA_ERROR_SYNTAX, "must be closed by ']'"},
+      {"10/Oct/00:13:55:36 -0700", MORVA_ERROR_SYNTAX, "written 10/Oct/2000:13:55:36"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ModernRun r = modern_parse(c.text, "UTC", kNow);
+    ASSERT_NE(r.status, 0);
+    EXPECT_EQ(r.result.error, c.error);
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+  }
+}
+
 }  // namespace

@@ -175,6 +175,24 @@ inline constexpr Expectation kUtcOffsetDigits{
     false,
     nullptr};
 
+inline constexpr Expectation kBracketOpen{kExpectEnd,
+                                          ExpectForm::kItemStart,
+                                          "the end of the text",
+                                          ": the '[' that opens the text must be closed by ']'",
+                                          false,
+                                          nullptr};
+inline constexpr Expectation kBracketAlone{kStarts,
+                                           ExpectForm::kItemStart,
+                                           nullptr,
+                                           ": '[' and ']' stand only around a whole timestamp, "
+                                           "or after a clock time for an RFC 9557 annotation",
+                                           false,
+                                           nullptr};
+inline constexpr Expectation kLogDate{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "a date of the common log format is written 10/Oct/2000:13:55:36",
+    false,         nullptr};
+
 inline constexpr const Expectation* kModernExpectations[] = {
     &kNumberAfterColon, &kNumberAfterSlash, &kYearAfterComma, &kNothingBegins,
     &kMeridianAlone,    &kDstAlone,         &kSeparatorAlone, &kWordAlone,
@@ -185,6 +203,7 @@ inline constexpr const Expectation* kModernExpectations[] = {
     &kOfAfterDay,       &kMonthAfterOf,     &kOfAfterEnd,     &kNowAfterFrom,
     &kDayWordAfter,     &kAfterFiller,      &kHalfArticle,    &kOfAfterCouple,
     &kAfterThe,         &kMinutesAttached,  &kOffsetMinutes,  &kUtcOffsetDigits,
+    &kBracketOpen,      &kBracketAlone,     &kLogDate,
 };
 inline constexpr std::size_t kModernExpectationCount = std::size(kModernExpectations);
 

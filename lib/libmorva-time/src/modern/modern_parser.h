@@ -229,6 +229,19 @@ class ModernParser : GrammarBase<ModernWords> {
   // "Fri Dec 25 00:52:50 2026 +0000" (git's default date): the offset after ctime's year.
   bool offset_after_year();
 
+  // 10/Oct/2000:13:55:36 -0700, the common log format of web servers, after "10/".
+  bool log_date(int32_t day);
+
+  // "[10/Oct/2000:13:55:36 -0700]", "[Wed Mar 06 15:30:00.123456 2024]": a timestamp in
+  // brackets, as servers log it. The '[' opens the text and the ']' must close it.
+  bool bracket_close();
+
+  // RFC 9557's annotations after a clock time: "[Europe/Paris]", "[!Europe/Paris]",
+  // "[+01:00]", "[u-ca=iso8601]", "[!u-ca=iso8601]".
+  bool annotation();
+  bool annotation_zone(Span name, bool critical);
+  bool annotation_fault(Span s, AnnotationFault why);
+
   // ---- Weekdays --------------------------------------------------------------------------
 
   bool weekday(int32_t w, WeekdayMode mode, int32_t ordinal);
@@ -334,6 +347,10 @@ class ModernParser : GrammarBase<ModernWords> {
   // "at" or "on" before this item: a bare number of one or two digits is then an hour.
   bool filler_ = false;
   bool after_filler_ = false;
+  // The text opened with '[', which only a ']' at its end closes.
+  bool bracketed_ = false;
+  // RFC 9557 annotations read: the first may name a zone, the others are keys.
+  int annotations_ = 0;
 };
 
 }  // namespace morva::detail

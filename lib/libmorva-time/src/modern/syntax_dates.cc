@@ -180,6 +180,7 @@ bool ModernParser::week_date(int32_t year) {
 
 bool ModernParser::slash_date(int32_t a, std::size_t da) {
   la_.take();
+  if (la_.peek() == TOK_MONTH_NAME && la_.attached() && da <= 2) return log_date(a);
   if (la_.peek() != TOK_NUMBER) return refuse(kNumberAfterSlash);
   const int32_t b = la_.take();
   int64_t year = 0;

@@ -26,6 +26,7 @@ int ModernParser::run() {
       if (!any) return refuse(kEmptyText) ? 0 : 1;
       // "tomorrow at": the filler promises a time or a date that never comes.
       if (filler_) return refuse(kAfterFiller) ? 0 : 1;
+      if (bracketed_) return refuse(kBracketOpen) ? 0 : 1;
       return 0;
     }
     if (t == TOK_NUMBER_OVERFLOW) return 1;  // the scanner recorded the fault
@@ -72,6 +73,18 @@ bool ModernParser::item() {
       return true;
     case '@':
       return epoch();
+    case '[':
+      if (!have_last_ && !bracketed_ && item_begin_ == 0) {
+        la_.take();
+        bracketed_ = true;
+        kind_ = ItemKind::kFiller;
+        return true;
+      }
+      if (have_last_ && la_.attached() && (f_.have_time || f_.have_date)) return annotation();
+      return refuse(kBracketAlone);
+    case ']':
+      if (bracketed_ && la_.peek2() == TOK_END) return bracket_close();
+      return refuse(kBracketAlone);
     case TOK_NUMBER:
       return number_item();
     case TOK_SIGNED_NUMBER:

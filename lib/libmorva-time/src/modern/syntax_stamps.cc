@@ -10,6 +10,7 @@
 #include "modern/modern_grammar.h"
 #include "modern/modern_parser.h"
 #include "text/modern_vocabulary.h"
+#include "zone/zone_registry.h"
 
 namespace morva::detail {
 
@@ -156,6 +157,165 @@ bool ModernParser::offset_after_year() {
   // git writes the wall time from the instant with this very offset: it is exact as written.
   f_.offset_may_be_cut = false;
   kind_ = ItemKind::kZone;
+  return true;
+}
+
+bool ModernParser::log_date(int32_t day) {
+  const int32_t month = la_.take();
+  if (la_.peek() != '/' || !la_.attached()) return refuse(kLogDate);
+  la_.take();
+  if (la_.peek() != TOK_NUMBER || !la_.attached() || digits(la_.span()) != 4)
+    return refuse(kLogDate);
+  const int32_t year = la_.take();
+  if (!begin_date()) return false;
+  set_date(year, month, day);
+  // Its %z is strftime's, which cuts an offset's seconds.
+  f_.month_name_date = true;
+  if (!date_done()) return false;
+  if (la_.peek() != ':' || !la_.attached()) return true;
+  la_.take();
+  if (la_.peek() != TOK_NUMBER || !la_.attached()) return refuse(kLogDate);
+  const int32_t hour = la_.take();
+  if (la_.peek() != ':' || !la_.attached()) return refuse(kLogDate);
+  if (!clock(hour)) return false;
+  kind_ = ItemKind::kDateClock;
+  return true;
+}
+
+bool ModernParser::bracket_close() {
+  la_.take();
+  bracketed_ = false;
+  kind_ = ItemKind::kFiller;
+  return true;
+}
+
+namespace {
+
+bool annotation_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+         c == '-' || c == '+' || c == '/' || c == ':' || c == '=' || c == '.';
+}
+
+bool key_start(char c) { return (c >= 'a' && c <= 'z') || c == '_'; }
+bool key_byte(char c) { return key_start(c) || (c >= '0' && c <= '9') || c == '-'; }
+bool value_byte(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+}
+
+}  // namespace
+
+bool ModernParser::annotation_fault(Span s, AnnotationFault why) {
+  Fault f;
+  f.kind = FaultKind::kAnnotation;
+  f.at = s;
+  f.annotation = why;
+  fail(p_, f);
+  return false;
+}
+
+bool ModernParser::annotation() {
+  la_.take();  // '['
+  // The annotation is read byte by byte: its names and values are no words of the reading.
+  const std::size_t open = la_.last_end_offset() - 1;
+  if (la_.buffered()) return annotation_fault({open, open + 1}, AnnotationFault::kShape);
+  std::size_t i = open + 1;
+  while (annotation_byte(p_.byte_at(i)) || (i == open + 1 && p_.byte_at(i) == '!')) ++i;
+  const Span whole{open, i + 1};
+  if (p_.byte_at(i) != ']') return annotation_fault({open, i}, AnnotationFault::kShape);
+  p_.s.input = p_.text + i + 1;
+  la_.took_text(']', p_.text + open, p_.s.input);
+  kind_ = ItemKind::kZone;
+  const bool critical = p_.byte_at(open + 1) == '!';
+  const std::size_t from = open + 1 + (critical ? 1 : 0);
+  ++annotations_;
+  std::size_t eq = from;
+  while (eq < i && p_.byte_at(eq) != '=') ++eq;
+  if (eq == i) {
+    // A zone: only in the first annotation.
+    if (annotations_ != 1 || from == i)
+      return annotation_fault(whole, AnnotationFault::kSecondZone);
+    return annotation_zone({from, i}, critical);
+  }
+  // key=value, with the value's parts parted by '-'.
+  bool shape = key_start(p_.byte_at(from)) && eq + 1 < i;
+  for (std::size_t k = from; k < eq && shape; ++k) shape = key_byte(p_.byte_at(k));
+  for (std::size_t k = eq + 1; k < i && shape; ++k) shape = value_byte(p_.byte_at(k));
+  if (!shape) return annotation_fault(whole, AnnotationFault::kShape);
+  const Span key{from, eq};
+  const Span value{eq + 1, i};
+  if (same_word(p_.text, key, "u-ca")) {
+    // The dates are read in the ISO calendar alone.
+    if (!same_word(p_.text, value, "iso8601"))
+      return annotation_fault(whole, AnnotationFault::kCalendar);
+    return true;
+  }
+  // A key not read: passed over when elective, refused when critical, as RFC 9557 says.
+  if (critical) return annotation_fault(whole, AnnotationFault::kCriticalKey);
+  return true;
+}
+
+bool ModernParser::annotation_zone(Span name, bool critical) {
+  (void)critical;  // an inconsistent offset is refused whether or not the flag asks it
+  const char* text = p_.text + name.begin;
+  const std::size_t n = name.end - name.begin;
+  // A numeric offset: "[+01:00]".
+  if (text[0] == '+' || text[0] == '-') {
+    int32_t digits_value[4] = {0, 0, 0, 0};
+    std::size_t nd = 0;
+    bool shape = n == 6 ? text[3] == ':' : n == 5;
+    for (std::size_t k = 1; k < n && shape; ++k) {
+      if (text[k] == ':' && k == 3) continue;
+      shape = is_digit(text[k]) && nd < 4;
+      if (shape) digits_value[nd++] = text[k] - '0';
+    }
+    if (!shape || nd != 4) return annotation_fault(name, AnnotationFault::kShape);
+    const int32_t hours = digits_value[0] * 10 + digits_value[1];
+    const int32_t minutes = digits_value[2] * 10 + digits_value[3];
+    if (hours > 23 || minutes > 59) return annotation_fault(name, AnnotationFault::kShape);
+    const int32_t offset = (text[0] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
+    if (f_.zone_kind == ZoneGiven::kNone) {
+      f_.zone_kind = ZoneGiven::kOffset;
+      f_.zone_offset = offset;
+      f_.zone_span = name;
+      return true;
+    }
+    if (f_.zone_kind != ZoneGiven::kOffset || f_.have_abbreviation || f_.zone_offset != offset) {
+      Fault f;
+      f.kind = FaultKind::kZoneDisagrees;
+      f.at = name;
+      f.other = f_.zone_span;
+      f.have_other = true;
+      f.item_kind = ItemKind::kZone;
+      f.offset_written = f_.zone_offset;
+      f.offset_named = offset;
+      f.have_offset_named = f_.zone_kind == ZoneGiven::kOffset;
+      fail(p_, f);
+      return false;
+    }
+    return true;
+  }
+  const Zone* z = named_zone(text, n);
+  if (z == nullptr) {
+    Fault f;
+    f.kind = FaultKind::kUnknownZone;
+    f.at = name;
+    fail(p_, f);
+    return false;
+  }
+  if (f_.zone_kind == ZoneGiven::kOffset && !f_.have_abbreviation) {
+    // The offset before it must be the zone's at that instant, unless it is Z (or -00:00):
+    // a time in UTC whose local offset is the zone's.
+    const char first = p_.text[f_.zone_span.begin];
+    f_.have_written_offset = true;
+    f_.written_offset = f_.zone_offset;
+    f_.written_offset_span = f_.zone_span;
+    f_.utc_known = first == 'Z' || first == 'z' || (first == '-' && f_.zone_offset == 0);
+  } else if (f_.zone_kind != ZoneGiven::kNone) {
+    return annotation_fault(name, AnnotationFault::kSecondZone);
+  }
+  f_.zone_kind = ZoneGiven::kNamed;
+  f_.zone = z;
+  f_.zone_span = name;
   return true;
 }
 
