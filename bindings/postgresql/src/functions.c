@@ -22,15 +22,14 @@ PG_MODULE_MAGIC;
 
 typedef enum ParseOutcome { PARSED, REFUSED, OUT_OF_RANGE } ParseOutcome;
 
-/* Parses argument 0 with the options of arguments 1..3. On REFUSED, input and result hold
- * what morva_pg_raise_fault needs. */
-static ParseOutcome parse_argument(FunctionCallInfo fcinfo, MorvaPgText* input,
+/* Parses argument 0 with the options of arguments 1..3, straight from the text's own bytes. */
+static ParseOutcome parse_argument(FunctionCallInfo fcinfo, const text** input,
                                    morva_result* result, TimestampTz* instant) {
   morva_options options;
 
   morva_pg_options(fcinfo, 1, &options);
-  morva_pg_text(PG_GETARG_TEXT_PP(0), input);
-  if (morva_parse(input->string, &options, result) != 0) {
+  *input = PG_GETARG_TEXT_PP(0);
+  if (morva_parse_n(VARDATA_ANY(*input), VARSIZE_ANY_EXHDR(*input), &options, result) != 0) {
     if (result->error == MORVA_ERROR_ARGUMENT)
       elog(ERROR, "morva_parse refused its options: %s", morva_error_text(result->error));
     return REFUSED;
@@ -41,7 +40,7 @@ static ParseOutcome parse_argument(FunctionCallInfo fcinfo, MorvaPgText* input,
 
 PG_FUNCTION_INFO_V1(pg_morva_parse);
 Datum pg_morva_parse(PG_FUNCTION_ARGS) {
-  MorvaPgText input;
+  const text* input;
   morva_result result;
   TimestampTz instant = 0;
 
@@ -52,7 +51,8 @@ Datum pg_morva_parse(PG_FUNCTION_ARGS) {
     case PARSED:
       break;
     case REFUSED:
-      morva_pg_raise_fault(input.string, &result);
+      /* The message quotes the text, which it reads as a string. */
+      morva_pg_raise_fault(text_to_cstring(input), &result);
     case OUT_OF_RANGE:
       morva_pg_raise_out_of_range(&result);
   }
@@ -61,7 +61,7 @@ Datum pg_morva_parse(PG_FUNCTION_ARGS) {
 
 PG_FUNCTION_INFO_V1(pg_morva_try_parse);
 Datum pg_morva_try_parse(PG_FUNCTION_ARGS) {
-  MorvaPgText input;
+  const text* input;
   morva_result result;
   TimestampTz instant = 0;
 

@@ -1,5 +1,5 @@
 /* SPDX-License-Identifier: MIT */
-/* A text argument as the NUL-terminated string the library reads. */
+/* A text argument as the NUL-terminated string that morva_parse_explain reads. */
 #ifndef MORVA_PG_TEXT_INPUT_H
 #define MORVA_PG_TEXT_INPUT_H
 

@@ -1,5 +1,5 @@
 -- Texts of a megabyte: each is read or refused whole, without a crash or a hang, and a
--- message that quotes one is kept short. Around the length at which the functions stop
+-- message that quotes one is kept short. Around the length at which morva_explain stops
 -- copying a text onto the stack (512 bytes) the result is the same.
 SET datestyle = ISO;
 SET TimeZone = 'UTC';
@@ -36,6 +36,8 @@ SELECT name, length(morva_explain(input, 'UTC', '2026-03-04 15:30Z')) < 65536 AS
 FROM long_texts;
 
 SELECT n, morva_parse(repeat(' ', n - 3) || 'now', 'UTC', '2026-03-04 15:30Z') AS parsed,
+       split_part(morva_explain(repeat(' ', n - 3) || 'now', 'UTC', '2026-03-04 15:30Z'),
+                  E'\n', 1) AS verdict,
        (refusal(repeat(' ', n - 3) || 'tomorow')).detail
 FROM generate_series(509, 515) AS n;
 RESET TimeZone;
