@@ -199,4 +199,49 @@ TEST(Stamps, Rfc9557AnnotationsThatCannotBeActedOnAreRefused) {
   }
 }
 
+// ISO 8601's other forms, written by Python's strftime (%Y%j, %Y%jT%H%M%S, %Y-%m) in the zone
+// in use: basic ordinal dates, a year and its month (its first day), expanded years, a clock
+// time alone with its designator; and the 14-digit local timestamp (%Y%m%d%H%M%S), whose
+// digits the reading takes past 32 bits.
+TEST(Stamps, IsoOrdinalMonthExpandedAndFourteenDigits) {
+  const Stamp cases[] = {
+      {"America/New_York", "2024066", 1709701200, 0},
+      {"America/New_York", "2024066T153000", 1709757000, 0},
+      {"Asia/Kolkata", "1965185T090503", -141855897, 0},
+      {"Australia/Lord_Howe", "2026359T005250", 1798120370, 0},
+      {"UTC", "2024066T153000Z", utc(2024, 3, 6, 15, 30), 0},
+      {"America/New_York", "2024-03", 1709269200, 0},
+      {"Asia/Kolkata", "1965-07", -142147800, 0},
+      {"Europe/Dublin", "1916-06", -1691022879, 0},
+      {"UTC", "+002024-03-06T15:30:00Z", utc(2024, 3, 6, 15, 30), 0},
+      {"Pacific/Chatham", "+001999-01-02T03:04:05", 915196745, 0},
+      {"UTC", "-001965-07-04T09:05:03-04:00", 0, 0},
+      {"UTC", "+002024-066", utc(2024, 3, 6), 0},
+      // Now is 2026-03-04.
+      {"America/New_York", "T15:30:00", utc(2026, 3, 4, 20, 30), 0},
+      {"UTC", "T1530Z", utc(2026, 3, 4, 15, 30), 0},
+      {"Asia/Kolkata", "T09,5", utc(2026, 3, 4, 4, 0), 0},
+      {"America/New_York", "20240306153000", 1709757000, 0},
+      {"Asia/Kolkata", "19650704090503", -141855897, 0},
+      {"Australia/Lord_Howe", "20261225005250", 1798120370, 0},
+      {"Europe/Dublin", "19160618012119", -1689549200, 0},
+      {"Pacific/Chatham", "19990102030405", 915196745, 0},
+      {"UTC", "20240306153000.25Z", utc(2024, 3, 6, 15, 30), 250000000},
+      {"UTC", "20240306153000+0530", utc(2024, 3, 6, 10, 0), 0},
+      // Counts past 32 bits: 99999999999 s is 3168 years, 295 days and a remainder.
+      {"UTC", "in 99999999999 seconds", kNow + 99999999999, 0},
+      {"UTC", "3000000000 seconds ago", kNow - 3000000000, 0},
+  };
+  // Years before 1 are no dates of the range.
+  for (const Stamp& c : cases) {
+    if (std::string(c.text).rfind("-00", 0) == 0) {
+      EXPECT_EQ(modern_parse(c.text, c.zone, kNow).result.error, MORVA_ERROR_RANGE) << c.text;
+      continue;
+    }
+    expect_read(&c, &c + 1);
+  }
+  for (const char* text : {"2024-03T10", "202403061530", "2024367", "20240306153000 foo"})
+    EXPECT_NE(modern_parse(text, "UTC", kNow).status, 0) << text;
+}
+
 }  // namespace

@@ -96,6 +96,9 @@ class ModernParser : GrammarBase<ModernWords> {
   // 2024-03-10, 2024-070
   bool iso_date(int32_t year);
 
+  // 2024-066, 2024066: the day of the year.
+  bool ordinal_date(int64_t year, int32_t day);
+
   // 20240310, before a 'T'.
   bool basic_date(int32_t n);
 
@@ -228,6 +231,25 @@ class ModernParser : GrammarBase<ModernWords> {
 
   // "Fri Dec 25 00:52:50 2026 +0000" (git's default date): the offset after ctime's year.
   bool offset_after_year();
+
+  // +002024-03-06: ISO 8601's expanded year, a sign and six digits (the years 0001..9999 only).
+  bool expanded_date();
+
+  // "T15:30:00", "T1530": a clock time alone with ISO 8601's designator.
+  bool designated_time();
+
+  // A digit run too long for the scanner's numbers: 20240306153000 (yyyymmddhhmmss, the
+  // 14-digit local timestamp), or a count of up to 15 digits before its unit ("in 3000000000
+  // seconds"). Anything else keeps the scanner's fault.
+  bool long_number();
+  bool unit_after_long_number();
+
+  // A digit run of the scanner's TOK_NUMBER_OVERFLOW, read here with its sign: false (the
+  // scanner's fault kept) past 15 digits.
+  bool take_long_number(int64_t* value, std::size_t* digit_count);
+
+  // A count of more than 31 bits, taken in a relative phrase ("in 3000000000 seconds").
+  bool long_count(int64_t* count);
 
   // 10/Oct/2000:13:55:36 -0700, the common log format of web servers, after "10/".
   bool log_date(int32_t day);

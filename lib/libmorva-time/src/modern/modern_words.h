@@ -41,9 +41,11 @@ struct ModernWords {
       p.s.input = q;
       return TOK_ZONE_NAME;
     }
-    if (full == 1 && word[0] == 't' && start > p.text &&
-        scanning::is_digit(scanning::char_at<true>(p, start - 1)) &&
-        scanning::is_digit(scanning::char_at<true>(p, q)))
+    // Between a date's digits and a clock time's, or before a clock time at the start of the
+    // text or after a blank ("T15:30:00", ISO 8601's time alone).
+    if (full == 1 && word[0] == 't' && scanning::is_digit(scanning::char_at<true>(p, q)) &&
+        (start == p.text || scanning::is_digit(scanning::char_at<true>(p, start - 1)) ||
+         p.chars.is_space(scanning::char_at<true>(p, start - 1))))
       return TOK_T;
     if (full > kWordChars) return TOK_WORD;
     const int entry = find_modern_word(word, length);

@@ -86,6 +86,7 @@ bool ModernParser::number_item() {
       break;
     case TOK_T:
       if (d == 8) return basic_date(n);
+      if (d == 7) return ordinal_date(n / 1000, n % 1000);  // 2024066T153000
       break;
     case TOK_MONTH_NAME:
       return day_first_date(n);
@@ -115,17 +116,12 @@ bool ModernParser::number_item() {
 bool ModernParser::iso_date(int32_t year) {
   const Span ms = la_.span();
   const int32_t m = -la_.take();
-  if (signed_digits(ms) == 3) {
-    // An ordinal date: the day of the year.
+  if (signed_digits(ms) == 3) return ordinal_date(year, m);
+  if (signed_digits(ms) == 2 && la_.peek() != TOK_T &&
+      !(la_.peek() == TOK_SIGNED_NUMBER && la_.attached())) {
+    // "2024-03": a year and its month, which stands for the month's first day.
     if (!begin_date()) return false;
-    const CivilDate c = civil_from_days(days_from_civil(year, 1, 1) + m - 1);
-    if (m < 1 || m > days_in_year(year) || c.year != year) {
-      set_date(year, 0, m);  // refused by the resolution as no such day
-      f_.past_year_end = true;
-    } else {
-      set_date(year, c.month, c.day);
-    }
-    f_.date_form = DateForm::kOrdinal;
+    set_date(year, m, 1);
     return date_done();
   }
   if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached() || !tight(la_.span()))
@@ -133,6 +129,19 @@ bool ModernParser::iso_date(int32_t year) {
   const int32_t day = -la_.take();
   if (!begin_date()) return false;
   set_date(year, m, day);
+  return date_done();
+}
+
+bool ModernParser::ordinal_date(int64_t year, int32_t day) {
+  if (!begin_date()) return false;
+  const CivilDate c = civil_from_days(days_from_civil(year, 1, 1) + day - 1);
+  if (day < 1 || day > days_in_year(year) || c.year != year) {
+    set_date(year, 0, day);  // refused by the resolution as no such day
+    f_.past_year_end = true;
+  } else {
+    set_date(year, c.month, c.day);
+  }
+  f_.date_form = DateForm::kOrdinal;
   return date_done();
 }
 
@@ -388,6 +397,7 @@ bool ModernParser::bare_number(int32_t n, std::size_t d, Span s) {
     set_date(n / 10000, (n / 100) % 100, n % 100);
     return date_done();
   }
+  if (d == 7) return ordinal_date(n / 1000, n % 1000);  // 2024066, ISO 8601's basic ordinal date
   if (after_filler_ && d <= 2) {
     if (!begin_time()) return false;
     f_.hour = n;

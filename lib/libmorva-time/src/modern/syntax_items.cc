@@ -29,7 +29,6 @@ int ModernParser::run() {
       if (bracketed_) return refuse(kBracketOpen) ? 0 : 1;
       return 0;
     }
-    if (t == TOK_NUMBER_OVERFLOW) return 1;  // the scanner recorded the fault
     begin_item();
     after_filler_ = filler_;
     filler_ = false;
@@ -87,7 +86,12 @@ bool ModernParser::item() {
       return refuse(kBracketAlone);
     case TOK_NUMBER:
       return number_item();
+    case TOK_NUMBER_OVERFLOW:
+      return long_number();
     case TOK_SIGNED_NUMBER:
+      if (tight(la_.span()) && signed_digits(la_.span()) == 6 && la_.peek2() == TOK_SIGNED_NUMBER &&
+          la_.next_attached())
+        return expanded_date();
       if (tight(la_.span()) && !unit_follows()) {
         // "-0300 -03": Go's numeric abbreviation; "2026 +0000": git's offset after ctime.
         if (offset_before()) return numeric_abbreviation();
@@ -110,6 +114,7 @@ bool ModernParser::item() {
     case TOK_DST:
       return refuse(kDstAlone);
     case TOK_T:
+      if (la_.peek2() == TOK_NUMBER && la_.next_attached()) return designated_time();
       return refuse(kSeparatorAlone);
     case TOK_WORD:
       // An abbreviation of today's table ("AEST") or of the zone in use ("WITA" in

@@ -77,6 +77,10 @@ bool ModernParser::take_count(int64_t* count, int64_t* nanos, bool* have) {
   *have = false;
   *nanos = 0;
   const int t = la_.peek();
+  if (t == TOK_NUMBER_OVERFLOW) {
+    *have = long_count(count);
+    return *have;
+  }
   if (t == TOK_NUMBER || t == TOK_SIGNED_NUMBER) {
     *count = la_.take();
     *have = true;

@@ -319,4 +319,71 @@ bool ModernParser::annotation_zone(Span name, bool critical) {
   return true;
 }
 
+bool ModernParser::expanded_date() {
+  // The year's sign and six digits ("+002024"), then the month and day as an ISO date has them.
+  return iso_date(la_.take());
+}
+
+bool ModernParser::designated_time() {
+  la_.take();  // the T
+  if (!time_after_t()) return false;
+  kind_ = ItemKind::kClock;
+  return true;
+}
+
+bool ModernParser::take_long_number(int64_t* value, std::size_t* digit_count) {
+  const Span s = la_.span();
+  la_.take();
+  // The scanner leaves its read position at a refused run's first digit.
+  p_.s.input = p_.text + s.end;
+  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.s.input);
+  const std::size_t d = signed_digits(s);
+  *digit_count = d;
+  if (d > 15) return false;  // the scanner's fault stands: no count moves a date that far
+  int64_t v = 0;
+  for (std::size_t i = s.end - d; i < s.end; ++i) v = v * 10 + (p_.text[i] - '0');
+  *value = p_.text[s.begin] == '-' ? -v : v;
+  return true;
+}
+
+bool ModernParser::long_count(int64_t* count) {
+  std::size_t d = 0;
+  if (!take_long_number(count, &d)) return false;
+  p_.fault = Fault{};
+  p_.s.failed = 0;
+  return true;
+}
+
+bool ModernParser::long_number() {
+  const Span s = la_.span();
+  const Fault too_large = p_.fault;
+  int64_t v = 0;
+  std::size_t d = 0;
+  if (!take_long_number(&v, &d)) return false;
+  p_.fault = Fault{};
+  p_.s.failed = 0;
+  if (unit_after_long_number()) return relative_phrase_from(v, 0);
+  if (d == 14 && v > 0 && is_digit(p_.text[s.begin])) {
+    // yyyymmddhhmmss, perhaps with a fraction and an offset after it.
+    if (!begin_date()) return false;
+    set_date(v / 10000000000, static_cast<int32_t>(v / 100000000 % 100),
+             static_cast<int32_t>(v / 1000000 % 100));
+    f_.date_span = s;
+    if (!begin_time()) return false;
+    f_.hour = static_cast<int32_t>(v / 10000 % 100);
+    f_.minute = static_cast<int32_t>(v / 100 % 100);
+    f_.second = static_cast<int32_t>(v % 100);
+    if (!fraction()) return false;
+    time_done();
+    kind_ = ItemKind::kDateClock;
+    return time_zone_suffix();
+  }
+  fail(p_, too_large);
+  return false;
+}
+
+bool ModernParser::unit_after_long_number() {
+  return la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit;
+}
+
 }  // namespace morva::detail
