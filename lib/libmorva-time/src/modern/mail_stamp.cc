@@ -29,17 +29,56 @@ constexpr uint32_t pack(const char* s) {
          static_cast<uint32_t>(s[2]);
 }
 
-constexpr uint32_t kWeekdays[] = {pack("sun"), pack("mon"), pack("tue"), pack("wed"),
-                                  pack("thu"), pack("fri"), pack("sat")};
-constexpr uint32_t kMonths[] = {pack("jan"), pack("feb"), pack("mar"), pack("apr"),
-                                pack("may"), pack("jun"), pack("jul"), pack("aug"),
-                                pack("sep"), pack("oct"), pack("nov"), pack("dec")};
+// The names as slots of small tables, each found by one multiplication of its packed letters
+// and one comparison: the multipliers are the smallest that part the names, checked below.
+struct Slot {
+  uint32_t name;
+  int32_t index;
+};
 
 template <std::size_t N>
-int32_t index_of(const uint32_t (&table)[N], uint32_t w) {
-  for (std::size_t i = 0; i < N; ++i)
-    if (table[i] == w) return static_cast<int32_t>(i);
-  return -1;
+struct NameTable {
+  Slot slots[N];
+};
+
+constexpr uint32_t kMonthHash = 331520;
+constexpr int kMonthShift = 27;
+constexpr uint32_t kWeekdayHash = 39674;
+constexpr int kWeekdayShift = 29;
+
+template <std::size_t N, std::size_t K>
+constexpr NameTable<N> name_table(const char* const (&names)[K], uint32_t hash, int shift) {
+  NameTable<N> t{};
+  for (std::size_t i = 0; i < K; ++i) {
+    const uint32_t w = pack(names[i]);
+    t.slots[(w * hash) >> shift] = {w, static_cast<int32_t>(i)};
+  }
+  return t;
+}
+
+constexpr const char* kMonthNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                       "jul", "aug", "sep", "oct", "nov", "dec"};
+constexpr const char* kWeekdayNames[] = {"sun", "mon", "tue", "wed", "thu", "fri", "sat"};
+constexpr auto kMonths = name_table<32>(kMonthNames, kMonthHash, kMonthShift);
+constexpr auto kWeekdays = name_table<8>(kWeekdayNames, kWeekdayHash, kWeekdayShift);
+
+template <std::size_t N, std::size_t K>
+constexpr bool all_found(const NameTable<N>& t, const char* const (&names)[K], uint32_t hash,
+                         int shift) {
+  for (std::size_t i = 0; i < K; ++i) {
+    const uint32_t w = pack(names[i]);
+    if (t.slots[(w * hash) >> shift].name != w) return false;
+  }
+  return true;
+}
+static_assert(all_found(kMonths, kMonthNames, kMonthHash, kMonthShift) &&
+              all_found(kWeekdays, kWeekdayNames, kWeekdayHash, kWeekdayShift));
+
+// The index of the name w in the table, or -1.
+template <std::size_t N>
+int32_t index_of(const NameTable<N>& t, uint32_t w, uint32_t hash, int shift) {
+  const Slot& s = t.slots[(w * hash) >> shift];
+  return w != 0 && s.name == w ? s.index : -1;
 }
 
 }  // namespace
@@ -48,7 +87,7 @@ bool read_mail_stamp(const StampBytes& t, Stamp* s) {
   std::size_t i = 0;
   int32_t weekday = -1;
   if (!stamp_digit(t[0])) {
-    weekday = index_of(kWeekdays, three_letters(t, 0));
+    weekday = index_of(kWeekdays, three_letters(t, 0), kWeekdayHash, kWeekdayShift);
     if (weekday < 0 || t[3] != ',' || t[4] != ' ') return false;
     i = 5;
   }
@@ -57,7 +96,7 @@ bool read_mail_stamp(const StampBytes& t, Stamp* s) {
   int32_t day = t[i++] - '0';
   if (stamp_digit(t[i])) day = day * 10 + (t[i++] - '0');
   if (t[i] != ' ') return false;
-  const int32_t month = index_of(kMonths, three_letters(t, i + 1));
+  const int32_t month = index_of(kMonths, three_letters(t, i + 1), kMonthHash, kMonthShift);
   if (month < 0 || t[i + 4] != ' ') return false;
   i += 5;
   // "yyyy hh:mm" and the blank after it: fifteen bytes more at least.

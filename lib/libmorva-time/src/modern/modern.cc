@@ -195,8 +195,10 @@ void write_success(const char* text, const ModernFields& f, const ModernOptions&
 
 // Every other text: the grammar (or a reader, for an explaining parse none), the resolver, and
 // the fault of what fails.
+// `stamp` is the fast reader's record of a text it took, or null; with tried, the fast readers
+// have been tried on the text already.
 int general_parse(const char* text, std::size_t length, const ModernOptions& o,
-                  morva_result* result, const ModernCall& call) {
+                  morva_result* result, const ModernCall& call, bool tried, const Stamp* stamp) {
   Parse p(text, CharClasses::ascii(), LocalTime(), call.events);
   p.end = text + length;
   p.s.input = text;
@@ -214,8 +216,12 @@ int general_parse(const char* text, std::size_t length, const ModernOptions& o,
     ok = false;
   }
   // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
-  ok = ok && ((call.events == nullptr && read_modern_stamp(text, length, &f)) ||
-              parse_modern(p, o, &f) == 0);
+  if (ok && stamp != nullptr) {
+    stamp_fields(*stamp, &f);
+  } else {
+    ok = ok && ((call.events == nullptr && !tried && read_modern_stamp(text, length, &f)) ||
+                parse_modern(p, o, &f) == 0);
+  }
   ok = ok && resolve_modern(p, o, f, &at);
   if (ok && at.warnings != 0) {
     // The resolution's warnings name the abbreviation that several zones use, or the weekday
@@ -265,20 +271,25 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
     reading.platform = o.platform_local;
     reading.strict = o.strict;
     reading.handle = o.handle;
-    if (parse_stamp(text, length, &reading, result, call.keep_detail)) return 0;
+    Stamp s;
+    const StampOutcome done = parse_stamp(text, length, &reading, result, call.keep_detail, &s);
+    if (done == StampOutcome::kDone) return 0;
+    finish_options(&o);
+    return general_parse(text, length, o, result, call, true,
+                         done == StampOutcome::kTaken ? &s : nullptr);
   }
   finish_options(&o);
-  return general_parse(text, length, o, result, call);
+  return general_parse(text, length, o, result, call, false, nullptr);
 }
 
 namespace {
 
 // modern_parse_read for a text that the fast readers have already been tried on.
 int parse_after_stamp(const char* text, std::size_t length, ModernOptions* o, morva_result* result,
-                      const ModernCall& call) {
+                      const ModernCall& call, const Stamp* stamp) {
   std::memset(result, 0, offsetof(morva_result, detail));
   finish_options(o);
-  return general_parse(text, length, *o, result, call);
+  return general_parse(text, length, *o, result, call, true, stamp);
 }
 
 }  // namespace
@@ -288,22 +299,22 @@ namespace {
 // A timestamp of the fast readers, read with no more of the options than it needs: no clock,
 // and the process's zone only for a text read in it. False, for the general path, for every
 // other text and for options of another size or out of range (which that path refuses).
-bool parse_stamp_call(const char* text, std::size_t length, const morva_options* options,
-                      morva_result* result, bool keep_detail) {
+StampOutcome parse_stamp_call(const char* text, std::size_t length, const morva_options* options,
+                              morva_result* result, bool keep_detail, Stamp* s) {
   StampReading reading;
   if (options != nullptr) {
     if (options->size != sizeof(morva_options) || options->dst < MORVA_DST_COMPATIBLE ||
         options->dst > MORVA_DST_REJECT ||
         (options->has_now != 0 &&
          (options->now_nanoseconds < 0 || options->now_nanoseconds > 999999999)))
-      return false;
+      return StampOutcome::kNotTried;
     reading.strict = (options->flags & MORVA_PARSE_STRICT) != 0;
     reading.handle = options->zone;
   }
   reading.zone_pending = reading.handle == nullptr || reading.handle->local;
   if (!reading.zone_pending) reading.zone = reading.handle->zone;
   std::memset(result, 0, offsetof(morva_result, detail));
-  return parse_stamp(text, length, &reading, result, keep_detail);
+  return parse_stamp(text, length, &reading, result, keep_detail, s);
 }
 
 }  // namespace
@@ -311,9 +322,14 @@ bool parse_stamp_call(const char* text, std::size_t length, const morva_options*
 int modern_parse(const char* text, std::size_t length, const morva_options* options,
                  morva_result* result, const ModernCall& call, ModernOptions* options_out) {
   if (result == nullptr) return -1;
-  const bool stamp_tried = text != nullptr && call.events == nullptr &&
-                           call.fields_out == nullptr && options_out == nullptr;
-  if (stamp_tried && parse_stamp_call(text, length, options, result, call.keep_detail)) return 0;
+  // Options that the fast path does not take are decoded, and refused, below.
+  Stamp s;
+  const StampOutcome done =
+      text != nullptr && call.events == nullptr && call.fields_out == nullptr &&
+              options_out == nullptr
+          ? parse_stamp_call(text, length, options, result, call.keep_detail, &s)
+          : StampOutcome::kNotTried;
+  if (done == StampOutcome::kDone) return 0;
   ModernOptions o;
   bool bad = false;
   // The process's zone is looked up only for a text that is read in it.
@@ -324,7 +340,9 @@ int modern_parse(const char* text, std::size_t length, const morva_options* opti
     return -1;
   }
   if (options_out != nullptr) *options_out = o;
-  if (stamp_tried) return parse_after_stamp(text, length, &o, result, call);
+  if (done != StampOutcome::kNotTried)
+    return parse_after_stamp(text, length, &o, result, call,
+                             done == StampOutcome::kTaken ? &s : nullptr);
   return modern_parse_read(text, length, o, result, call);
 }
 

@@ -22,6 +22,10 @@ namespace {
 constexpr int64_t kNanosPerSecond = 1000000000;
 constexpr int64_t kFirstYear = 1;
 constexpr int64_t kLastYear = 9999;
+// The days of the years 0001..9999, counted from 1970-01-01: a day in this range has a year in
+// the range, so most results need no calendar date to be checked.
+constexpr int64_t kFirstDay = days_from_civil(kFirstYear, 1, 1);
+constexpr int64_t kLastDay = days_from_civil(kLastYear, 12, 31);
 
 // The zone that wall times are read in: a fixed offset, a zone of the engine, or the
 // platform's local zone (for the TZ values that only the platform reads exactly).
@@ -161,7 +165,7 @@ class Resolution {
     if (!base_is_instant || calendar_shift) {
       start_day();
       if (!calendar_date() || !valid_date()) return false;
-      days = days_from_civil(y, m, d) + f_.day_offset;
+      days = (start_days_only ? start_days : days_from_civil(y, m, d)) + f_.day_offset;
       weekday();
       if (!time_of_day_step() || !calendar_shifts() || !wall_to_instant()) return false;
     }
@@ -222,11 +226,27 @@ class Resolution {
       reader.platform = o_.platform_local;
       day_wall = day_second(from, reader.offset_at(from));
     }
-    const CivilDate today =
-        whole_date ? CivilDate{f_.year, f_.month, f_.day, 0} : civil_from_days(day_wall.day);
+    if (whole_date) {
+      y = f_.year;
+      m = f_.month;
+      d = f_.day;
+      start_days_only = false;
+      return;
+    }
+    // The start's calendar date only for a step that reads it: a text with no date or
+    // calendar phrase keeps the start's day as it is.
+    start_days = day_wall.day;
+    if (f_.have_date || f_.month_day != DayOfMonth::kNone || start_days < kFirstDay ||
+        start_days > kLastDay)
+      start_date();
+  }
+
+  void start_date() {
+    const CivilDate today = civil_from_days(start_days);
     y = today.year;
     m = today.month;
     d = today.day;
+    start_days_only = false;
   }
 
   // The date: a calendar phrase's day of its month, else the date written, else the start's.
@@ -276,7 +296,8 @@ class Resolution {
 
   // The date names a day of the calendar of the years 0001..9999.
   bool valid_date() {
-    if (!f_.have_epoch) {
+    // The start's own day, alone, was checked by its number.
+    if (!f_.have_epoch && !start_days_only) {
       const Blame b = date_blame(f_);
       if (y < kFirstYear || y > kLastYear)
         return refuse(p_, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
@@ -336,6 +357,7 @@ class Resolution {
       // value of the next minute's first second, which is where it is read.
       if (f_.meridian != MERIDIAN_24H || f_.hour < 0 || f_.hour > 23 || f_.minute < 0 ||
           f_.minute > 59 || f_.second < 0 || f_.second > 60) {
+        if (start_days_only) start_date();  // the fault names the day
         Fault fl;
         fl.kind = FaultKind::kClock;
         fl.fields = fields_of(y, m, d, f_.hour, f_.minute, f_.second);
@@ -373,11 +395,10 @@ class Resolution {
       days = days_from_civil(ty, tm, td);
     }
     days += rel_days;
-    target = civil_from_days(days);
-    if (target.year < kFirstYear || target.year > kLastYear)
-      return refuse(p_, FaultKind::kYearRange, f_.rel_days != 0 ? shift_blame(f_) : date_blame(f_),
-                    fields_of(target.year, target.month, target.day, 0, 0, 0));
-    return true;
+    if (days >= kFirstDay && days <= kLastDay) return true;
+    const CivilDate target = civil_from_days(days);
+    return refuse(p_, FaultKind::kYearRange, f_.rel_days != 0 ? shift_blame(f_) : date_blame(f_),
+                  fields_of(target.year, target.month, target.day, 0, 0, 0));
   }
 
   // The wall time read in the zone, with the daylight-saving choice for a gap or a fold.
@@ -392,8 +413,14 @@ class Resolution {
       r = view.resolve(wall);
     }
     const Blame where = f_.have_time ? Blame{f_.time_span, ItemKind::kClock} : date_blame(f_);
+    const CivilDate target =
+        r.count != 1 && o_.dst == MORVA_DST_REJECT ? civil_from_days(days) : CivilDate{};
     if (r.count == 1) {
       instant = r.instant[0];
+      instant_offset = r.offset[0];
+      // Leap seconds make a zone's reported offset differ from the shift of its wall clock.
+      instant_offset_known =
+          !stamp_zone(f_) && (view.zone == nullptr || view.zone->leap_count == 0);
     } else if (r.count == 2) {
       if (o_.dst == MORVA_DST_REJECT)
         return refuse(p_, FaultKind::kRepeatedTime, where,
@@ -429,14 +456,17 @@ class Resolution {
     total_nanos = floor_mod(total_nanos, kNanosPerSecond);
     const DaySecond at = day_second(instant, floor_mod(shift, kSecondsPerDay));
     const int64_t day = at.day + floor_div(shift, kSecondsPerDay);
-    const CivilDate last = civil_from_days(day);
-    if (last.year < kFirstYear || last.year > kLastYear)
+    if (day < kFirstDay || day > kLastDay) {
+      const CivilDate last = civil_from_days(day);
       return refuse(p_, FaultKind::kYearRange, shift_blame(f_),
                     fields_of(last.year, last.month, last.day, 0, 0, 0));
+    }
     const int64_t seconds = day * kSecondsPerDay + at.second;
     out_->seconds = seconds;
     out_->nanos = static_cast<int32_t>(total_nanos);
-    out_->utc_offset = view.offset_at(seconds);
+    // The zone's offset at the wall time just read is the instant's, unless a shift moved it.
+    out_->utc_offset =
+        instant_offset_known && seconds == instant ? instant_offset : view.offset_at(seconds);
     return true;
   }
 
@@ -459,7 +489,12 @@ class Resolution {
   int64_t days = 0;
   int64_t rel_days = 0;
   int64_t time_of_day = 0;
-  CivilDate target{};
+  // The start's day, and whether y, m and d are still to be made from it.
+  int64_t start_days = 0;
+  bool start_days_only = true;
+  // The offset of the zone at `instant`, where the wall time's lookup gave it.
+  int32_t instant_offset = 0;
+  bool instant_offset_known = false;
 };
 
 }  // namespace

@@ -106,14 +106,14 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   return true;
 }
 
-bool parse_stamp(const char* text, std::size_t length, StampReading* reading, morva_result* result,
-                 bool keep_detail) {
-  Stamp s;
-  if (!read_stamp(text, length, &s)) return false;
+StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* reading,
+                         morva_result* result, bool keep_detail, Stamp* stamp) {
+  if (!read_stamp(text, length, stamp)) return StampOutcome::kNotStamp;
+  const Stamp& s = *stamp;
   ModernInstant at;
-  if (!resolve_stamp(s, reading, &at)) return false;
+  if (!resolve_stamp(s, reading, &at)) return StampOutcome::kTaken;
   // A strict parse refuses what warns, with the general path's fault.
-  if (at.warnings != 0 && reading->strict) return false;
+  if (at.warnings != 0 && reading->strict) return StampOutcome::kTaken;
   result->fields = s.kind == Stamp::kEpoch ? MORVA_GAVE_EPOCH
                                            : MORVA_GAVE_DATE | MORVA_GAVE_TIME |
                                                  (s.kind == Stamp::kOffset ? MORVA_GAVE_ZONE : 0u) |
@@ -129,7 +129,7 @@ bool parse_stamp(const char* text, std::size_t length, StampReading* reading, mo
     else
       write_result_zone(text, ZoneGiven::kNone, {}, reading->handle, result);
   }
-  return true;
+  return StampOutcome::kDone;
 }
 
 }  // namespace morva::detail

@@ -6,6 +6,7 @@
 #define MORVA_TIME_MODERN_STAMP_RESOLVE_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "modern/fields.h"
 #include "modern/modern_timestamp.h"
@@ -28,11 +29,20 @@ struct StampReading {
 // offset whose minutes may be a local mean time's), which then also names any fault.
 bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out);
 
+// What parse_stamp made of a text.
+enum class StampOutcome : uint8_t {
+  kNotTried,  // the options are not for the fast path (another size, or refused)
+  kNotStamp,  // no fast reader takes it: the grammar reads it
+  kTaken,     // a reader took it into the Stamp, which the general resolver must resolve
+  kDone,      // parsed, the result written
+};
+
 // The parse of a text that a fast reader takes and resolve_stamp resolves, written into result
 // (whose fields before the detail area are zero) as the general path writes it, the zone of
-// the result with keep_detail; false, result untouched, for every other text.
-bool parse_stamp(const char* text, std::size_t length, StampReading* reading, morva_result* result,
-                 bool keep_detail);
+// the result with keep_detail; for every other text, result untouched, whether a reader took
+// it into *s.
+StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* reading,
+                         morva_result* result, bool keep_detail, Stamp* s);
 
 }  // namespace morva::detail
 
