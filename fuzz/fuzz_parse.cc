@@ -24,7 +24,8 @@
 // - a record of any size is read only as far as its size says (it is a heap block of exactly
 //   that size), is refused when the size ends inside a field or a value cannot be read, and
 //   otherwise reads as the whole record with the fields it lacks at their defaults;
-// - a success is an instant of the years 0001..9999 with nanoseconds in 0..999999999, and it
+// - a success is an instant of the years 0001..9999, or up to a day beyond them (a wall time
+//   at their ends read at an offset), with nanoseconds in 0..999999999, and it
 //   reads back as itself from its RFC 3339 text with nanoseconds, in the zone it was read in;
 // - a failure has a known kind, and a column and length inside the text (or 0 and 0);
 // - morva_parse_n of the text with its length, and each of its copies in a batch, gives the
@@ -201,7 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (status == 0) {
     FUZZ_CHECK(r.error == MORVA_OK);
     FUZZ_CHECK(r.nanoseconds >= 0 && r.nanoseconds <= 999999999);
-    FUZZ_CHECK(r.seconds >= kFirst && r.seconds <= kLast);
+    FUZZ_CHECK(r.seconds >= kFirst - 86400 && r.seconds <= kLast + 86401);
     // The instant names itself in RFC 3339 with nanoseconds, whenever its wall time in the
     // zone lies inside the range too.
     char iso[64];

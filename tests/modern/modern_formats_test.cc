@@ -227,9 +227,11 @@ TEST(ModernRange, OneSecondBeyondEachEndIsRefused) {
     EXPECT_GE(r.result.error_column, 1);
     EXPECT_NE(r.message.find("0001..9999"), std::string::npos) << r.message;
   }
-  // A zone west of UTC takes the last second of 9999 in its own wall time past the range.
+  // A wall time of the range names its instant, which an offset west of UTC puts an hour past
+  // the last second of 9999 (a writer meant that one instant).
   const ModernRun west = modern_parse("9999-12-31T23:59:59-01:00", "UTC", kNow);
-  EXPECT_EQ(west.result.error, MORVA_ERROR_RANGE);
+  EXPECT_EQ(west.status, 0) << west.message;
+  EXPECT_EQ(west.result.seconds, utc(9999, 12, 31, 23, 59, 59) + 3600);
   // And within the range, the shift that comes back inside is fine.
   EXPECT_EQ(modern_parse("9999-12-31T23:59:58Z 1 second", "UTC", kNow).result.seconds,
             utc(9999, 12, 31, 23, 59, 59));

@@ -244,4 +244,26 @@ TEST(Stamps, IsoOrdinalMonthExpandedAndFourteenDigits) {
     EXPECT_NE(modern_parse(text, "UTC", kNow).status, 0) << text;
 }
 
+// A wall time of the years 0001..9999 names its instant, which the offset may put up to a day
+// beyond them; epoch times and exact shifts stay within them.
+TEST(Stamps, WallTimesAtTheEndsOfTheRange) {
+  const Stamp cases[] = {
+      {"UTC", "0001-01-01T00:00:00+01:00", utc(1, 1, 1) - 3600, 0},
+      {"UTC", "9999-12-31T23:59:59-12:00", utc(9999, 12, 31, 23, 59, 59) + 43200, 0},
+      // New York's rule gives EST in December of 9999.
+      {"America/New_York", "9999-12-31 23:59:59", utc(9999, 12, 31, 23, 59, 59) + 18000, 0},
+      // Tokyo's local mean time, +09:18:59, before 1888.
+      {"Asia/Tokyo", "0001-01-01 00:00:00", utc(1, 1, 1) - 33539, 0},
+      {"Pacific/Kiritimati", "0001-01-01T00:00:00+14:00", utc(1, 1, 1) - 50400, 0},
+  };
+  expect_read(cases);
+  for (const char* text :
+       {"0001-01-01T00:00:00+01:00 +1 second", "0000-12-31T23:00:00Z", "@-62135596801",
+        "9999-12-31T23:59:59-12:00 -1 second", "10000-01-01T00:00:00+14:00"}) {
+    SCOPED_TRACE(text);
+    const ModernRun r = modern_parse(text, "UTC", kNow);
+    EXPECT_EQ(r.result.error, MORVA_ERROR_RANGE) << r.message;
+  }
+}
+
 }  // namespace

@@ -7,7 +7,10 @@
  * zone database and the phrases that people type ("in 3 days", "next friday", "last day of next
  * month") into 64-bit seconds with nanoseconds, for the years 0001 to 9999, in a zone that the
  * caller chooses without touching TZ, and fails with a structured fault (a kind, a column and a
- * message) rather than a value. Its calls return 0 or -1 and fill a morva_result.
+ * message) rather than a value. Its calls return 0 or -1 and fill a morva_result. The dates it
+ * reads are of the years 0001..9999; a wall time at their ends names an instant that its offset
+ * may put up to a day beyond them ("0001-01-01T00:00:00+01:00" is 0000-12-31T23:00:00Z), while
+ * epoch times and the results of exact shifts lie within them.
  *
  * The compatible reading (morva_getdate and its family) reads as the classic getdate grammar
  * always has: a time value there is a signed 32-bit count of seconds since 1970-01-01 00:00:00

@@ -168,6 +168,8 @@ class Resolution {
       days = (start_days_only ? start_days : days_from_civil(y, m, d)) + f_.day_offset;
       weekday();
       if (!time_of_day_step() || !calendar_shifts() || !wall_to_instant()) return false;
+      // A date or clock time written in the text; now and epoch times are instants.
+      wall_read = (f_.have_date || f_.have_time) && !f_.have_epoch && !f_.now_word;
     }
     return exact_shifts();
   }
@@ -456,7 +458,12 @@ class Resolution {
     total_nanos = floor_mod(total_nanos, kNanosPerSecond);
     const DaySecond at = day_second(instant, floor_mod(shift, kSecondsPerDay));
     const int64_t day = at.day + floor_div(shift, kSecondsPerDay);
-    if (day < kFirstDay || day > kLastDay) {
+    // A wall time of the years 0001..9999 names an instant that its offset may put up to a day
+    // beyond them ("0001-01-01T00:00:00+01:00" is 0000-12-31T23:00:00Z); an instant that exact
+    // shifts reach, or an epoch time, lies within them.
+    const bool beyond_by_offset =
+        wall_read && shift == 0 && day >= kFirstDay - 1 && day <= kLastDay + 1;
+    if ((day < kFirstDay || day > kLastDay) && !beyond_by_offset) {
       const CivilDate last = civil_from_days(day);
       return refuse(p_, FaultKind::kYearRange, shift_blame(f_),
                     fields_of(last.year, last.month, last.day, 0, 0, 0));
@@ -478,6 +485,7 @@ class Resolution {
   int64_t base_seconds = 0;
   int64_t base_nanos = 0;
   bool base_is_instant = false;
+  bool wall_read = false;  // the instant is a wall time's, read in the zone
   bool calendar_shift = false;
   bool absolute = false;
   int64_t instant = 0;
