@@ -158,3 +158,35 @@ TEST(ModernFormat, NullZoneIsTheProcessZoneOfTheCall) {
 }
 
 }  // namespace
+
+// The numeric conversions that morva_format writes itself give what glibc's strftime gives for
+// the broken-down time that localtime_r makes in the same zone, with and without text and other
+// conversions around them, over instants of the years 0001..9999 (years below 1000 included).
+TEST(ModernFormat, NumericConversionsAsStrftimeWritesThem) {
+  constexpr const char* kFormats[] = {
+      "%4Y-%m-%d %H:%M:%S", "%4Y-%m-%dT%T", "%w %m %d %4Y %H:%M:%S", "%d.%m. %a %H%M%S", "[%T]",
+      "%A %4Y %B %e %w",    "%m%d%H%M%S%w",
+  };
+  constexpr const char* kZones[] = {"UTC", "America/New_York", "Australia/Lord_Howe",
+                                    "Africa/Casablanca"};
+  constexpr int64_t kInstants[] = {-62135424000, -30000000000, -5000000000, 0,
+                                   951782400,    1710080521,   1730611800,  253402000000};
+  for (const char* zone_name : kZones) {
+    ScopedTz tz(zone_name);
+    const morva_zone* zone = morva_zone_get(zone_name);
+    ASSERT_NE(zone, nullptr);
+    for (const int64_t t : kInstants) {
+      const auto tt = static_cast<std::time_t>(t);
+      std::tm tm{};
+      ASSERT_NE(localtime_r(&tt, &tm), nullptr);
+      for (const char* f : kFormats) {
+        char want[128];
+        const std::size_t wn = std::strftime(want, sizeof want, f, &tm);
+        char got[128];
+        const std::size_t gn = morva_format(got, sizeof got, f, t, 0, zone);
+        EXPECT_EQ(std::string(want, wn), std::string(got, gn))
+            << f << " at " << t << " in " << zone_name;
+      }
+    }
+  }
+}

@@ -4,6 +4,7 @@
 // them.
 #include "modern_output.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -49,17 +50,37 @@ const char* zone_description(const morva_zone* zone) {
 // failure and never an empty text.
 bool format_in_zone(const char* pattern, Instant instant, const morva_zone* zone, std::string* out,
                     std::string* why) {
+  // The common case, every line of a long input, on the stack: the marked pattern and a text
+  // that fits 256 bytes.
+  char marked_here[128];
+  std::string marked_long;
+  const char* marked = marked_here;
+  const std::size_t length = std::strlen(pattern);
+  if (length + 2 <= sizeof marked_here) {
+    marked_here[0] = '|';
+    std::memcpy(marked_here + 1, pattern, length + 1);
+  } else {
+    marked_long = std::string("|") + pattern;
+    marked = marked_long.c_str();
+  }
+  char text[256];
+  const std::size_t written =
+      morva_format(text, sizeof text, marked, instant.seconds, instant.nanoseconds, zone);
+  if (written > 0) {
+    out->assign(text + 1, written - 1);
+    return true;
+  }
+  // Nothing written: a year outside the range, or a longer text.
   char year[16];
   if (morva_format(year, sizeof year, "%Y", instant.seconds, instant.nanoseconds, zone) == 0) {
     *why = format("%s seconds falls in a year outside 0001..9999 in %s",
                   epoch_text(instant).c_str(), zone_description(zone));
     return false;
   }
-  const std::string marked = std::string("|") + pattern;
-  std::string buffer(256, '\0');
+  std::string buffer(2 * sizeof text, '\0');
   for (;;) {
-    const std::size_t n = morva_format(buffer.data(), buffer.size(), marked.c_str(),
-                                       instant.seconds, instant.nanoseconds, zone);
+    const std::size_t n = morva_format(buffer.data(), buffer.size(), marked, instant.seconds,
+                                       instant.nanoseconds, zone);
     if (n > 0) {
       out->assign(buffer, 1, n - 1);
       return true;
@@ -95,16 +116,34 @@ bool rfc_email(Instant instant, const morva_zone* zone, std::string* out, std::s
 
 }  // namespace
 
-std::string epoch_text(Instant instant) {
-  if (instant.nanoseconds == 0) return format("%lld", static_cast<long long>(instant.seconds));
-  if (instant.seconds >= 0) {
-    return format("%lld.%09d", static_cast<long long>(instant.seconds),
-                  static_cast<int>(instant.nanoseconds));
+void append_epoch(Instant instant, std::string* out) {
+  char text[48];
+  char* end = text;
+  const auto nine_digits = [&](int32_t v) {
+    for (int i = 8; i >= 0; --i, v /= 10) end[i] = static_cast<char>('0' + v % 10);
+    end += 9;
+  };
+  if (instant.nanoseconds == 0) {
+    end = std::to_chars(text, text + sizeof text, instant.seconds).ptr;
+  } else if (instant.seconds >= 0) {
+    end = std::to_chars(text, text + sizeof text, instant.seconds).ptr;
+    *end++ = '.';
+    nine_digits(instant.nanoseconds);
+  } else {
+    // seconds + nanoseconds lies between seconds and seconds + 1 <= 0; seconds + 1 cannot
+    // overflow, nor its negation.
+    *end++ = '-';
+    end = std::to_chars(end, text + sizeof text, -(instant.seconds + 1)).ptr;
+    *end++ = '.';
+    nine_digits(kNanosPerSecond - instant.nanoseconds);
   }
-  // seconds + nanoseconds lies between seconds and seconds + 1 <= 0; seconds + 1 cannot
-  // overflow, nor its negation.
-  return format("-%lld.%09d", static_cast<long long>(-(instant.seconds + 1)),
-                static_cast<int>(kNanosPerSecond - instant.nanoseconds));
+  out->append(text, end);
+}
+
+std::string epoch_text(Instant instant) {
+  std::string text;
+  append_epoch(instant, &text);
+  return text;
 }
 
 bool render_instant(const Options& opts, Instant instant, std::string* out, std::string* why) {
@@ -112,10 +151,10 @@ bool render_instant(const Options& opts, Instant instant, std::string* out, std:
   const auto precision = static_cast<std::size_t>(opts.precision);
   switch (opts.form) {
     case OutputForm::kDefault: {
-      std::string when;
       const char* pattern = opts.utc ? "%4Y-%m-%d-%H:%M:%S" : "%4Y-%m-%d %H:%M:%S %Z";
-      if (!format_in_zone(pattern, instant, zone, &when, why)) return false;
-      *out = when + " " + epoch_text(instant);
+      if (!format_in_zone(pattern, instant, zone, out, why)) return false;
+      out->push_back(' ');
+      append_epoch(instant, out);
       return true;
     }
     case OutputForm::kFormat:
@@ -128,7 +167,8 @@ bool render_instant(const Options& opts, Instant instant, std::string* out, std:
     case OutputForm::kRfcEmail:
       return rfc_email(instant, zone, out, why);
     case OutputForm::kEpoch:
-      *out = epoch_text(instant);
+      out->clear();
+      append_epoch(instant, out);
       return true;
   }
   *why = "no such output form";

@@ -15,6 +15,8 @@ namespace morva_date {
 // with a point and 9 digits, and the exact value for an instant before the epoch
 // (-2 seconds and 500000000 nanoseconds is "-1.500000000").
 std::string epoch_text(Instant instant);
+// The same appended to *out.
+void append_epoch(Instant instant, std::string* out);
 
 // The instant in the form the options chose. False, with the reason in *why, when it cannot
 // be shown: its year in the zone lies outside 0001..9999, or a format gives no text in any

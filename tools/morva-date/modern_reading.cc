@@ -63,7 +63,8 @@ bool print_modern(const Options& opts, const char* text, Results* results) {
     results->refused(text, not_accepted(opts, text));
     return false;
   }
-  std::string shown;
+  // Kept from line to line, so that a long input is written without a new string each time.
+  thread_local std::string shown;
   std::string why;
   if (!render_instant(opts, Instant{result.seconds, result.nanoseconds}, &shown, &why)) {
     results->refused(text, "cannot show " + quoted(text) + ": " + why);

@@ -25,6 +25,54 @@ bool zone_tm(const morva_zone* z, int64_t seconds, std::tm* out) {
   return LocalTime().to_local(seconds, out);
 }
 
+// Two digits of a value 0..99.
+void two_digits(char* out, int v) {
+  out[0] = static_cast<char>('0' + v / 10);
+  out[1] = static_cast<char>('0' + v % 10);
+}
+
+// The numeric conversions that every locale writes alike, written here rather than by strftime
+// ("%m", "%d", "%H", "%M", "%S", "%T", "%w", and "%4Y" for the years 0001..9999): n bytes into
+// out, or 0 for a conversion left to strftime.
+std::size_t plain_number(const char* conversion, std::size_t length, const std::tm& tm, char* out) {
+  if (length == 3 && conversion[1] == '4' && conversion[2] == 'Y') {
+    const int year = tm.tm_year + 1900;
+    two_digits(out, year / 100);
+    two_digits(out + 2, year % 100);
+    return 4;
+  }
+  if (length != 2) return 0;
+  switch (conversion[1]) {
+    case 'm':
+      two_digits(out, tm.tm_mon + 1);
+      return 2;
+    case 'd':
+      two_digits(out, tm.tm_mday);
+      return 2;
+    case 'H':
+      two_digits(out, tm.tm_hour);
+      return 2;
+    case 'M':
+      two_digits(out, tm.tm_min);
+      return 2;
+    case 'S':
+      two_digits(out, tm.tm_sec);
+      return 2;
+    case 'T':
+      two_digits(out, tm.tm_hour);
+      out[2] = ':';
+      two_digits(out + 3, tm.tm_min);
+      out[5] = ':';
+      two_digits(out + 6, tm.tm_sec);
+      return 8;
+    case 'w':
+      out[0] = static_cast<char>('0' + tm.tm_wday);
+      return 1;
+    default:
+      return 0;
+  }
+}
+
 // Appends n bytes; false when they do not fit with the NUL.
 bool put(char* buf, std::size_t size, std::size_t* len, const char* s, std::size_t n) {
   if (*len + n + 1 > size) return false;
@@ -54,10 +102,15 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
   char run[256] = {kMarker};
   constexpr std::size_t kRunStart = 1;
   std::size_t run_len = kRunStart;
+  // A run of plain text alone is copied as it is, as strftime would copy it.
+  bool run_converts = false;
   const auto flush = [&]() {
     if (run_len == kRunStart) return true;
     run[run_len] = '\0';
+    const std::size_t plain = run_len - kRunStart;
     run_len = kRunStart;
+    if (!run_converts) return put(buf, size, &len, run + kRunStart, plain);
+    run_converts = false;
     // Written in place, so that no run is cut at a buffer of its own.
     const std::size_t n = std::strftime(buf + len, size - len, run + kRunStart, &tm);
     if (n > 0) {
@@ -151,13 +204,23 @@ std::size_t format_instant(char* buf, std::size_t size, const char* format, int6
       p = q + 1;
       continue;
     }
-    // Any other conversion goes to strftime whole, "%%" included.
     const std::size_t n = static_cast<std::size_t>(q - p) + (*q != '\0' ? 1 : 0);
+    char digits[8];
+    if (const std::size_t d = plain_number(p, n, tm, digits); d != 0) {
+      // Joined to the run's text, so that a pattern of these alone calls strftime not at all.
+      if (run_len + d >= sizeof run && !flush()) return 0;
+      std::memcpy(run + run_len, digits, d);
+      run_len += d;
+      p += n - 1;
+      continue;
+    }
+    // Any other conversion goes to strftime whole, "%%" included.
     if (run_len + n >= sizeof run && !flush()) return 0;
     // A conversion longer than a run (hundreds of flags) is refused rather than cut.
     if (kRunStart + n >= sizeof run) return 0;
     std::memcpy(run + run_len, p, n);
     run_len += n;
+    run_converts = true;
     p += n - 1;
   }
   if (!flush()) return 0;
