@@ -34,7 +34,7 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
       {"tomorow", MORVA_ERROR_UNKNOWN_WORD, 1, 7, "did you mean 'tomorrow'?"},
       {"next fridy", MORVA_ERROR_UNKNOWN_WORD, 6, 5, "did you mean 'friday'?"},
       {"in 3 dayz", MORVA_ERROR_UNKNOWN_WORD, 6, 4, "did you mean 'days'?"},
-      {"tonight", MORVA_ERROR_UNKNOWN_WORD, 1, 7, "unknown word 'tonight' at column 1"},
+      {"tonite", MORVA_ERROR_UNKNOWN_WORD, 1, 6, "unknown word 'tonite' at column 1"},
       {"2024-03-10T14:22:01A", MORVA_ERROR_ZONE_LETTER, 20, 1, "one-letter zone 'A'"},
       {"10:30 M", MORVA_ERROR_ZONE_LETTER, 7, 1, "only Z (UTC)"},
       {"10:30 J", MORVA_ERROR_ZONE_LETTER, 7, 1, "one-letter zone 'J'"},

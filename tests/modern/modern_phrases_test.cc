@@ -372,7 +372,8 @@ TEST(ModernPhrases, UnknownWordsAreNamedWithASuggestion) {
       {"wendesday", 1, "wednesday"},
       {"3 days agoo", 8, "ago"},
       {"tommorrow 5pm", 1, "tomorrow"},
-      {"this morning", 6, ""},
+      {"this mornin", 6, "morning"},
+      {"3 blah", 3, ""},  // the word is what is unknown, not the count before it
       {"in 3 dayz", 6, "days"},
       {"decmber 25", 1, "december"},
       {"5pm tomorow", 5, "tomorrow"},

@@ -185,8 +185,8 @@ UTC|10000-01-01|10000-01-01 lies outside the years 0001..9999 (the date '10000-0
 UTC|2024-03-10T14:22:01.1234567891Z|fraction of more than 9 digits at column 21: '1234567891'
 UTC|é|the byte 0xC3 at column 1 is not part of the language
 UTC|10:00 IST|the strict reading refuses 'IST' at column 7: the abbreviation names several zones|--strict
-America/New_York|2026-03-08 02:30|2026-03-08 02:30:00 does not exist (the clock skips it) in the zone, and the daylight-saving choice is reject (the clock time '02:30' at column 12)|--dst=reject
-America/New_York|2026-11-01 01:30|2026-11-01 01:30:00 occurs twice (the clock is set back over it) in the zone, and the daylight-saving choice is reject (the clock time '01:30' at column 12)|--dst=reject
+America/New_York|2026-03-08 02:30|2026-03-08 02:30:00 does not exist (the clock skips it) in America/New_York, and the daylight-saving choice is reject (the clock time '02:30' at column 12)|--dst=reject
+America/New_York|2026-11-01 01:30|2026-11-01 01:30:00 occurs twice (the clock is set back over it) in America/New_York, and the daylight-saving choice is reject (the clock time '01:30' at column 12)|--dst=reject
 EOF
 # Without --strict the ambiguous abbreviation is read, from the table.
 check "10:00 IST without --strict" 0 "2024-01-31T04:30+00:00" "" \

@@ -100,8 +100,9 @@ check "-Iseconds -Ins" 0 "2021-02-25T17:00:00,000000000+00:00" "" --now=$now -u 
 check "-f -f" 0 "17" "" --now=$now -u -f %M -f %H now
 
 # The options of the modern reading alone are usage errors with --compat, before it or after.
-only="--compat takes none of -z, --dst, --day-first, --strict, -I, --rfc-3339, -R, -e, --find"
+only="--compat takes none of -z, --dst, --day-first, --strict, --prefer, -I, --rfc-3339, -R, -e, --find"
 for args in "-z|-z UTC" "--dst|--dst=later" "--day-first|--day-first" "--strict|--strict" \
+  "--prefer|--prefer=past" \
   "-I|-Iseconds" "-I|--iso-8601" "--rfc-3339|--rfc-3339=ns" "-R|--rfc-email" "-e|-e" \
   "--find|--find"; do
   shown=${args%%|*} opts=${args#*|}
@@ -119,10 +120,16 @@ Try 'morva-date --help'." --now=1.5 --compat now
 # Usage errors of the modern reading: exit status 2, a message, nothing on standard output.
 try="Try 'morva-date --help'."
 zones="(give a name of the zone database such as Europe/Paris, UTC, an offset such as +05:30, or local)"
-check "unknown zone" 2 "" "morva-date: unknown zone $zones 'Mars/Olympus'
+check "unknown zone" 2 "" "morva-date: invalid zone for -z: no zone named 'Mars/Olympus' in the zone database $zones
 $try" -z Mars/Olympus now
-check "empty zone" 2 "" "morva-date: unknown zone $zones ''
+check "misspelt zone" 2 "" "morva-date: invalid zone for -z: no zone named 'Europe/Pariss' in the zone database; did you mean 'Europe/Paris'? $zones
+$try" -z Europe/Pariss now
+check "zone in the wrong case" 2 "" "morva-date: invalid zone for -z: no zone named 'america/new_york' in the zone database; did you mean 'America/New_York'? $zones
+$try" -z america/new_york now
+check "empty zone" 2 "" "morva-date: invalid zone for -z: no zone named '' in the zone database $zones
 $try" --zone= now
+check "bad --prefer" 2 "" "morva-date: invalid --prefer value (past, future or nearest) 'recent'
+$try" --prefer=recent now
 check "zone without a name" 2 "" "morva-date: missing argument for option '--zone'
 $try" now --zone
 check "bad --dst" 2 "" "morva-date: invalid --dst value (compatible, earlier, later or reject) 'latest'

@@ -91,6 +91,8 @@ void print_version(Output* out) {
 
 // The compatible reading's combinations, with the messages the tool has always given.
 CommandLine check_compat_combinations(const Options& opts) {
+  if (opts.file != nullptr && !opts.operands.empty())
+    return refuse("--file reads its expressions from the file and takes no operands");
   if (opts.date_only && opts.time_only)
     return refuse("--date-only and --time-only exclude each other");
   if (opts.durations && (opts.format != nullptr || opts.utc || opts.date_only || opts.time_only))
@@ -118,6 +120,8 @@ CommandLine check_modern_combinations(const Options& opts) {
     return refuse(
         "--duration reads no dates and takes none of -f, -u, -z, --dst, --day-first, --strict, "
         "-I, --rfc-3339, -R, -e, --date-only, --time-only");
+  if (opts.file != nullptr && !opts.operands.empty())
+    return refuse("--file reads its expressions from the file and takes no operands");
   if (opts.find && (opts.durations || opts.date_only || opts.time_only || opts.tsv))
     return refuse("--find takes none of -d, --date-only, --time-only, --tsv");
   // A found date's line shows its instant in any output form, and then its report.
@@ -150,15 +154,20 @@ CommandLine finish(Options* opts, int first_modern_only) {
   }
   const CommandLine combined = check_modern_combinations(*opts);
   if (combined != CommandLine::kRun) return combined;
-  if (opts->zone_name != nullptr) {
-    opts->zone = morva_zone_get(opts->zone_name);
-    if (opts->zone == nullptr) {
-      usage_error(
-          "unknown zone (give a name of the zone database such as Europe/Paris, UTC, an "
-          "offset such as +05:30, or local)",
-          opts->zone_name);
-      return CommandLine::kUsageError;
-    }
+  if (opts->zone_name != nullptr && morva_zone_find(opts->zone_name, &opts->zone) != MORVA_OK) {
+    // Why: a name that names no zone (with the nearest name of the zone database), or a zone
+    // file that is there but cannot be used.
+    char why[512];
+    morva_zone_error(why, sizeof why, opts->zone_name);
+    const std::string_view reason(why);
+    std::string message = "invalid zone for -z: " + std::string(reason.empty() ? "unknown" : why);
+    if (reason.rfind("no zone named", 0) == 0)
+      message +=
+          " (give a name of the zone database such as Europe/Paris, UTC, an offset such as "
+          "+05:30, or local)";
+    print_message(message);
+    std::fputs("Try 'morva-date --help'.\n", stderr);
+    return CommandLine::kUsageError;
   }
   morva_options_init(&opts->parse);
   opts->parse.flags = opts->flags;
@@ -234,6 +243,21 @@ CommandLine parse_command_line(int argc, char** argv, Options* opts, Output* out
         break;
       case kOptStrict:
         opts->flags |= MORVA_PARSE_STRICT;
+        break;
+      case kOptPrefer: {
+        uint32_t prefer = 0;
+        if (!read_prefer(optarg, &prefer)) {
+          usage_error("invalid --prefer value (past, future or nearest)", optarg);
+          return CommandLine::kUsageError;
+        }
+        // The last one given counts.
+        opts->flags &=
+            ~(MORVA_PARSE_PREFER_PAST | MORVA_PARSE_PREFER_FUTURE | MORVA_PARSE_PREFER_NEAREST);
+        opts->flags |= prefer;
+        break;
+      }
+      case kOptFile:
+        opts->file = optarg;
         break;
       case kOptIso8601:
         if (!read_iso_precision(optarg, &opts->precision)) {

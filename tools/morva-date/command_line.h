@@ -35,6 +35,7 @@ struct Options {
   bool explain = false;            // --explain
   bool find = false;               // --find: the dates inside lines of text
   bool tsv = false;                // --tsv
+  const char* file = nullptr;      // --file: expressions one a line ("-": standard input)
   bool have_now = false;           // --now
   const char* now_text = nullptr;  // its value as given
   Instant now{};                   // as the modern reading takes it
@@ -45,7 +46,9 @@ struct Options {
   const morva_zone* zone = nullptr;  // the zone of zone_name, once looked up
   bool dst_given = false;            // --dst
   int32_t dst = MORVA_DST_COMPATIBLE;
-  uint32_t flags = 0;  // MORVA_PARSE_DAY_FIRST (--day-first), MORVA_PARSE_STRICT (--strict)
+  // MORVA_PARSE_DAY_FIRST (--day-first), MORVA_PARSE_STRICT (--strict), one of
+  // MORVA_PARSE_PREFER_* (--prefer)
+  uint32_t flags = 0;
   OutputForm form = OutputForm::kDefault;
   Precision precision = Precision::kSeconds;  // of -I and --rfc-3339
   morva_options parse{};                      // what morva_parse is given, built from the above

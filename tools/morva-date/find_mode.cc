@@ -51,7 +51,7 @@ bool find_in_line(const Options& opts, std::string_view line, std::size_t number
 
 }  // namespace
 
-FindOutcome run_find(const Options& opts, Output* out) {
+FindOutcome run_find(const Options& opts, Output* out, int input) {
   bool any = false;
   if (!opts.operands.empty()) {
     std::size_t number = 0;
@@ -61,7 +61,7 @@ FindOutcome run_find(const Options& opts, Output* out) {
     }
     return any ? FindOutcome::kFound : FindOutcome::kNoneFound;
   }
-  LineReader reader(STDIN_FILENO);
+  LineReader reader(input);
   Line line;
   while (!out->failed() && reader.next(&line)) {
     if (line.too_long) {

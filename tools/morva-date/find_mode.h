@@ -12,9 +12,9 @@ namespace morva_date {
 
 enum class FindOutcome { kFound, kNoneFound, kReadFailed };
 
-// Every date of the operands (each one line, numbered from 1) or, with none, of the lines of
-// standard input.
-FindOutcome run_find(const Options& opts, Output* out);
+// Every date of the operands (each one line, numbered from 1) or, with none, of the lines read
+// from `input` (standard input, or the file of --file).
+FindOutcome run_find(const Options& opts, Output* out, int input);
 
 }  // namespace morva_date
 

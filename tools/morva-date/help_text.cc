@@ -34,7 +34,7 @@ const char kHelpText[] =
     "Reading:\n"
     "      --compat         the compatible reading, with the options and output it has\n"
     "                       always had; it takes none of -z, --dst, --day-first, --strict,\n"
-    "                       -I, --rfc-3339, -R, -e, --find\n"
+    "                       --prefer, -I, --rfc-3339, -R, -e, --find\n"
     "                         morva-date --compat 'next friday'\n"
     "  -z, --zone=ZONE      read and print in ZONE: a name of the zone database, UTC, an\n"
     "                       offset such as +05:30, or local (the zone that TZ names)\n"
@@ -50,6 +50,11 @@ const char kHelpText[] =
     "      --day-first      read 10/11/12 as 10 November 2012 rather than October 11\n"
     "      --strict         refuse every reading that warns, such as an abbreviation that\n"
     "                       names several zones ('10:00 IST' with no zone in use that has it)\n"
+    "      --prefer=WHEN    read a date without its year ('Dec 31 19:55', as ls -l and\n"
+    "                       syslog write it) as the nearest such date in the past (at or\n"
+    "                       before now), the future (at or after now) or either (nearest,\n"
+    "                       the past one on a tie), not in the current year\n"
+    "                         morva-date --prefer=past 'Dec 31 19:55'\n"
     "      --now=SECONDS    read expressions as if the current time were SECONDS since the\n"
     "                       epoch (also written @SECONDS), with any option but -d; the\n"
     "                       modern reading takes any 64-bit value and a fraction of up to 9\n"
@@ -91,6 +96,9 @@ const char kHelpText[] =
     "                       tokens, items, steps and warnings; takes -z, -u, --dst,\n"
     "                       --day-first, --strict and --now but no output form\n"
     "                         morva-date --explain 'next friday' 'feb 30'\n"
+    "      --file=FILE      read the expressions (or spans, or lines to search) from FILE,\n"
+    "                       one a line, as from standard input; - is standard input\n"
+    "                         morva-date --file=dates.txt\n"
     "      --tsv            print one line per operand or input line, TEXT, a tab and the\n"
     "                       result, or TEXT, two tabs and the cause of a failure; control\n"
     "                       characters and '\\' in a field are written as \\t, \\n, \\r,\n"
@@ -122,6 +130,7 @@ const char kHelpText[] =
     "\n"
     "Exit status: 0 when every operand was accepted (with --find: when any date was found),\n"
     "1 when any was not (with --find: when none was), 2 for a usage error,\n"
-    "3 when standard input could not be read or standard output could not be written.\n";
+    "3 when standard input or the file of --file could not be read, or standard output\n"
+    "could not be written.\n";
 
 }  // namespace morva_date

@@ -78,19 +78,35 @@ void hint_at_terminal(const Options& opts) {
                opts.durations ? "span of seconds" : "expression");
 }
 
-// Every line of standard input; false when any was not accepted. A failed read is reported
-// and sets *read_failed.
-bool run_stdin(const Options& opts, Handler handle, Results* results, bool* read_failed) {
+// Every line of `input` (standard input, or the file of --file); false when any was not
+// accepted. A failed read is reported and sets *read_failed.
+bool run_lines(const Options& opts, Handler handle, int input, Results* results,
+               bool* read_failed) {
   bool ok = true;
-  LineReader reader(STDIN_FILENO);
+  LineReader reader(input);
   Line line;
   while (!results->out().failed() && reader.next(&line))
     ok = handle_line(opts, handle, line, results) && ok;
   if (reader.error() != 0) {
-    std::fprintf(stderr, "morva-date: read error: %s\n", std::strerror(reader.error()));
+    if (input == STDIN_FILENO)
+      std::fprintf(stderr, "morva-date: read error: %s\n", std::strerror(reader.error()));
+    else
+      morva_date::print_message("read error in " + quoted(opts.file) + ": " +
+                                std::strerror(reader.error()));
     *read_failed = true;
   }
   return ok;
+}
+
+// The input of --file: standard input for "-", else the file opened for reading; -1, with the
+// reason reported, when it cannot be opened.
+int open_input(const Options& opts) {
+  if (opts.file == nullptr || std::strcmp(opts.file, "-") == 0) return STDIN_FILENO;
+  const int fd = open(opts.file, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0)
+    morva_date::print_message("cannot open " + quoted(opts.file) +
+                              " (--file): " + std::strerror(errno));
+  return fd;
 }
 
 }  // namespace
@@ -113,8 +129,10 @@ int main(int argc, char** argv) {
       return kExitUsage;
   }
 
+  const int input = open_input(opts);
+  if (input < 0) return kExitInputOutput;
   if (opts.find) {
-    const morva_date::FindOutcome found = morva_date::run_find(opts, &out);
+    const morva_date::FindOutcome found = morva_date::run_find(opts, &out, input);
     if (!out.finish() || found == morva_date::FindOutcome::kReadFailed) return kExitInputOutput;
     return found == morva_date::FindOutcome::kFound ? 0 : kExitRefused;
   }
@@ -123,8 +141,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   bool read_failed = false;
   if (opts.operands.empty()) {
-    hint_at_terminal(opts);
-    ok = run_stdin(opts, handle, &results, &read_failed);
+    if (input == STDIN_FILENO) hint_at_terminal(opts);
+    ok = run_lines(opts, handle, input, &results, &read_failed);
   } else {
     for (const char* operand : opts.operands) {
       if (out.failed()) break;

@@ -37,6 +37,8 @@ enum OptionCode : int {
   kOptStrict,
   kOptRfc3339,
   kOptFind,
+  kOptPrefer,
+  kOptFile,
 };
 
 // How an option takes its value, as getopt_long understands it.
@@ -65,6 +67,7 @@ inline constexpr ToolOption kToolOptions[] = {
     {"dst", '\0', Argument::kRequired, Reading::kModernOnly, kOptDst},
     {"day-first", '\0', Argument::kNone, Reading::kModernOnly, kOptDayFirst},
     {"strict", '\0', Argument::kNone, Reading::kModernOnly, kOptStrict},
+    {"prefer", '\0', Argument::kRequired, Reading::kModernOnly, kOptPrefer},
     {"iso-8601", 'I', Argument::kOptional, Reading::kModernOnly, kOptIso8601},
     {"rfc-3339", '\0', Argument::kRequired, Reading::kModernOnly, kOptRfc3339},
     {"rfc-email", 'R', Argument::kNone, Reading::kModernOnly, kOptRfcEmail},
@@ -75,6 +78,7 @@ inline constexpr ToolOption kToolOptions[] = {
     {"explain", '\0', Argument::kNone, Reading::kBoth, kOptExplain},
     {"find", '\0', Argument::kNone, Reading::kModernOnly, kOptFind},
     {"now", '\0', Argument::kRequired, Reading::kBoth, kOptNow},
+    {"file", '\0', Argument::kRequired, Reading::kBoth, kOptFile},
     {"tsv", '\0', Argument::kNone, Reading::kBoth, kOptTsv},
     {"compat", '\0', Argument::kNone, Reading::kBoth, kOptCompat},
     {"help", 'h', Argument::kNone, Reading::kBoth, kOptHelp},

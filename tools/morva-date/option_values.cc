@@ -22,6 +22,12 @@ constexpr Word<int32_t> kDstWords[] = {
     {"reject", MORVA_DST_REJECT},
 };
 
+constexpr Word<uint32_t> kPreferWords[] = {
+    {"past", MORVA_PARSE_PREFER_PAST},
+    {"future", MORVA_PARSE_PREFER_FUTURE},
+    {"nearest", MORVA_PARSE_PREFER_NEAREST},
+};
+
 constexpr Word<Precision> kIsoWords[] = {
     {"date", Precision::kDate},       {"hours", Precision::kHours},
     {"minutes", Precision::kMinutes}, {"seconds", Precision::kSeconds},
@@ -116,6 +122,8 @@ bool read_compat_now(const char* text, time_t* out) {
 }
 
 bool read_dst(const char* text, int32_t* out) { return read_word(text, kDstWords, out); }
+
+bool read_prefer(const char* text, uint32_t* out) { return read_word(text, kPreferWords, out); }
 
 bool read_iso_precision(const char* text, Precision* out) {
   if (text == nullptr) {

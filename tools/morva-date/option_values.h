@@ -31,6 +31,8 @@ bool read_whole_number(const char* text, int64_t largest, int64_t* out);
 
 // --dst=compatible|earlier|later|reject: the enum morva_dst value.
 bool read_dst(const char* text, int32_t* out);
+// --prefer=past|future|nearest: the MORVA_PARSE_PREFER_* flag.
+bool read_prefer(const char* text, uint32_t* out);
 // -I/--iso-8601=date|hours|minutes|seconds|ns; no value (nullptr) is date, as in GNU date.
 bool read_iso_precision(const char* text, Precision* out);
 // --rfc-3339=date|seconds|ns.

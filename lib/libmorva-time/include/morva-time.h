@@ -291,13 +291,52 @@ MORVA_TIME_API int32_t morva_getdate_cause_at(char* buf, size_t size, const char
  * morva_zone_get: a zone by name, obtained once and usable by any thread for the life of the
  * process: a name of the zone database ("America/New_York"), "UTC", a fixed offset ("+05:30",
  * "-0800", "+05", "Z"), or "local", the process's zone as TZ names it at each call. Returns
- * NULL for a name that names no zone. The first call for a name reads its zone file and
- * allocates; later calls for the same name return the same pointer at once. Thread-safe.
+ * NULL for a name that names no zone, and NULL in the options is the process's zone: check it,
+ * or use morva_zone_find, which says why and never reads in another zone. The first call for a name
+ * reads its zone file and allocates; later calls for the same name return the same pointer at once.
+ * Thread-safe.
  */
 typedef struct morva_zone morva_zone;
 MORVA_TIME_API const morva_zone* morva_zone_get(const char* name);
 /* The name that the zone was obtained with ("local" for the process's zone). */
 MORVA_TIME_API const char* morva_zone_name(const morva_zone* zone);
+
+/*
+ * morva_zone_find: a zone by name, as morva_zone_get finds it, for code that must never read a
+ * text in another zone than the one it named. NULL in the options means the process's zone, so
+ * a misspelt name given to morva_zone_get (which returns NULL) reads every text in the local
+ * zone; this call never gives NULL for a name:
+ *
+ *   morva_options o;
+ *   morva_options_init(&o);
+ *   if (morva_zone_find(name, &o.zone) != MORVA_OK) {
+ *     char why[256];
+ *     morva_zone_error(why, sizeof why, name);   "no zone named 'Europe/Pariss' in the zone
+ *     fprintf(stderr, "%s\n", why);               database; did you mean 'Europe/Paris'?"
+ *   }
+ *
+ * Returns MORVA_OK with *zone set to the zone. For a name that names no zone, or whose zone
+ * file cannot be used (malformed, unreadable, not a regular file), returns
+ * MORVA_ERROR_UNKNOWN_ZONE and sets *zone to a handle that names none: every parse, batch call
+ * and morva_find with it in the options fails with MORVA_ERROR_UNKNOWN_ZONE, and morva_format
+ * with it writes nothing, so that a program that goes on regardless gets an error and never an
+ * instant of another zone. MORVA_ERROR_ARGUMENT, writing nothing, for a null name or zone.
+ * Thread-safe; the first call for a name reads its zone file, as morva_zone_get does. Since
+ * version 1.2.
+ */
+MORVA_TIME_API int morva_zone_find(const char* name, const morva_zone** zone);
+
+/*
+ * morva_zone_error: why morva_zone_find refuses `name`, written as snprintf writes (cut to
+ * size - 1 bytes and NUL-terminated; nothing written when size is 0, and buf may then be NULL);
+ * returns the length of the whole message: "no zone named 'Mars/Olympus' in the zone database",
+ * with "; did you mean 'Europe/Paris'?" when a name of the zone database is one or two edits
+ * away (or differs only in letter case), or "the zone file of 'Europe/Paris' cannot be used:
+ * malformed TZif data" (also "not a regular file", "cannot be read", "too large", ...). For a
+ * name that names a zone, and for a null name, it writes "" and returns 0. The first
+ * suggestion reads the zone database's list of names (tzdata.zi) once. Since version 1.2.
+ */
+MORVA_TIME_API size_t morva_zone_error(char* buf, size_t size, const char* name);
 
 /* What to do with a wall time that a change of the clock skips (a gap) or repeats (a fold),
  * the choices of the TC39 Temporal proposal. */
@@ -311,6 +350,20 @@ enum morva_dst {
 /* Flags of morva_options. */
 #define MORVA_PARSE_DAY_FIRST 0x1u /* "10/11/12" is 10 November 2012, not October 11 */
 #define MORVA_PARSE_STRICT 0x2u    /* refuse every reading that would give a warning */
+/* A date written without its year ("Dec 31 19:55", as ls -l and syslog write it) is by default
+ * in the current year, and a day without its month ("the 25th") in the current month. With one
+ * of these flags (since 1.2; two of them are an argument fault) it is instead:
+ *   PAST     the latest such date at or before now ("Dec 31 19:55" read on 1 January is the
+ *            day before);
+ *   FUTURE   the earliest such date at or after now;
+ *   NEAREST  whichever of those two is nearer to now, the past one when both are as near (so
+ *            a date within six months either side, as ls -l shows them).
+ * A date is compared with today when the text gives no clock time (today counts as both past
+ * and future), else with now to the second. February 29 is looked for up to eight years
+ * away. */
+#define MORVA_PARSE_PREFER_PAST 0x4u
+#define MORVA_PARSE_PREFER_FUTURE 0x8u
+#define MORVA_PARSE_PREFER_NEAREST 0x10u
 
 /*
  * The options of a parse. Fill one with morva_options_init, then change what you need; the

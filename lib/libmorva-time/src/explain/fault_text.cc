@@ -3,6 +3,7 @@
 // explain it, and where in the text.
 #include "explain/fault_text.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -12,8 +13,12 @@
 #include "compat/time_range.h"
 #include "explain/report_text.h"
 #include "grammar/parse_state.h"
+#include "modern/result_zone.h"
+#include "text/modern_vocabulary.h"
 #include "text/word_suggestion.h"
+#include "zone/local_zone.h"
 #include "zone/zone.h"
+#include "zone/zone_names.h"
 #include "zone/zone_registry.h"
 
 namespace morva::detail {
@@ -155,6 +160,72 @@ void calendar(LineWriter& w, const char* text, const Fault& f, const LocalTime& 
   where(w, text, f);
 }
 
+// "America/New_York", "Europe/Dublin (the local zone)", "the local zone"
+void name_zone(LineWriter& w, const Fault& f) {
+  if (f.zone_local) {
+    char name[PATH_MAX];
+    const char* tz = tz_value();
+    if (local_zone_name(name))
+      w.add("%s (the local zone)", name);
+    else if (tz != nullptr)
+      w.add("the local zone (TZ=%s)", tz);
+    else
+      w.add("the local zone");
+  } else if (f.zone_name != nullptr) {
+    w.add("%s", f.zone_name);
+  } else {
+    w.add("the zone");
+  }
+}
+
+const char* part_name(uint8_t part) {
+  switch (static_cast<DayPart>(part)) {
+    case DayPart::kMorning:
+      return "morning";
+    case DayPart::kAfternoon:
+      return "afternoon";
+    case DayPart::kEvening:
+      return "evening";
+    case DayPart::kNight:
+      return "night";
+    case DayPart::kNone:
+      break;
+  }
+  return "day";
+}
+
+void day_part(LineWriter& w, const char* text, const Fault& f) {
+  const char* part = part_name(f.day_part);
+  switch (f.part_problem) {
+    case DayPartProblem::kNoDay:
+      quote(w, text, f.at);
+      w.add(
+          " at column %zu names no day: write 'this %s', 'tomorrow %s', or a weekday or a date "
+          "before it",
+          column(f.at), part, part);
+      return;
+    case DayPartProblem::kOutside:
+      w.add("the clock time ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is not in the %s (", column(f.at), part);
+      quote(w, text, f.other);
+      w.add(" at column %zu), which runs %s", column(f.other),
+            static_cast<DayPart>(f.day_part) == DayPart::kMorning     ? "from 00:00 to 12:00"
+            : static_cast<DayPart>(f.day_part) == DayPart::kAfternoon ? "from 12:00 to 19:00"
+            : static_cast<DayPart>(f.day_part) == DayPart::kEvening   ? "from 17:00 to midnight"
+                                                                      : "from 18:00 to midnight");
+      return;
+    case DayPartProblem::kHourInDoubt:
+      w.add("the hour of ");
+      quote(w, text, f.at);
+      w.add(" at column %zu is in doubt in the %s (", column(f.at), part);
+      quote(w, text, f.other);
+      w.add(" at column %zu): write it with am or pm, or as 24-hour time such as 02:00",
+            column(f.other));
+      return;
+  }
+}
+
 const char* too_many_name(ItemKind k) {
   switch (k) {
     case ItemKind::kClock:
@@ -202,6 +273,20 @@ void add_seconds_offset(LineWriter& w, int64_t east) {
 }
 
 }  // namespace
+
+void write_zone_reason(LineWriter& w, const char* name, std::size_t length) {
+  const ZoneError why = zone_registry_reason(name, length);
+  if (why != ZoneError::kNone && why != ZoneError::kCannotOpen) {
+    w.add("the zone file of ");
+    quote(w, name, {0, length});
+    w.add(" cannot be used: %s", zone_error_name(why));
+    return;
+  }
+  w.add("no zone named ");
+  quote(w, name, {0, length});
+  w.add(" in the zone database");
+  if (const char* near = nearest_zone_name(name, length)) w.add("; did you mean '%s'?", near);
+}
 
 void write_fault(LineWriter& w, const char* text, const Fault& given, const LocalTime& local) {
   const Fault f = within_text(given, text);
@@ -311,6 +396,12 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
             column(f.at));
       return;
     case FaultKind::kUnknownZone: {
+      if (f.options_zone) {
+        w.add(
+            "the options' zone names no zone: morva_zone_find did not find its name "
+            "(morva_zone_error says why)");
+        return;
+      }
       // The registry remembers why a name failed: a file that is there but cannot be used is
       // named as such, not as a zone that does not exist.
       const ZoneError why = zone_registry_reason(text + f.at.begin, f.at.end - f.at.begin);
@@ -323,6 +414,8 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add("no zone named ");
       quote(w, text, f.at);
       w.add(" (column %zu) in the zone database", column(f.at));
+      if (const char* near = nearest_zone_name(text + f.at.begin, f.at.end - f.at.begin))
+        w.add("; did you mean '%s'?", near);
       return;
     }
     case FaultKind::kFractionDigits:
@@ -364,15 +457,34 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
     case FaultKind::kSkippedTime:
     case FaultKind::kRepeatedTime: {
       const CalendarFields& c = f.fields;
-      w.add(
-          "%04lld-%02d-%02d %02d:%02d:%02d %s in the zone, and the daylight-saving choice "
-          "is reject",
-          static_cast<long long>(c.year), c.month, c.day, c.hour, c.minutes, c.seconds,
-          f.kind == FaultKind::kSkippedTime ? "does not exist (the clock skips it)"
-                                            : "occurs twice (the clock is set back over it)");
+      w.add("%04lld-%02d-%02d %02d:%02d:%02d %s in ", static_cast<long long>(c.year), c.month,
+            c.day, c.hour, c.minutes, c.seconds,
+            f.kind == FaultKind::kSkippedTime ? "does not exist (the clock skips it)"
+                                              : "occurs twice (the clock is set back over it)");
+      name_zone(w, f);
+      w.add(", and the daylight-saving choice is reject");
       where(w, text, f);
       return;
     }
+    case FaultKind::kUnitAlone:
+      w.add("the unit ");
+      quote(w, text, f.at);
+      w.add(
+          " at column %zu has no count: write one before it, as in '2 hours', 'an hour' or "
+          "'next week'",
+          column(f.at));
+      return;
+    case FaultKind::kDayPart:
+      day_part(w, text, f);
+      return;
+    case FaultKind::kWeekdayIsToday:
+      w.add("today is a %s, so ", weekday_name(f.weekday));
+      quote(w, text, f.at);
+      w.add(
+          " at column %zu may count from today or from the next %s: write 'today' or 'next "
+          "%s'",
+          column(f.at), weekday_name(f.weekday), weekday_name(f.weekday));
+      return;
     case FaultKind::kAmbiguous:
       w.add("the strict reading refuses ");
       quote(w, text, f.at);

@@ -276,6 +276,21 @@ extern "C" size_t morva_error_message(char* buf, size_t size, const char* text,
   return w.size();
 }
 
+extern "C" size_t morva_zone_error(char* buf, size_t size, const char* name) {
+  if (buf == nullptr) size = 0;
+  if (size > 0) buf[0] = '\0';
+  if (name == nullptr) return 0;
+  const morva_zone* zone = nullptr;
+  if (morva_zone_find(name, &zone) == MORVA_OK) return 0;
+  char line[1024];
+  LineWriter w(line, sizeof line);
+  w.begin();
+  write_zone_reason(w, name, std::strlen(name));
+  CutWriter out(buf, size);
+  out.append(w.data(), w.size());
+  return w.size();
+}
+
 extern "C" int morva_parse_explain(char* buf, size_t size, const char* text,
                                    const morva_options* options, morva_result* result) {
   return modern_explain(buf, size, text, options, result);

@@ -208,6 +208,11 @@ extern "C" int morva_find(const char* text, size_t length, size_t from,
     result->error = MORVA_ERROR_ARGUMENT;
     return -1;
   }
+  // No date is read in a zone that the options name but that does not exist.
+  if (read.no_zone) {
+    result->error = MORVA_ERROR_UNKNOWN_ZONE;
+    return -1;
+  }
   // Every window is read with the options read once: one "now", one lookup of the zone.
   Finder finder(text == nullptr ? "" : text, length, from, read);
   if (finder.run(start, end, result)) return 0;

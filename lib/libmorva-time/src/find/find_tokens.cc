@@ -65,6 +65,15 @@ FindClass class_of(WordKind k) {
     case WordKind::kAfter:
     case WordKind::kBefore:
       return FindClass::kAfterBefore;
+    // The spoken phrases ("tonight", "half past three", "2 fridays ago") are not looked for
+    // in running text yet.
+    case WordKind::kWeekdays:
+    case WordKind::kDayPart:
+    case WordKind::kTonight:
+    case WordKind::kPast:
+    case WordKind::kTo:
+    case WordKind::kQuarter:
+      return FindClass::kNone;
   }
   return FindClass::kNone;
 }

@@ -113,6 +113,17 @@ enum class FaultKind : uint8_t {
   kAbbreviationNotInUse,  // an abbreviation with no standard meaning, not in use at the date
   kOffsetInDoubt,         // minutes that may be a local mean time's offset cut, and no zone says
   kAnnotation,            // an RFC 9557 annotation that must be acted on and cannot be
+  // The phrases people type:
+  kUnitAlone,       // a unit with no count before it ("seconds", "week")
+  kDayPart,         // a part of the day that its clock time or its day leaves in doubt
+  kWeekdayIsToday,  // "a week from tuesday" read on a Tuesday: today, or the coming one?
+};
+
+// Why a part of the day was refused (Fault::part_problem).
+enum class DayPartProblem : uint8_t {
+  kNoDay,        // "morning" with no day: this morning, or tomorrow's?
+  kOutside,      // "this morning at 3pm": the clock time lies outside the part
+  kHourInDoubt,  // "tonight at 2", "12 in the evening": the part does not say which hour
 };
 
 // Why an RFC 9557 annotation is refused.
@@ -145,11 +156,14 @@ struct Fault {
   Span other;
   Span other_token;                       // kSyntax: the last token of the item read before
   const Expectation* expected = nullptr;  // kSyntax, kUnknownWord
-  CalendarFields fields;                  // calendar faults, kBeforeEpoch
-  int64_t instant = 0;                    // kInstant: the instant formed; shifts: the result formed
-  int64_t before = 0;                     // shifts: the instant shifted; kNowLocal: now
-  int token = 0;                          // kSyntax: the offending token
-  int32_t count = 0;                      // kTooMany: how many items of the kind
+  // kSkippedTime, kRepeatedTime: the zone's name, which lives as long as the process (null for
+  // the process's zone, zone_local, or for a zone without a name).
+  const char* zone_name = nullptr;
+  CalendarFields fields;    // calendar faults, kBeforeEpoch
+  int64_t instant = 0;      // kInstant: the instant formed; shifts: the result formed
+  int64_t before = 0;       // shifts: the instant shifted; kNowLocal: now
+  int token = 0;            // kSyntax: the offending token
+  int32_t count = 0;        // kTooMany: how many items of the kind
   int32_t shift_count = 0;  // months (month shift) or the relative seconds (kResultRange)
   int32_t ordinal = 0;      // kWeekdayShift
   int32_t weekday = 0;      // kWeekdayShift
@@ -175,6 +189,10 @@ struct Fault {
   bool beyond_dates = false;       // kYearRange: a shift or an epoch time past any date shown
   bool have_offset_named = false;  // kZoneDisagrees: offset_named is known
   bool offset_given = false;       // kAbbreviationNotInUse: an offset stood before it
+  bool zone_local = false;         // kSkippedTime, kRepeatedTime: in the process's zone
+  bool options_zone = false;       // kUnknownZone: the options' zone, which names none
+  uint8_t day_part = 0;            // kDayPart: the DayPart
+  DayPartProblem part_problem = DayPartProblem::kNoDay;
 };
 
 }  // namespace morva::detail

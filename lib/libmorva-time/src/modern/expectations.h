@@ -193,6 +193,66 @@ inline constexpr Expectation kLogDate{
     nullptr,       "a date of the common log format is written 10/Oct/2000:13:55:36",
     false,         nullptr};
 
+// The spoken phrases: parts of the day, clock phrases, counted weekdays.
+inline constexpr Expectation kHourAfterPastTo{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "'past' and 'to' must be followed by an hour from 1 to 12, noon or midnight",
+    false,         nullptr};
+inline constexpr Expectation kMinutesBeforePastTo{
+    kExpectNumber, ExpectForm::kInsideItem,
+    nullptr,       "the minutes before 'past' or 'to' run from 1 to 59, as in 'ten past four'",
+    false,         nullptr};
+inline constexpr Expectation kHalfTo{
+    kExpectNumber,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'half to' is not read (in some languages 'half four' is 3:30, in English 4:30): write "
+    "'half past' and the hour, or the time as 3:30",
+    false,
+    nullptr};
+inline constexpr Expectation kPastOrToAfterQuarter{
+    kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'quarter' must be followed by 'past' or 'to' and an hour, as in 'quarter to five'",
+    false,
+    nullptr};
+inline constexpr Expectation kPastToAlone{
+    kStarts, ExpectForm::kItemStart,
+    nullptr, ": 'past' and 'to' follow minutes, as in 'ten past four' or 'quarter to five'",
+    false,   nullptr};
+inline constexpr Expectation kAfterWeekdays{
+    kExpectAgo,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "a count of weekdays is written '2 fridays ago', 'in 2 fridays' or '2 fridays "
+    "from now'",
+    false,
+    nullptr};
+inline constexpr Expectation kWeekdaysAlone{
+    kStarts, ExpectForm::kItemStart,
+    nullptr, ": a count of weekdays is written '2 fridays ago' or 'in 2 fridays'",
+    false,   nullptr};
+inline constexpr Expectation kPartAfterInThe{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'in the' must be followed by 'morning', 'afternoon', 'evening' or 'night'",
+    false,       nullptr};
+inline constexpr Expectation kSecondPart{kStarts, ExpectForm::kItemStart,
+                                         nullptr, ": the text names a part of the day already",
+                                         false,   nullptr};
+inline constexpr Expectation kPartAfterLast{
+    kExpectUnit,
+    ExpectForm::kInsideItem,
+    nullptr,
+    "'last' before a part of the day is only 'last night'; write 'yesterday morning' or "
+    "'this morning'",
+    false,
+    nullptr};
+inline constexpr Expectation kPartAfterNext{
+    kExpectUnit, ExpectForm::kInsideItem,
+    nullptr,     "'next' before a part of the day is not read; write 'tomorrow morning'",
+    false,       nullptr};
+
 inline constexpr const Expectation* kModernExpectations[] = {
     &kNumberAfterColon, &kNumberAfterSlash, &kYearAfterComma, &kNothingBegins,
     &kMeridianAlone,    &kDstAlone,         &kSeparatorAlone, &kWordAlone,
@@ -204,6 +264,9 @@ inline constexpr const Expectation* kModernExpectations[] = {
     &kDayWordAfter,     &kAfterFiller,      &kHalfArticle,    &kOfAfterCouple,
     &kAfterThe,         &kMinutesAttached,  &kOffsetMinutes,  &kUtcOffsetDigits,
     &kBracketOpen,      &kBracketAlone,     &kLogDate,
+    &kHourAfterPastTo, &kMinutesBeforePastTo, &kHalfTo, &kPastOrToAfterQuarter, &kPastToAlone,
+    &kAfterWeekdays, &kWeekdaysAlone, &kPartAfterInThe, &kSecondPart, &kPartAfterLast,
+    &kPartAfterNext,
 };
 inline constexpr std::size_t kModernExpectationCount = std::size(kModernExpectations);
 

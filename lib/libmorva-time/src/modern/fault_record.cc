@@ -9,6 +9,7 @@
 #include "grammar/fault.h"
 #include "modern/expectations.h"
 #include "morva-time.h"
+#include "text/modern_vocabulary.h"
 
 namespace morva::detail {
 
@@ -16,7 +17,7 @@ namespace {
 
 constexpr uint32_t kFaultRecordTag = 0x464c564d;  // "MVLF"
 // The version of the layout below: another build with another layout has another version.
-constexpr uint32_t kFaultRecordVersion = 2;
+constexpr uint32_t kFaultRecordVersion = 3;
 
 struct SpanRecord {
   uint32_t begin;
@@ -57,6 +58,11 @@ struct FaultRecord {
   uint8_t item_kind;
   uint16_t flags;
   uint8_t annotation;
+  uint8_t day_part;
+  uint8_t part_problem;
+  // kSkippedTime, kRepeatedTime: the zone's name, ended by NUL ("" for none, or for a name too
+  // long to keep, which no name of the zone database is).
+  char zone_name[48];
   uint64_t check;
 };
 static_assert(sizeof(FaultRecord) <= sizeof(morva_result::detail), "the record must fit");
@@ -72,7 +78,9 @@ enum Flag : uint16_t {
   kBeyondDates = 1u << 7,
   kHaveOffsetNamed = 1u << 8,
   kOffsetGiven = 1u << 9,
-  kAllFlags = (1u << 10) - 1,
+  kZoneLocal = 1u << 10,
+  kOptionsZone = 1u << 11,
+  kAllFlags = (1u << 12) - 1,
 };
 
 // A mix of the record's bytes before the check and of the result's fields that the record
@@ -156,7 +164,14 @@ void write_fault_record(const Fault& f, morva_result* result) {
       (f.year_given ? kYearGiven : 0) | (f.in_shift ? kInShift : 0) |
       (f.left_range ? kLeftRange : 0) | (f.suggest ? kSuggest : 0) |
       (f.beyond_dates ? kBeyondDates : 0) | (f.have_offset_named ? kHaveOffsetNamed : 0) |
-      (f.offset_given ? kOffsetGiven : 0));
+      (f.offset_given ? kOffsetGiven : 0) | (f.zone_local ? kZoneLocal : 0) |
+      (f.options_zone ? kOptionsZone : 0));
+  r.day_part = f.day_part;
+  r.part_problem = static_cast<uint8_t>(f.part_problem);
+  if (f.zone_name != nullptr) {
+    const std::size_t n = std::strlen(f.zone_name);
+    if (n < sizeof r.zone_name) std::memcpy(r.zone_name, f.zone_name, n);
+  }
   r.check = check_of(r, *result);
   std::memcpy(result->detail, &r, sizeof r);
 }
@@ -167,7 +182,10 @@ bool read_fault_record(const morva_result& result, Fault* f) {
   if (r.tag != kFaultRecordTag || r.version != kFaultRecordVersion ||
       r.check != check_of(r, result))
     return false;
-  if (r.kind > static_cast<uint8_t>(FaultKind::kAnnotation) ||
+  if (r.kind > static_cast<uint8_t>(FaultKind::kWeekdayIsToday) ||
+      r.day_part > static_cast<uint8_t>(DayPart::kNight) ||
+      r.part_problem > static_cast<uint8_t>(DayPartProblem::kHourInDoubt) ||
+      r.zone_name[sizeof r.zone_name - 1] != '\0' ||
       r.annotation > static_cast<uint8_t>(AnnotationFault::kSecondZone) ||
       r.item_kind > static_cast<uint8_t>(ItemKind::kFiller) || (r.flags & ~kAllFlags) != 0 ||
       r.expected < -1 || r.expected >= static_cast<int32_t>(kModernExpectationCount))
@@ -213,6 +231,13 @@ bool read_fault_record(const morva_result& result, Fault* f) {
   out.offset_written = r.offset_written;
   out.offset_named = r.offset_named;
   out.annotation = static_cast<AnnotationFault>(r.annotation);
+  out.zone_local = (r.flags & kZoneLocal) != 0;
+  out.options_zone = (r.flags & kOptionsZone) != 0;
+  out.day_part = r.day_part;
+  out.part_problem = static_cast<DayPartProblem>(r.part_problem);
+  // The name is read where the result keeps it, which outlives the fault read back.
+  if (r.zone_name[0] != '\0')
+    out.zone_name = reinterpret_cast<const char*>(result.detail) + offsetof(FaultRecord, zone_name);
   *f = out;
   return true;
 }

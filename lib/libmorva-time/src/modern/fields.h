@@ -10,9 +10,14 @@
 
 #include "grammar/fault.h"
 #include "morva-time.h"
+#include "text/modern_vocabulary.h"
 #include "zone/zone.h"
 
 namespace morva::detail {
+
+// The choice for a date written without its year: the current year (kNone), or the nearest
+// such date at or before now, at or after now, or on either side.
+enum class Prefer : uint8_t { kNone, kPast, kFuture, kNearest };
 
 // What a modern parse reads with: its "now", the zone the text is read in, the choice for wall
 // times in a gap or a fold, and the flags of morva_options.
@@ -25,9 +30,13 @@ struct ModernOptions {
   // The process's zone is still to be looked up (finish_options): a text that names its own
   // offset never needs it.
   bool zone_pending = false;
-  int32_t dst = 0;  // enum morva_dst
+  bool no_zone = false;  // the handle of a name that morva_zone_find did not find: every text fails
+  int32_t dst = 0;       // enum morva_dst
   bool day_first = false;
   bool strict = false;
+  // A date written without its year (or a day without its month): which year (or month) it
+  // falls in. kNone keeps the current one.
+  Prefer prefer = Prefer::kNone;
 };
 
 enum class ZoneGiven : uint8_t {
@@ -95,8 +104,16 @@ struct ModernFields {
   int32_t minute = 0;
   int32_t second = 0;
   int32_t nanos = 0;
-  bool end_of_day = false;  // 24:00
-  int32_t meridian = 2;     // MERIDIAN_24H, or the am/pm of an hour outside 1..12 (refused)
+  bool end_of_day = false;        // 24:00
+  int32_t meridian = 2;           // MERIDIAN_24H, or the am/pm of an hour outside 1..12 (refused)
+  bool meridian_written = false;  // am, pm, noon or midnight said which half of the day
+  // "quarter to five", "half past three": minutes after (or, negative, before) the hour, which
+  // a part of the day or am and pm place first.
+  int32_t hour_offset_minutes = 0;
+  // "this morning", "tomorrow evening", "tonight", "3 in the afternoon": the part of the day,
+  // which gives the time of day or says which half of the clock an hour is in.
+  DayPart day_part = DayPart::kNone;
+  Span day_part_span;
   // The zone the text names.
   ZoneGiven zone_kind = ZoneGiven::kNone;
   int32_t zone_offset = 0;  // kOffset: seconds east of UTC
@@ -123,6 +140,9 @@ struct ModernFields {
   int32_t weekday = 0;
   WeekdayMode weekday_mode = WeekdayMode::kThis;
   int32_t weekday_ordinal = 1;
+  // "a week from tuesday": a weekday that a count is taken from, which is refused on that very
+  // weekday (today, or the coming one?).
+  bool weekday_not_today = false;
   // Day words and calendar phrases.
   bool day_word = false;  // today, tomorrow, yesterday, midnight: the day starts at 00:00
   bool now_word = false;

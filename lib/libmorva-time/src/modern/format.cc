@@ -21,6 +21,7 @@ namespace {
 
 // The broken-down time of an instant in a zone (null: the process's zone, as TZ says now).
 bool zone_tm(const morva_zone* z, int64_t seconds, std::tm* out) {
+  if (z != nullptr && z->none) return false;
   if (z != nullptr && !z->local) return zone_local_tm(*z->zone, seconds, out);
   return LocalTime().to_local(seconds, out);
 }

@@ -145,14 +145,26 @@ bool modern_options(const morva_options* in, ModernOptions* out, bool* bad, bool
   } else {
     out->now_seconds = clock_seconds(&out->now_nanoseconds);
   }
+  // One preference for dates without a year, or none.
+  const uint32_t prefer =
+      o.flags & (MORVA_PARSE_PREFER_PAST | MORVA_PARSE_PREFER_FUTURE | MORVA_PARSE_PREFER_NEAREST);
+  if ((prefer & (prefer - 1)) != 0) {
+    *bad = true;
+    return false;
+  }
   out->dst = o.dst;
   out->day_first = (o.flags & MORVA_PARSE_DAY_FIRST) != 0;
   out->strict = (o.flags & MORVA_PARSE_STRICT) != 0;
+  out->prefer = prefer == MORVA_PARSE_PREFER_PAST      ? Prefer::kPast
+                : prefer == MORVA_PARSE_PREFER_FUTURE  ? Prefer::kFuture
+                : prefer == MORVA_PARSE_PREFER_NEAREST ? Prefer::kNearest
+                                                       : Prefer::kNone;
   out->zone = nullptr;
   out->platform_local = false;
   out->handle = o.zone;
-  out->zone_pending = o.zone == nullptr || o.zone->local;
-  if (!out->zone_pending) out->zone = o.zone->zone;
+  out->no_zone = o.zone != nullptr && o.zone->none;
+  out->zone_pending = !out->no_zone && (o.zone == nullptr || o.zone->local);
+  if (!out->zone_pending && !out->no_zone) out->zone = o.zone->zone;
   if (look_up_zone) finish_options(out);
   return true;
 }
@@ -205,9 +217,15 @@ int general_parse(const char* text, std::size_t length, const ModernOptions& o,
   ModernFields f;
   ModernInstant at{};
   bool ok = true;
-  // A NUL inside the text given is a byte outside the language, wherever it stands.
-  if (const void* nul = call.measured_by_nul ? nullptr : std::memchr(text, '\0', length);
-      nul != nullptr) [[unlikely]] {
+  if (o.no_zone) [[unlikely]] {
+    // The options' zone is the handle of a name that names none: no text is read in it.
+    Fault fault;
+    fault.kind = FaultKind::kUnknownZone;
+    fault.options_zone = true;
+    fail(p, fault);
+    ok = false;
+  } else if (const void* nul = call.measured_by_nul ? nullptr : std::memchr(text, '\0', length);
+             nul != nullptr) [[unlikely]] {
     const std::size_t i = p.offset(static_cast<const char*>(nul));
     Fault fault;
     fault.kind = FaultKind::kBadByte;
@@ -264,7 +282,8 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
   // The detail area is written only for what reads it: a fault, or the zone of a result.
   std::memset(result, 0, offsetof(morva_result, detail));
   ModernOptions o = options;
-  if (call.events == nullptr && call.fields_out == nullptr) {
+  // No text is read in the zone of a handle that names none, not even one with its own offset.
+  if (call.events == nullptr && call.fields_out == nullptr && !o.no_zone) {
     StampReading reading;
     reading.zone = o.zone;
     reading.zone_pending = o.zone_pending;
@@ -406,6 +425,13 @@ extern "C" const char* morva_error_text(int error) {
 extern "C" const morva_zone* morva_zone_get(const char* name) {
   if (name == nullptr) return nullptr;
   return zone_handle(name);
+}
+
+extern "C" int morva_zone_find(const char* name, const morva_zone** zone) {
+  if (name == nullptr || zone == nullptr) return MORVA_ERROR_ARGUMENT;
+  const morva_zone* found = zone_handle(name);
+  *zone = found != nullptr ? found : no_zone_handle();
+  return found != nullptr ? MORVA_OK : MORVA_ERROR_UNKNOWN_ZONE;
 }
 
 extern "C" const char* morva_zone_name(const morva_zone* zone) {

@@ -298,8 +298,12 @@ class ModernParser : GrammarBase<ModernWords> {
   // count := "couple" "of": two.
   bool couple_of(int64_t* count);
 
-  // term = count unit | unit (the first term of a phrase only: "week" is one week)
-  bool term(Sums* s, bool lone_unit_allowed);
+  // term = count unit. A unit alone ("week", "seconds") is refused: "-I seconds" or "in week"
+  // more likely lost a count or an option's value than meant one unit.
+  bool term(Sums* s);
+
+  // The fault of a unit with no count before it.
+  bool unit_alone(Span unit);
 
   // Whether another term of the same phrase follows: a count and its unit.
   bool term_follows();
@@ -347,6 +351,45 @@ class ModernParser : GrammarBase<ModernWords> {
 
   // "end of month", "end of next month", "end of february".
   bool end_of();
+
+  // ---- Parts of the day, clock phrases, counted weekdays (syntax_phrases.cc) -------------
+
+  // A day word's day: today 0, tomorrow 1, yesterday -1.
+  bool set_day_word(int32_t offset);
+
+  // morning, afternoon, evening, night (a DayPart), at the word that names it.
+  bool set_day_part(int32_t part);
+
+  // "in the morning", at "in" when "the" follows.
+  bool in_the_part();
+
+  // "this morning", "last night": after "this" or "last", at the part.
+  bool this_part(WordKind k);
+
+  // "tonight": today's night.
+  bool tonight();
+
+  // Whether a bare hour stands before a part of the day: "3 in the afternoon", "8 tonight",
+  // "9 this morning".
+  bool part_follows();
+
+  // Whether "past" or "to" is the look-ahead.
+  bool past_or_to();
+
+  // "half past three", "quarter to five", "ten past four", "20 to 6", "5 minutes past 3": at
+  // "past" or "to", after the minutes (half: they were "half").
+  bool clock_phrase(int64_t minutes, bool half = false);
+
+  // "two fridays ago", "in 3 mondays", "2 fridays from now": at the plural weekday, after
+  // the count; after_in when "in" came first.
+  bool weekday_count(int64_t count, bool after_in);
+
+  // A number word and what follows it: a count, the minutes of a clock phrase ("ten past
+  // four", "twenty-five to six"), or a count of weekdays.
+  bool number_word(int32_t value);
+
+  // "2026 Dec 25", "2026 December": a year before a month name, at the month.
+  bool year_first_month_date(int32_t year);
 
   // month = ["the"] ("next" | "last" | "this") "month" | ["the"] "month" | month_name [year]
   bool month_spec(DayOfMonth which);

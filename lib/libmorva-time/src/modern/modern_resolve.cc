@@ -11,9 +11,11 @@
 
 #include "civil/civil.h"
 #include "modern/modern_resolve.h"
+#include "modern/resolve_phrases.h"
 #include "modern/zone_agreement.h"
 #include "morva-time.h"
 #include "zone/zone.h"
+#include "zone/zone_registry.h"
 
 namespace morva::detail {
 
@@ -122,6 +124,32 @@ DaySecond day_second(int64_t t, int64_t offset) {
           floor_mod(second, kSecondsPerDay)};
 }
 
+// A part of the day that the clock time or the day leaves in doubt.
+bool part_fault(Parse& p, const ModernFields& f, DayPartProblem problem) {
+  Fault fl;
+  fl.kind = FaultKind::kDayPart;
+  fl.part_problem = problem;
+  fl.day_part = static_cast<uint8_t>(f.day_part);
+  fl.at = problem == DayPartProblem::kNoDay ? f.day_part_span : f.time_span;
+  fl.other = f.day_part_span;
+  fl.have_other = true;
+  fl.item_kind = ItemKind::kDayWord;
+  fail(p, fl);
+  return false;
+}
+
+// The zone of a wall time that a change of the clock skips or repeats, for its fault: the zone
+// the text names, or the options' zone, by the name that the registry keeps for the process.
+void name_zone(Fault* fault, const ModernOptions& o, const ModernFields& f) {
+  if (f.zone_kind == ZoneGiven::kNamed) {
+    fault->zone_name = zone_registry_name(f.zone);
+  } else if (o.handle == nullptr || o.handle->local) {
+    fault->zone_local = true;
+  } else {
+    fault->zone_name = o.handle->name;
+  }
+}
+
 CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t minute,
                          int32_t second) {
   return {m, d, y, hour, minute, second, MERIDIAN_24H, 0};
@@ -166,8 +194,8 @@ class Resolution {
       start_day();
       if (!calendar_date() || !valid_date()) return false;
       days = (start_days_only ? start_days : days_from_civil(y, m, d)) + f_.day_offset;
-      weekday();
-      if (!time_of_day_step() || !calendar_shifts() || !wall_to_instant()) return false;
+      if (!weekday() || !time_of_day_step() || !calendar_shifts() || !wall_to_instant())
+        return false;
       // A date or clock time written in the text; now and epoch times are instants.
       wall_read = (f_.have_date || f_.have_time) && !f_.have_epoch && !f_.now_word;
     }
@@ -197,7 +225,7 @@ class Resolution {
     }
     calendar_shift = f_.rel_months != 0 || f_.rel_days != 0;
     absolute = f_.have_date || f_.have_time || f_.day_word || f_.have_weekday ||
-               f_.month_day != DayOfMonth::kNone;
+               f_.month_day != DayOfMonth::kNone || f_.day_part != DayPart::kNone;
     if (!f_.have_epoch && !absolute && !f_.now_word && f_.have_relative && !calendar_shift) {
       // Exact shifts of now alone need no wall time at all.
       base_seconds = o_.now_seconds;
@@ -228,6 +256,7 @@ class Resolution {
       reader.platform = o_.platform_local;
       day_wall = day_second(from, reader.offset_at(from));
     }
+    now_wall = day_wall;
     if (whole_date) {
       y = f_.year;
       m = f_.month;
@@ -292,6 +321,20 @@ class Resolution {
       if (f_.year_given) y = f_.year;
       if (f_.month_given) m = f_.month;
       d = f_.day;
+      // A date without its year ("Dec 31 19:55", as ls and syslog write it), or a day
+      // without its month: the nearest such date before now, after it, or on either side, as
+      // the caller prefers; else the current year (and month).
+      if (!f_.year_given && o_.prefer != Prefer::kNone && f_.date_form == DateForm::kCalendar &&
+          !f_.have_epoch) {
+        int64_t at = 0;
+        int64_t now_key = now_wall.day * kSecondsPerDay;
+        if (f_.have_time) {
+          const DayClock c = day_clock(f_);
+          at = c.refused ? 0 : c.seconds;
+          now_key += now_wall.second;
+        }
+        prefer_year(o_.prefer, f_.month_given, d, at, now_key, &y, &m);
+      }
     }
     return true;
   }
@@ -313,7 +356,7 @@ class Resolution {
   }
 
   // A weekday moves the day, or warns beside a date it does not match.
-  void weekday() {
+  bool weekday() {
     // A weekday written beside a date that falls on another ("Mon, 10 Mar 2024", a Sunday):
     // the date wins, and the reading warns.
     if (f_.have_weekday && f_.have_date && f_.weekday_mode == WeekdayMode::kThis &&
@@ -340,15 +383,28 @@ class Resolution {
           if (f_.weekday_ordinal > 1) delta += (int64_t{f_.weekday_ordinal} - 1) * 7;
           break;
         case WeekdayMode::kNext:
+          // "in 3 fridays": the third from the coming one on.
           if (delta == 0) delta = 7;
+          delta += (int64_t{f_.weekday_ordinal} - 1) * 7;
           break;
         case WeekdayMode::kLast:
           delta = -floor_mod(wd - f_.weekday, 7);
           if (delta == 0) delta = -7;
+          delta -= (int64_t{f_.weekday_ordinal} - 1) * 7;
           break;
+      }
+      // "a week from tuesday" read on a Tuesday: a week from today, or from the next one?
+      if (f_.weekday_not_today && delta == 0) {
+        Fault fl;
+        fl.kind = FaultKind::kWeekdayIsToday;
+        fl.at = f_.weekday_span;
+        fl.weekday = f_.weekday;
+        fail(p_, fl);
+        return false;
       }
       days += delta;
     }
+    return true;
   }
 
   // The time of day: written, or now's for a text of relative items or "now", else midnight.
@@ -371,9 +427,17 @@ class Resolution {
         fail(p_, fl);
         return false;
       }
-      time_of_day = int64_t{f_.hour} * 3600 + int64_t{f_.minute} * 60 + f_.second;
+      const DayClock c = day_clock(f_);
+      if (c.refused) return part_fault(p_, f_, c.problem);
+      time_of_day = c.seconds;
       nanos = f_.nanos;
       if (f_.end_of_day) days += 1;
+    } else if (f_.day_part != DayPart::kNone) {
+      // "this morning", "tomorrow evening": the part's time on the day the text names; a part
+      // with no day ("morning" alone, "in the evening") is refused: today's, or the next?
+      if (!f_.have_date && !f_.day_word && !f_.have_weekday && f_.month_day == DayOfMonth::kNone)
+        return part_fault(p_, f_, DayPartProblem::kNoDay);
+      time_of_day = day_part_default(f_.day_part);
     } else if (f_.now_word || (!absolute && (f_.have_relative || f_.have_epoch))) {
       time_of_day = now_time_of_day;
       nanos = f_.have_epoch ? base_nanos : o_.now_nanoseconds;
@@ -417,6 +481,15 @@ class Resolution {
     const Blame where = f_.have_time ? Blame{f_.time_span, ItemKind::kClock} : date_blame(f_);
     const CivilDate target =
         r.count != 1 && o_.dst == MORVA_DST_REJECT ? civil_from_days(days) : CivilDate{};
+    const auto refuse_wall = [&](FaultKind kind) {
+      refuse(p_, kind, where,
+             fields_of(target.year, target.month, target.day,
+                       static_cast<int32_t>(time_of_day / 3600),
+                       static_cast<int32_t>(time_of_day / 60 % 60),
+                       static_cast<int32_t>(time_of_day % 60)));
+      if (p_.fault.kind == kind) name_zone(&p_.fault, o_, f_);
+      return false;
+    };
     if (r.count == 1) {
       instant = r.instant[0];
       instant_offset = r.offset[0];
@@ -424,20 +497,10 @@ class Resolution {
       instant_offset_known =
           !stamp_zone(f_) && (view.zone == nullptr || view.zone->leap_count == 0);
     } else if (r.count == 2) {
-      if (o_.dst == MORVA_DST_REJECT)
-        return refuse(p_, FaultKind::kRepeatedTime, where,
-                      fields_of(target.year, target.month, target.day,
-                                static_cast<int32_t>(time_of_day / 3600),
-                                static_cast<int32_t>(time_of_day / 60 % 60),
-                                static_cast<int32_t>(time_of_day % 60)));
+      if (o_.dst == MORVA_DST_REJECT) return refuse_wall(FaultKind::kRepeatedTime);
       instant = o_.dst == MORVA_DST_LATER ? r.instant[1] : r.instant[0];
     } else {
-      if (o_.dst == MORVA_DST_REJECT)
-        return refuse(p_, FaultKind::kSkippedTime, where,
-                      fields_of(target.year, target.month, target.day,
-                                static_cast<int32_t>(time_of_day / 3600),
-                                static_cast<int32_t>(time_of_day / 60 % 60),
-                                static_cast<int32_t>(time_of_day % 60)));
+      if (o_.dst == MORVA_DST_REJECT) return refuse_wall(FaultKind::kSkippedTime);
       // Compatible and later move forward by the length of the gap, earlier back by it.
       instant = wall - (o_.dst == MORVA_DST_EARLIER ? r.gap_offset_after : r.gap_offset_before);
     }
@@ -491,6 +554,7 @@ class Resolution {
   int64_t instant = 0;
   int64_t nanos = 0;
   int64_t now_time_of_day = 0;
+  DaySecond now_wall{0, 0};  // now in the reader's zone: its day, and its second of the day
   int64_t y = 0;
   int32_t m = 0;
   int32_t d = 0;

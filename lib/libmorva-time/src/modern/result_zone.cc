@@ -141,10 +141,20 @@ bool name_below_directory(const char* path, char* out) {
   return true;
 }
 
-// The name of the process's zone: TZ's when it names a file of the zone database (or a path
-// into its directory), "UTC" for TZ "" and ":", and with TZ unset the name that the system zone
-// file links to when it is a link into the zone directory. False when the zone has no such name
-// (a POSIX TZ text, a copied zone file).
+size_t write_offset(char* buf, size_t size, int32_t offset) {
+  if (offset == 0) return static_cast<size_t>(std::snprintf(buf, size, "UTC"));
+  const int64_t a = offset < 0 ? -int64_t{offset} : offset;
+  const char sign = offset < 0 ? '-' : '+';
+  const auto h = static_cast<int>(a / 3600);
+  const auto m = static_cast<int>(a / 60 % 60);
+  const auto s = static_cast<int>(a % 60);
+  const int n = s != 0 ? std::snprintf(buf, size, "%c%02d:%02d:%02d", sign, h, m, s)
+                       : std::snprintf(buf, size, "%c%02d:%02d", sign, h, m);
+  return n < 0 ? 0 : static_cast<size_t>(n);
+}
+
+}  // namespace
+
 bool local_zone_name(char* out) {
   const char* tz = tz_value();
   if (tz == nullptr) return name_below_directory(kSystemZoneFile, out);
@@ -159,20 +169,6 @@ bool local_zone_name(char* out) {
   std::memcpy(out, tz, length + 1);
   return true;
 }
-
-size_t write_offset(char* buf, size_t size, int32_t offset) {
-  if (offset == 0) return static_cast<size_t>(std::snprintf(buf, size, "UTC"));
-  const int64_t a = offset < 0 ? -int64_t{offset} : offset;
-  const char sign = offset < 0 ? '-' : '+';
-  const auto h = static_cast<int>(a / 3600);
-  const auto m = static_cast<int>(a / 60 % 60);
-  const auto s = static_cast<int>(a % 60);
-  const int n = s != 0 ? std::snprintf(buf, size, "%c%02d:%02d:%02d", sign, h, m, s)
-                       : std::snprintf(buf, size, "%c%02d:%02d", sign, h, m);
-  return n < 0 ? 0 : static_cast<size_t>(n);
-}
-
-}  // namespace
 
 void write_result_zone(const char* text, const ModernFields& f, const ModernOptions& o,
                        morva_result* result) {

@@ -18,6 +18,11 @@ void write_result_zone(const char* text, const ModernFields& f, const ModernOpti
 void write_result_zone(const char* text, ZoneGiven zone_kind, Span zone_span,
                        const morva_zone* handle, morva_result* result);
 
+// The name of the zone database that the process's zone is loaded from, as morva_result_zone
+// names it (TZ's name, "UTC", or the target of the system zone file's link), into out, which
+// holds PATH_MAX bytes; false when it has none (a POSIX TZ text, a copied zone file).
+bool local_zone_name(char* out);
+
 }  // namespace morva::detail
 
 #endif  // MORVA_TIME_MODERN_RESULT_ZONE_H

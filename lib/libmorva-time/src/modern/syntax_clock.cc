@@ -36,6 +36,7 @@ bool ModernParser::clock_meridian(int32_t hour) {
 }
 
 void ModernParser::apply_meridian(int32_t meridian) {
+  f_.meridian_written = true;
   if (f_.hour < 1 || f_.hour > 12) {
     f_.meridian = meridian;  // kept for the resolution to refuse and name
     return;

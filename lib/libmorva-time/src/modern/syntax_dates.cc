@@ -89,6 +89,8 @@ bool ModernParser::number_item() {
       if (d == 7) return ordinal_date(n / 1000, n % 1000);  // 2024066T153000
       break;
     case TOK_MONTH_NAME:
+      // "2026 Dec 25": no day has four digits, so they are the year.
+      if (d == 4) return year_first_month_date(n);
       return day_first_date(n);
     case TOK_WEEKDAY: {
       const int32_t w = la_.take();
@@ -105,6 +107,8 @@ bool ModernParser::number_item() {
           return week_date(n);
         return relative_from_count(n);
       }
+      if (w.kind == WordKind::kWeekdays) return weekday_count(n, false);
+      if ((w.kind == WordKind::kPast || w.kind == WordKind::kTo) && d <= 2) return clock_phrase(n);
       break;
     }
     default:
@@ -398,11 +402,16 @@ bool ModernParser::bare_number(int32_t n, std::size_t d, Span s) {
     return date_done();
   }
   if (d == 7) return ordinal_date(n / 1000, n % 1000);  // 2024066, ISO 8601's basic ordinal date
-  if (after_filler_ && d <= 2) {
+  if ((after_filler_ || part_follows()) && d <= 2) {
     if (!begin_time()) return false;
     f_.hour = n;
+    time_done();
     return time_zone_suffix();
   }
+  // "3 blah": the word is what is unknown, not the number.
+  if (la_.peek() == TOK_WORD && modern_zone(la_.span()) == nullptr &&
+      !abbreviation_in_use(la_.span(), nullptr))
+    return refuse(kUnitAfterCount);
   Fault f;
   f.kind = FaultKind::kBareNumber;
   f.at = s;

@@ -62,7 +62,9 @@ bool ModernParser::item() {
         !(t == TOK_MODERN_WORD && kModernWords[v].kind == WordKind::kArticle &&
           la_.peek2() == TOK_MODERN_WORD &&
           (kModernWords[la_.value2()].kind == WordKind::kUnit ||
-           kModernWords[la_.value2()].kind == WordKind::kCouple)))
+           kModernWords[la_.value2()].kind == WordKind::kCouple ||
+           kModernWords[la_.value2()].kind == WordKind::kQuarter ||
+           kModernWords[la_.value2()].kind == WordKind::kWeekdays)))
       return zone_letter(s);
   }
   switch (t) {
@@ -176,27 +178,48 @@ bool ModernParser::word_item(WordKind k, int32_t value) {
       (kModernWords[la_.value2()].kind == WordKind::kAfter ||
        kModernWords[la_.value2()].kind == WordKind::kBefore))
     return day_after_before();
+  // "half past three", "a quarter to five": a clock time, not a count.
+  if (k == WordKind::kHalf && la_.peek2() == TOK_MODERN_WORD &&
+      (kModernWords[la_.value2()].kind == WordKind::kPast ||
+       kModernWords[la_.value2()].kind == WordKind::kTo)) {
+    la_.take();
+    return clock_phrase(30, true);
+  }
+  if ((k == WordKind::kArticle && la_.peek2() == TOK_MODERN_WORD &&
+       kModernWords[la_.value2()].kind == WordKind::kQuarter) ||
+      k == WordKind::kQuarter) {
+    if (k == WordKind::kArticle) la_.take();
+    la_.take();  // quarter
+    if (!past_or_to()) return refuse(kPastOrToAfterQuarter);
+    return clock_phrase(15);
+  }
   switch (k) {
-    case WordKind::kUnit:
     case WordKind::kNumberWord:
+      return number_word(value);
+    case WordKind::kIn:
+      if (la_.peek2() == TOK_MODERN_WORD && kModernWords[la_.value2()].kind == WordKind::kThe)
+        return in_the_part();
+      return relative_phrase();
+    case WordKind::kUnit:
     case WordKind::kArticle:
     case WordKind::kCouple:
     case WordKind::kHalf:
-    case WordKind::kIn:
       return relative_phrase();
+    case WordKind::kDayPart:
+      return set_day_part(value);
+    case WordKind::kTonight:
+      return tonight();
+    case WordKind::kPast:
+    case WordKind::kTo:
+      return refuse(kPastToAlone);
+    case WordKind::kWeekdays:
+      return refuse(kWeekdaysAlone);
     case WordKind::kOrdinal:
       la_.take();
       return after_ordinal(value);
     case WordKind::kDayWord:
-      if (f_.day_word_given) return too_many(ItemKind::kDate, f_.day_span);
-      if (f_.have_date) return too_many(ItemKind::kDate, f_.date_span);
       la_.take();
-      f_.day_word_given = true;
-      f_.day_word = true;
-      f_.day_offset += value;
-      f_.day_span = item_span();
-      kind_ = ItemKind::kDayWord;
-      return true;
+      return set_day_word(value);
     case WordKind::kNow:
       la_.take();
       f_.now_word = true;
@@ -207,6 +230,7 @@ bool ModernParser::word_item(WordKind k, int32_t value) {
       la_.take();
       if (!begin_time()) return false;
       f_.hour = k == WordKind::kNoon ? 12 : 0;
+      f_.meridian_written = true;
       if (k == WordKind::kMidnight) f_.day_word = true;
       time_done();
       kind_ = ItemKind::kClock;

@@ -132,7 +132,7 @@ bool ModernParser::couple_of(int64_t* count) {
   return true;
 }
 
-bool ModernParser::term(Sums* s, bool lone_unit_allowed) {
+bool ModernParser::term(Sums* s) {
   int64_t count = 1;
   int64_t nanos = 0;
   bool have = false;
@@ -142,9 +142,21 @@ bool ModernParser::term(Sums* s, bool lone_unit_allowed) {
     if (p_.fault.kind != FaultKind::kNone) return false;
     return refuse(kUnitAfterCount);
   }
-  if (!have && !lone_unit_allowed) return refuse(kUnitAfterCount);
+  if (!have) return unit_alone(la_.last_span());
+  // "five minutes past four": minutes of a clock phrase, not a count.
+  if (u == Unit::kMinute && nanos == 0 && s->seconds == 0 && s->days == 0 && s->months == 0 &&
+      past_or_to())
+    return clock_phrase(count);
   if (nanos != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
   return add_unit(s, u, count, nanos) || sums_fault();
+}
+
+bool ModernParser::unit_alone(Span unit) {
+  Fault f;
+  f.kind = FaultKind::kUnitAlone;
+  f.at = unit;
+  fail(p_, f);
+  return false;
 }
 
 bool ModernParser::term_follows() {
@@ -166,9 +178,22 @@ bool ModernParser::term_follows() {
 }
 
 bool ModernParser::relative_phrase() {
-  if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kIn) la_.take();
+  bool after_in = false;
+  if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kIn) {
+    la_.take();
+    after_in = true;
+  }
+  // "in 2 fridays"
+  if (after_in && la_.peek2() == TOK_MODERN_WORD &&
+      kModernWords[la_.value2()].kind == WordKind::kWeekdays) {
+    const int t = la_.peek();
+    if (t == TOK_NUMBER) return weekday_count(la_.take(), true);
+    if (t == TOK_MODERN_WORD && (kModernWords[la_.value()].kind == WordKind::kNumberWord ||
+                                 kModernWords[la_.value()].kind == WordKind::kArticle))
+      return weekday_count(kModernWords[la_.take()].value, true);
+  }
   Sums s;
-  if (!term(&s, true)) return false;
+  if (!term(&s)) return false;
   return terms(s);
 }
 
@@ -179,6 +204,7 @@ bool ModernParser::relative_phrase_from(int64_t count, int64_t nanos_fraction) {
     if (p_.fault.kind != FaultKind::kNone) return false;
     return refuse(kUnitAfterCount);
   }
+  if (u == Unit::kMinute && nanos_fraction == 0 && past_or_to()) return clock_phrase(count);
   if (nanos_fraction != 0 && is_calendar_unit(u)) return refuse(kUnitAfterDecimal);
   if (!add_unit(&s, u, count, nanos_fraction)) return sums_fault();
   return terms(s);
@@ -189,11 +215,11 @@ bool ModernParser::terms(Sums s) {
     if (la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kAnd &&
         la_.peek2() != TOK_END) {
       la_.take();
-      if (!term(&s, false)) return false;
+      if (!term(&s)) return false;
       continue;
     }
     if (!term_follows()) break;
-    if (!term(&s, false)) return false;
+    if (!term(&s)) return false;
   }
   // The end of the phrase: "ago", "from now", "later".
   if (la_.peek() == TOK_MODERN_WORD) {
@@ -205,6 +231,23 @@ bool ModernParser::terms(Sums s) {
       la_.take();
       const WordKind from =
           la_.peek() == TOK_MODERN_WORD ? kModernWords[la_.value()].kind : WordKind::kAgo;
+      // "a week from tuesday", "3 days from next friday": counted from that day, at 00:00.
+      const bool shift_word =
+          from == WordKind::kNext || from == WordKind::kLast || from == WordKind::kThis;
+      if (la_.peek() == TOK_WEEKDAY || (shift_word && la_.peek2() == TOK_WEEKDAY)) {
+        WeekdayMode mode = WeekdayMode::kThis;
+        if (shift_word) {
+          la_.take();
+          mode = from == WordKind::kNext   ? WeekdayMode::kNext
+                 : from == WordKind::kLast ? WeekdayMode::kLast
+                                           : WeekdayMode::kThis;
+        }
+        // A weekday alone is refused on that very weekday: a week from today, or from the
+        // coming one?
+        f_.weekday_not_today = !shift_word;
+        if (!weekday(la_.take(), mode, 1)) return false;
+        return add_relative(s);
+      }
       if (from != WordKind::kNow && from != WordKind::kDayWord) return refuse(kNowAfterFrom);
       // "3 days from today" counts from the day, at 00:00 as the day word is read alone.
       const int32_t day = kModernWords[la_.take()].value;
@@ -252,6 +295,8 @@ bool ModernParser::after_next_last(WordKind k) {
                                           : WeekdayMode::kThis,
                    1);
   }
+  if (t == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kDayPart)
+    return this_part(k);
   Unit u{};
   if (t == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit) {
     // "last day of ...": a calendar phrase, not one day back.

@@ -15,7 +15,7 @@ namespace morva::detail {
 
 enum class WordKind : uint8_t {
   kUnit,        // value: a Unit
-  kNumberWord,  // one .. twelve
+  kNumberWord,  // one .. twenty, thirty
   kArticle,     // "a", "an": a count of one
   kCouple,      // "couple", as in "a couple of": two
   kOrdinal,     // first .. twelfth
@@ -34,12 +34,21 @@ enum class WordKind : uint8_t {
   kThe,
   kFiller,  // "at", "on": before a time or a date
   kAnd,
-  kEnd,     // "end of month"
-  kSuffix,  // "st", "nd", "rd", "th" right after a number
-  kHalf,    // "half an hour": a count of one half
-  kAfter,   // "the day after tomorrow"
-  kBefore,  // "the day before yesterday"
+  kEnd,       // "end of month"
+  kSuffix,    // "st", "nd", "rd", "th" right after a number
+  kHalf,      // "half an hour": a count of one half
+  kAfter,     // "the day after tomorrow"
+  kBefore,    // "the day before yesterday"
+  kWeekdays,  // "fridays", as in "2 fridays ago": value 0 (Sunday) .. 6
+  kDayPart,   // morning, afternoon, evening, night: value a DayPart
+  kTonight,   // "tonight": today's night
+  kPast,      // "half past three"
+  kTo,        // "quarter to five"
+  kQuarter,   // "quarter past", "a quarter to"
 };
+
+// The parts of a day that "this morning", "tomorrow evening" and "tonight" name.
+enum class DayPart : uint8_t { kNone, kMorning, kAfternoon, kEvening, kNight };
 
 // Units of relative time. The calendar units move the date and keep the wall-clock time; the
 // others count exact seconds.
@@ -115,6 +124,15 @@ inline constexpr ModernWord kModernWords[] = {
     {"ten", WordKind::kNumberWord, 10},
     {"eleven", WordKind::kNumberWord, 11},
     {"twelve", WordKind::kNumberWord, 12},
+    {"thirteen", WordKind::kNumberWord, 13},
+    {"fourteen", WordKind::kNumberWord, 14},
+    {"fifteen", WordKind::kNumberWord, 15},
+    {"sixteen", WordKind::kNumberWord, 16},
+    {"seventeen", WordKind::kNumberWord, 17},
+    {"eighteen", WordKind::kNumberWord, 18},
+    {"nineteen", WordKind::kNumberWord, 19},
+    {"twenty", WordKind::kNumberWord, 20},
+    {"thirty", WordKind::kNumberWord, 30},
     {"a", WordKind::kArticle, 1},
     {"an", WordKind::kArticle, 1},
     {"couple", WordKind::kCouple, 2},
@@ -157,6 +175,21 @@ inline constexpr ModernWord kModernWords[] = {
     {"half", WordKind::kHalf, 0},
     {"after", WordKind::kAfter, 1},
     {"before", WordKind::kBefore, -1},
+    {"sundays", WordKind::kWeekdays, 0},
+    {"mondays", WordKind::kWeekdays, 1},
+    {"tuesdays", WordKind::kWeekdays, 2},
+    {"wednesdays", WordKind::kWeekdays, 3},
+    {"thursdays", WordKind::kWeekdays, 4},
+    {"fridays", WordKind::kWeekdays, 5},
+    {"saturdays", WordKind::kWeekdays, 6},
+    {"morning", WordKind::kDayPart, static_cast<int32_t>(DayPart::kMorning)},
+    {"afternoon", WordKind::kDayPart, static_cast<int32_t>(DayPart::kAfternoon)},
+    {"evening", WordKind::kDayPart, static_cast<int32_t>(DayPart::kEvening)},
+    {"night", WordKind::kDayPart, static_cast<int32_t>(DayPart::kNight)},
+    {"tonight", WordKind::kTonight, static_cast<int32_t>(DayPart::kNight)},
+    {"past", WordKind::kPast, 1},
+    {"to", WordKind::kTo, -1},
+    {"quarter", WordKind::kQuarter, 15},
 };
 
 inline constexpr auto kModernIndex = build_index(kModernWords, 0);

@@ -262,11 +262,23 @@ const morva_zone* zone_handle(const char* name) {
              [&](bool*, ZoneError* error) { return load_file(name, length, error); });
 }
 
+const morva_zone* no_zone_handle() {
+  static constexpr morva_zone kNone{nullptr, false, true, ""};
+  return &kNone;
+}
+
 ZoneError zone_registry_reason(const char* name, std::size_t length) {
   if (length >= sizeof(morva_zone::name)) return ZoneError::kNone;
   const std::lock_guard<std::mutex> guard(registry_mutex);
   const Failure* f = find_failure(name, length);
   return f != nullptr ? f->reason : ZoneError::kNone;
+}
+
+const char* zone_registry_name(const Zone* zone) {
+  if (zone == nullptr) return nullptr;
+  for (Entry* e = registry_head.load(std::memory_order_acquire); e != nullptr; e = e->next)
+    if (e->handle.zone == zone) return e->handle.name;
+  return nullptr;
 }
 
 uint64_t zone_registry_file_reads() {

@@ -11,8 +11,9 @@
 
 // The public handle (opaque in the header): a zone of the engine, or the process's zone.
 struct morva_zone {
-  const morva::detail::Zone* zone;  // null for the process's zone ("local")
+  const morva::detail::Zone* zone;  // null for the process's zone ("local") and for none
   bool local;
+  bool none;  // the handle of morva_zone_find for a name that names no zone
   char name[96];
 };
 
@@ -38,12 +39,20 @@ inline constexpr std::size_t kRememberedFailures = 64;
 // refused.
 ZoneError zone_registry_reason(const char* name, std::size_t length);
 
+// The name that a zone of the registry was loaded by ("Europe/Paris"), which lives as long as
+// the process; null for a zone that the registry does not hold.
+const char* zone_registry_name(const Zone* zone);
+
 // For tests: how many zone files the registry has read since the process began.
 uint64_t zone_registry_file_reads();
 
 // The handle for a name of morva_zone_get: a name of the zone database, "UTC", a fixed
 // offset, or "local".
 const morva_zone* zone_handle(const char* name);
+
+// The one handle that names no zone, which morva_zone_find gives for a name it did not find:
+// every parse with it fails (MORVA_ERROR_UNKNOWN_ZONE), and so does morva_format.
+const morva_zone* no_zone_handle();
 
 // The offset, seconds east of UTC, that the zone gives the abbreviation (compared without case)
 // at the local time type in force nearest to `near`, if any of its types or rules uses it.
