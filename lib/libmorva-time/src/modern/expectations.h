@@ -254,19 +254,23 @@ inline constexpr Expectation kPartAfterNext{
     false,       nullptr};
 
 inline constexpr const Expectation* kModernExpectations[] = {
-    &kNumberAfterColon, &kNumberAfterSlash, &kYearAfterComma, &kNothingBegins,
-    &kMeridianAlone,    &kDstAlone,         &kSeparatorAlone, &kWordAlone,
-    &kUnknown,          &kCommentOpen,      &kEmptyText,      &kBadOffset,
-    &kNumberAfterDot,   &kYearAfterDots,    &kUnitAfterCount, &kUnitAfterDecimal,
-    &kSecondSigned,     &kDayAfterMonth,    &kTimeAfterT,     &kClockAfterDateDot,
-    &kDigitsAfterAt,    &kWeekAfterW,       &kAfterNextLast,  &kAfterOrdinal,
-    &kOfAfterDay,       &kMonthAfterOf,     &kOfAfterEnd,     &kNowAfterFrom,
-    &kDayWordAfter,     &kAfterFiller,      &kHalfArticle,    &kOfAfterCouple,
-    &kAfterThe,         &kMinutesAttached,  &kOffsetMinutes,  &kUtcOffsetDigits,
-    &kBracketOpen,      &kBracketAlone,     &kLogDate,
-    &kHourAfterPastTo, &kMinutesBeforePastTo, &kHalfTo, &kPastOrToAfterQuarter, &kPastToAlone,
-    &kAfterWeekdays, &kWeekdaysAlone, &kPartAfterInThe, &kSecondPart, &kPartAfterLast,
-    &kPartAfterNext,
+    &kNumberAfterColon,     &kNumberAfterSlash,    &kYearAfterComma,
+    &kNothingBegins,        &kMeridianAlone,       &kDstAlone,
+    &kSeparatorAlone,       &kWordAlone,           &kUnknown,
+    &kCommentOpen,          &kEmptyText,           &kBadOffset,
+    &kNumberAfterDot,       &kYearAfterDots,       &kUnitAfterCount,
+    &kUnitAfterDecimal,     &kSecondSigned,        &kDayAfterMonth,
+    &kTimeAfterT,           &kClockAfterDateDot,   &kDigitsAfterAt,
+    &kWeekAfterW,           &kAfterNextLast,       &kAfterOrdinal,
+    &kOfAfterDay,           &kMonthAfterOf,        &kOfAfterEnd,
+    &kNowAfterFrom,         &kDayWordAfter,        &kAfterFiller,
+    &kHalfArticle,          &kOfAfterCouple,       &kAfterThe,
+    &kMinutesAttached,      &kOffsetMinutes,       &kUtcOffsetDigits,
+    &kBracketOpen,          &kBracketAlone,        &kLogDate,
+    &kHourAfterPastTo,      &kMinutesBeforePastTo, &kHalfTo,
+    &kPastOrToAfterQuarter, &kPastToAlone,         &kAfterWeekdays,
+    &kWeekdaysAlone,        &kPartAfterInThe,      &kSecondPart,
+    &kPartAfterLast,        &kPartAfterNext,
 };
 inline constexpr std::size_t kModernExpectationCount = std::size(kModernExpectations);
 

@@ -283,7 +283,8 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
   std::memset(result, 0, offsetof(morva_result, detail));
   ModernOptions o = options;
   // No text is read in the zone of a handle that names none, not even one with its own offset.
-  if (call.events == nullptr && call.fields_out == nullptr && !o.no_zone) {
+  if (call.events == nullptr && call.fields_out == nullptr && !o.no_zone &&
+      o.prefer == Prefer::kNone) {
     StampReading reading;
     reading.zone = o.zone;
     reading.zone_pending = o.zone_pending;
@@ -329,6 +330,12 @@ StampOutcome parse_stamp_call(const char* text, std::size_t length, const morva_
       return StampOutcome::kNotTried;
     reading.strict = (options->flags & MORVA_PARSE_STRICT) != 0;
     reading.handle = options->zone;
+    // A handle that names no zone reads nothing (the general path says so), and a date
+    // without its year may need the year chosen.
+    if ((reading.handle != nullptr && reading.handle->none) ||
+        (options->flags &
+         (MORVA_PARSE_PREFER_PAST | MORVA_PARSE_PREFER_FUTURE | MORVA_PARSE_PREFER_NEAREST)) != 0)
+      return StampOutcome::kNotTried;
   }
   reading.zone_pending = reading.handle == nullptr || reading.handle->local;
   if (!reading.zone_pending) reading.zone = reading.handle->zone;

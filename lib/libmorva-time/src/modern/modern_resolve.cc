@@ -482,11 +482,11 @@ class Resolution {
     const CivilDate target =
         r.count != 1 && o_.dst == MORVA_DST_REJECT ? civil_from_days(days) : CivilDate{};
     const auto refuse_wall = [&](FaultKind kind) {
-      refuse(p_, kind, where,
-             fields_of(target.year, target.month, target.day,
-                       static_cast<int32_t>(time_of_day / 3600),
-                       static_cast<int32_t>(time_of_day / 60 % 60),
-                       static_cast<int32_t>(time_of_day % 60)));
+      refuse(
+          p_, kind, where,
+          fields_of(target.year, target.month, target.day, static_cast<int32_t>(time_of_day / 3600),
+                    static_cast<int32_t>(time_of_day / 60 % 60),
+                    static_cast<int32_t>(time_of_day % 60)));
       if (p_.fault.kind == kind) name_zone(&p_.fault, o_, f_);
       return false;
     };
