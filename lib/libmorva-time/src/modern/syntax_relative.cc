@@ -183,8 +183,9 @@ bool ModernParser::relative_phrase() {
     la_.take();
     after_in = true;
   }
-  // "in 2 fridays"
-  if (after_in && la_.peek2() == TOK_MODERN_WORD &&
+  // "in 2 fridays" (a number too long for a token is read from the text, and nothing may be
+  // looked at past it first)
+  if (after_in && la_.peek() != TOK_NUMBER_OVERFLOW && la_.peek2() == TOK_MODERN_WORD &&
       kModernWords[la_.value2()].kind == WordKind::kWeekdays) {
     const int t = la_.peek();
     if (t == TOK_NUMBER) return weekday_count(la_.take(), true);
