@@ -15,8 +15,10 @@ bool read_epoch_stamp(const StampBytes& t, Stamp* s) {
   if (negative || t[i] == '+') ++i;
   const std::size_t first = i;
   int64_t v = 0;
-  for (; stamp_digit(t[i]); ++i) v = v * 10 + (t[i] - '0');
-  // Past fifteen digits the grammar says whether the number is too large.
+  // Past fifteen digits the grammar says whether the number is too large: the digits after the
+  // sixteenth are counted, not added, so that the value never leaves 64 bits.
+  for (; stamp_digit(t[i]); ++i)
+    if (i - first < 16) v = v * 10 + (t[i] - '0');
   if (i == first || i - first > 15) return false;
   int64_t nanos = 0;
   if (t[i] == '.') {
