@@ -14,7 +14,9 @@
 //               zone, TZ among the fuzz zones)
 //            3  the record's size: 0 its own, else any size up to 16 bytes past it, so that
 //               older records and sizes that end inside a field are met
-//            4  flags this library does not know, ORed in (they change nothing)
+//            4  bits 0-1 the choice of year for a date without one (none, past, future,
+//               nearest), the rest flags this library does not know, ORed in (they change
+//               nothing)
 //            5  the daylight-saving choice as a raw value: 0 as byte 0 says, else 128 less it
 //            6  a byte past the record, for a size past it (non-zero: refused)
 //
@@ -141,7 +143,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       FUZZ_CHECK(o.zone != nullptr);
     }
   }
-  o.flags |= static_cast<uint32_t>(option(4)) << 8;
+  // Its low two bits choose the year of a date written without one (none, past, future,
+  // nearest); the rest are flags this library does not know.
+  constexpr uint32_t kPrefer[] = {0, MORVA_PARSE_PREFER_PAST, MORVA_PARSE_PREFER_FUTURE,
+                                  MORVA_PARSE_PREFER_NEAREST};
+  o.flags |= kPrefer[option(4) & 3] | (static_cast<uint32_t>(option(4) >> 2) << 8);
   if (option(5) != 0) o.dst = static_cast<int32_t>(option(5)) - 128;
   const std::size_t record_size = option(3) == 0 ? sizeof o : option(3) % (sizeof o + 17);
   o.size = static_cast<uint32_t>(record_size);

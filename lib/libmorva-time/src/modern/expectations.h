@@ -206,8 +206,8 @@ inline constexpr Expectation kHalfTo{
     kExpectNumber,
     ExpectForm::kInsideItem,
     nullptr,
-    "'half to' is not read (in some languages 'half four' is 3:30, in English 4:30): write "
-    "'half past' and the hour, or the time as 3:30",
+    "'half to' is not read, as readers take it for different times: write 'half past' and "
+    "the hour, or the time itself, as in 4:30",
     false,
     nullptr};
 inline constexpr Expectation kPastOrToAfterQuarter{
