@@ -25,7 +25,7 @@ namespace {
 
 // The database has some six hundred names of about eighteen bytes: room for several times
 // that, and no more, whatever the file holds.
-constexpr std::size_t kNameBytes = 64 * 1024;
+constexpr std::size_t kNameBytes = std::size_t{64} * 1024;
 constexpr std::size_t kMostNames = 4096;
 constexpr std::size_t kLongestName = 95;  // as a zone handle keeps them
 constexpr std::size_t kLongestListFile = 1u << 20;
