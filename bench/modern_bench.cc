@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "alloc_scope.h"
+#include "hand_parsers.h"
 #include "morva-time.h"
 #include "registry.h"
 #include "zones.h"
@@ -90,13 +92,41 @@ const Texts& texts_of(ModernSet set) {
   return set == ModernSet::kZulu ? zulu : set == ModernSet::kOffset ? offset : nanos;
 }
 
-enum class ModernWork : uint8_t { kModern, kFloor, kStrptimeTimegm };
+enum class ModernWork : uint8_t { kModern, kGetdate, kHand, kFloor, kStrptimeTimegm };
 
 const char* work_name(ModernWork w) {
-  return w == ModernWork::kModern  ? "morva_parse"
-         : w == ModernWork::kFloor ? "floor"
-                                   : "strptime_timegm";
+  switch (w) {
+    case ModernWork::kModern:
+      return "morva_parse";
+    case ModernWork::kGetdate:
+      return "getdate";
+    case ModernWork::kHand:
+      return "hand_parser";
+    case ModernWork::kFloor:
+      return "floor";
+    case ModernWork::kStrptimeTimegm:
+      return "strptime_timegm";
+  }
+  return "?";
 }
+
+// What each set is measured with besides the modern reading and the floor: the compatible
+// reading where it reads the texts (it takes a final Z for a military zone), the hand-written
+// parser of the Z form, strptime where it reads the texts.
+bool measured(ModernWork w, const ModernSetInfo& info) {
+  switch (w) {
+    case ModernWork::kGetdate:
+      return info.set != ModernSet::kZulu;
+    case ModernWork::kHand:
+      return info.set == ModernSet::kZulu;
+    case ModernWork::kStrptimeTimegm:
+      return info.strptime_format != nullptr;
+    default:
+      return true;
+  }
+}
+
+constexpr int64_t kReaderNow = 1798761600;  // 2027-01-01: a reader of old logs
 
 int64_t strptime_timegm(const char* text, const char* format) {
   std::tm tm{};
@@ -124,7 +154,7 @@ morva_options options_in(const morva_zone* zone) {
   morva_options_init(&o);
   o.zone = zone;
   o.has_now = 1;
-  o.now_seconds = 1798761600;  // 2027-01-01: a reader of old logs
+  o.now_seconds = kReaderNow;
   return o;
 }
 
@@ -147,6 +177,8 @@ void modern_work(benchmark::State& state, Zone zone, ModernSetInfo info) {
         int64_t got = -1;
         if (W == ModernWork::kModern)
           got = morva_parse(texts->text(i), &o, &r) == 0 ? r.seconds : -1;
+        if (W == ModernWork::kGetdate) got = morva_getdate_at(texts->text(i), kReaderNow);
+        if (W == ModernWork::kHand) got = hand_rfc3339_z(texts->text(i), 20);
         if (W == ModernWork::kStrptimeTimegm)
           got = strptime_timegm(texts->text(i), info.strptime_format);
         if (W != ModernWork::kFloor && got != texts->instants[i]) {
@@ -166,6 +198,10 @@ void modern_work(benchmark::State& state, Zone zone, ModernSetInfo info) {
         morva_result r;
         benchmark::DoNotOptimize(morva_parse(texts->text(i), &o, &r));
         benchmark::DoNotOptimize(r.seconds);
+      } else if constexpr (W == ModernWork::kGetdate) {
+        benchmark::DoNotOptimize(morva_getdate_at(texts->text(i), kReaderNow));
+      } else if constexpr (W == ModernWork::kHand) {
+        benchmark::DoNotOptimize(hand_rfc3339_z(texts->text(i), std::strlen(texts->text(i))));
       } else if constexpr (W == ModernWork::kFloor) {
         benchmark::DoNotOptimize(floor_of(texts->instants[i]));
       } else {
@@ -181,6 +217,10 @@ void (*modern_runner(ModernWork w))(benchmark::State&, Zone, ModernSetInfo) {
   switch (w) {
     case ModernWork::kModern:
       return modern_work<ModernWork::kModern>;
+    case ModernWork::kGetdate:
+      return modern_work<ModernWork::kGetdate>;
+    case ModernWork::kHand:
+      return modern_work<ModernWork::kHand>;
     case ModernWork::kFloor:
       return modern_work<ModernWork::kFloor>;
     case ModernWork::kStrptimeTimegm:
@@ -194,9 +234,9 @@ void (*modern_runner(ModernWork w))(benchmark::State&, Zone, ModernSetInfo) {
 void register_modern_benchmarks() {
   for (const Zone& zone : kZones) {
     for (const ModernSetInfo& info : kModernSets) {
-      for (const ModernWork w :
-           {ModernWork::kModern, ModernWork::kFloor, ModernWork::kStrptimeTimegm}) {
-        if (w == ModernWork::kStrptimeTimegm && info.strptime_format == nullptr) continue;
+      for (const ModernWork w : {ModernWork::kModern, ModernWork::kGetdate, ModernWork::kHand,
+                                 ModernWork::kFloor, ModernWork::kStrptimeTimegm}) {
+        if (!measured(w, info)) continue;
         const std::string name = std::string(zone.label) + "/" + info.name + "/" + work_name(w);
         benchmark::RegisterBenchmark(name.c_str(), modern_runner(w), zone, info);
       }

@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <mutex>
 #include <string>
 
 #include "alloc_scope.h"
+#include "hand_parsers.h"
 #include "morva-time.h"
 #include "registry.h"
 #include "text_sets.h"
@@ -24,6 +26,8 @@ namespace {
 
 enum class Work : uint8_t {
   kGetdate,          // morva_getdate_at(text, now)
+  kModern,           // morva_parse_n(text, length) with the same now, in the process's zone
+  kHandTable,        // a hand-written reader of the one shape and a table of the zone's changes
   kFloor,            // time() + tzset() + gmtime_r + localtime_r of the text's instant
   kStrptimeMktime,   // strptime, then mktime: a local wall time
   kStrptimeTimegm,   // strptime, then timegm less the offset that %z read
@@ -34,6 +38,10 @@ const char* work_name(Work work) {
   switch (work) {
     case Work::kGetdate:
       return "getdate";
+    case Work::kModern:
+      return "morva_parse";
+    case Work::kHandTable:
+      return "hand_table";
     case Work::kFloor:
       return "floor";
     case Work::kStrptimeMktime:
@@ -89,10 +97,34 @@ int64_t phrase_by_hand(const Phrase& p, std::time_t now) {
   return mktime(&tm);
 }
 
+// The zone in place, as a table of its changes over the years of the sets, built once per zone
+// before any timing (under the preparing lock).
+const HandZone& hand_zone_of(const Zone& zone) {
+  static HandZone tables[std::size(kZones)];
+  static bool built[std::size(kZones)] = {};
+  std::size_t k = 0;
+  while (k + 1 < std::size(kZones) && std::strcmp(kZones[k].label, zone.label) != 0) ++k;
+  if (!built[k]) {
+    tables[k] = hand_zone_of_process();
+    built[k] = true;
+  }
+  return tables[k];
+}
+
 template <Work W>
-int64_t run_one(const TextSet& set, const char* format, std::size_t i) {
+int64_t run_one(const TextSet& set, const char* format, std::size_t i,
+                const HandZone* hand = nullptr) {
   if constexpr (W == Work::kGetdate) {
     return morva_getdate_at(set.text(i), set.now(i));
+  } else if constexpr (W == Work::kModern) {
+    morva_options o;
+    morva_options_init(&o);
+    o.has_now = 1;
+    o.now_seconds = set.now(i);
+    morva_result r;
+    return morva_parse_n(set.text(i), std::strlen(set.text(i)), &o, &r) == 0 ? r.seconds : -1;
+  } else if constexpr (W == Work::kHandTable) {
+    return hand_local_log(set.text(i), std::strlen(set.text(i)), *hand);
   } else if constexpr (W == Work::kFloor) {
     return floor_of(set.instant(i));
   } else if constexpr (W == Work::kLocaltimeMktime) {
@@ -123,12 +155,14 @@ bool names_wall_time(int64_t got, const char* format, const char* text) {
 // Before timing, every 97th text (about two thousand of a set) must come out right, so that the
 // library and its peer are seen to do the whole work on these very texts. The hand computation
 // of phrases is the platform's share of the work only and is not compared.
-std::string check(const TextSet& set, Work work) {
+std::string check(const TextSet& set, Work work, const HandZone& hand) {
   const TextSetInfo& info = text_set_info(set.kind());
   if (work == Work::kFloor || work == Work::kLocaltimeMktime) return {};
   for (std::size_t i = 0; i < set.size(); i += 97) {
-    const int64_t got = work == Work::kGetdate
-                            ? run_one<Work::kGetdate>(set, info.strptime_format, i)
+    const int64_t got = work == Work::kGetdate  ? run_one<Work::kGetdate>(set, nullptr, i)
+                        : work == Work::kModern ? run_one<Work::kModern>(set, nullptr, i)
+                        : work == Work::kHandTable
+                            ? run_one<Work::kHandTable>(set, nullptr, i, &hand)
                             : strptime_of(set.text(i), info.strptime_format, work);
     bool right;
     if (info.strptime_format == nullptr) {
@@ -151,12 +185,14 @@ std::string check(const TextSet& set, Work work) {
 // the benchmark library starts on all threads together.
 std::mutex preparing;
 
-const TextSet& prepare(benchmark::State& state, const Zone& zone, TextSetKind kind, Work work) {
+const TextSet& prepare(benchmark::State& state, const Zone& zone, TextSetKind kind, Work work,
+                       const HandZone** hand) {
   const std::lock_guard<std::mutex> lock(preparing);
   apply_zone(zone);
   const TextSet& set = text_set(kind, zone);
+  *hand = &hand_zone_of(zone);
   if (state.thread_index() == 0) {
-    const std::string fault = check(set, work);
+    const std::string fault = check(set, work, **hand);
     if (!fault.empty()) state.SkipWithError(fault.c_str());
   }
   return set;
@@ -164,7 +200,8 @@ const TextSet& prepare(benchmark::State& state, const Zone& zone, TextSetKind ki
 
 template <Work W>
 void real_work(benchmark::State& state, Zone zone, TextSetKind kind) {
-  const TextSet& set = prepare(state, zone, kind, W);
+  const HandZone* hand = nullptr;
+  const TextSet& set = prepare(state, zone, kind, W, &hand);
   const char* const format = text_set_info(kind).strptime_format;
   // Threads start at different places of the set, so that they parse different texts at once.
   std::size_t i = set.size() / static_cast<std::size_t>(state.threads()) *
@@ -172,7 +209,7 @@ void real_work(benchmark::State& state, Zone zone, TextSetKind kind) {
   {
     AllocationScope scope(state);
     for (auto _ : state) {
-      benchmark::DoNotOptimize(run_one<W>(set, format, i));
+      benchmark::DoNotOptimize(run_one<W>(set, format, i, hand));
       i = i + 1 == set.size() ? 0 : i + 1;
     }
   }
@@ -183,6 +220,10 @@ void (*runner(Work work))(benchmark::State&, Zone, TextSetKind) {
   switch (work) {
     case Work::kGetdate:
       return real_work<Work::kGetdate>;
+    case Work::kModern:
+      return real_work<Work::kModern>;
+    case Work::kHandTable:
+      return real_work<Work::kHandTable>;
     case Work::kFloor:
       return real_work<Work::kFloor>;
     case Work::kStrptimeMktime:
@@ -205,9 +246,14 @@ void register_real_work_benchmarks() {
   for (const Zone& zone : kZones) {
     const std::string z = zone.label;
     for (const TextSetInfo& info : kTextSets) {
-      for (const Work work : {Work::kGetdate, Work::kFloor, peer_of(info)}) {
+      for (const Work work : {Work::kGetdate, Work::kModern, Work::kFloor, peer_of(info)}) {
         const std::string name = z + "/" + info.name + "/" + work_name(work);
         benchmark::RegisterBenchmark(name.c_str(), runner(work), zone, info.kind);
+      }
+      // The limit of local wall times: the one shape read by hand, and the zone's table.
+      if (info.local && zone.tz != nullptr) {
+        const std::string name = z + "/" + info.name + "/" + work_name(Work::kHandTable);
+        benchmark::RegisterBenchmark(name.c_str(), runner(Work::kHandTable), zone, info.kind);
       }
     }
   }
@@ -215,7 +261,7 @@ void register_real_work_benchmarks() {
     const std::string z = zone.label;
     for (const TextSetKind kind : kThreadedSets) {
       const TextSetInfo& info = text_set_info(kind);
-      for (const Work work : {Work::kGetdate, Work::kFloor, peer_of(info)}) {
+      for (const Work work : {Work::kGetdate, Work::kModern, Work::kFloor, peer_of(info)}) {
         const std::string name = z + "/threads/" + info.name + "/" + work_name(work);
         benchmark::RegisterBenchmark(name.c_str(), runner(work), zone, kind)
             ->Threads(1)

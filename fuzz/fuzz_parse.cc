@@ -22,7 +22,9 @@
 //
 // Besides the sanitizers' own findings it checks what must hold for every text:
 // - a parse is repeatable, and morva_parse_explain gives the same status and result (also -1
-//   for a null result, as morva_parse);
+//   for a null result, as morva_parse): the explaining parse always runs the grammar and the
+//   general resolver, so this is also the check that the fast readers of timestamps, mail
+//   dates and epoch seconds give exactly what the grammar gives;
 // - a record of any size is read only as far as its size says (it is a heap block of exactly
 //   that size), is refused when the size ends inside a field or a value cannot be read, and
 //   otherwise reads as the whole record with the fields it lacks at their defaults;

@@ -238,6 +238,22 @@ TEST(ModernTimestamp, TakesItsShapesAsTheGrammarReadsThem) {
   for (const char* text : kShapes) EXPECT_TRUE(check(text)) << text;
 }
 
+// Texts of the shapes that only the grammar may answer, each with the fault it names.
+constexpr const char* kDeclined[] = {
+    "@-5596806213577777777777759",  // more digits than 64 bits hold
+    "@1000000000000000",            // sixteen digits
+    "2024-03-10T14:22:01.1234567890Z",
+    "2024-03-10 14:22:01 +2401",
+    "Sat, 07 Nov 2015 22:36:52 +0360",
+};
+
+TEST(ModernTimestamp, LeavesToTheGrammarWhatOnlyItMayAnswer) {
+  for (const char* text : kDeclined) {
+    EXPECT_FALSE(check(text)) << text;
+    same_result_as_the_grammar(text);
+  }
+}
+
 TEST(ModernTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {
   check_every_text_one_edit_away(kShapes, "0159-+:., TtZzA/@\x80\tSsNn(", check);
 }

@@ -46,9 +46,12 @@ bool read_epoch_stamp(const StampBytes& t, Stamp* s) {
 
 bool read_stamp(const char* text, std::size_t length, Stamp* s) {
   std::size_t begin = 0;
-  while (begin < length && stamp_blank(text[begin])) ++begin;
   std::size_t end = length;
-  while (end > begin && stamp_blank(text[end - 1])) --end;
+  // Most texts have no blank around them: two bytes tell.
+  if (length == 0 || stamp_blank(text[0]) || stamp_blank(text[length - 1])) {
+    while (begin < length && stamp_blank(text[begin])) ++begin;
+    while (end > begin && stamp_blank(text[end - 1])) --end;
+  }
   const StampBytes t{text + begin, end - begin, begin};
   const char first = t[0];
   if (stamp_digit(first)) return read_iso_stamp(t, s) || read_mail_stamp(t, s);

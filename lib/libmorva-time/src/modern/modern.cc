@@ -345,17 +345,12 @@ StampOutcome parse_stamp_call(const char* text, std::size_t length, const morva_
 
 }  // namespace
 
-int modern_parse(const char* text, std::size_t length, const morva_options* options,
-                 morva_result* result, const ModernCall& call, ModernOptions* options_out) {
-  if (result == nullptr) return -1;
-  // Options that the fast path does not take are decoded, and refused, below.
-  Stamp s;
-  const StampOutcome done =
-      text != nullptr && call.events == nullptr && call.fields_out == nullptr &&
-              options_out == nullptr
-          ? parse_stamp_call(text, length, options, result, call.keep_detail, &s)
-          : StampOutcome::kNotTried;
-  if (done == StampOutcome::kDone) return 0;
+namespace {
+
+// modern_parse after the fast readers' outcome `done` (s: the record of a text they took).
+int parse_rest(const char* text, std::size_t length, const morva_options* options,
+               morva_result* result, const ModernCall& call, ModernOptions* options_out,
+               StampOutcome done, const Stamp& s) {
   ModernOptions o;
   bool bad = false;
   // The process's zone is looked up only for a text that is read in it.
@@ -370,6 +365,22 @@ int modern_parse(const char* text, std::size_t length, const morva_options* opti
     return parse_after_stamp(text, length, &o, result, call,
                              done == StampOutcome::kTaken ? &s : nullptr);
   return modern_parse_read(text, length, o, result, call);
+}
+
+}  // namespace
+
+int modern_parse(const char* text, std::size_t length, const morva_options* options,
+                 morva_result* result, const ModernCall& call, ModernOptions* options_out) {
+  if (result == nullptr) return -1;
+  // Options that the fast path does not take are decoded, and refused, below.
+  Stamp s;
+  const StampOutcome done =
+      text != nullptr && call.events == nullptr && call.fields_out == nullptr &&
+              options_out == nullptr
+          ? parse_stamp_call(text, length, options, result, call.keep_detail, &s)
+          : StampOutcome::kNotTried;
+  if (done == StampOutcome::kDone) return 0;
+  return parse_rest(text, length, options, result, call, options_out, done, s);
 }
 
 }  // namespace morva::detail
@@ -391,7 +402,13 @@ extern "C" int morva_parse(const char* text, const morva_options* options, morva
 
 extern "C" int morva_parse_n(const char* text, size_t length, const morva_options* options,
                              morva_result* result) {
-  return modern_parse(text, length, options, result, {});
+  // The timestamps of the fast readers straight away; every other text, and the options that
+  // path does not take, as modern_parse reads them.
+  if (text == nullptr || result == nullptr) return modern_parse(text, length, options, result, {});
+  Stamp s;
+  const StampOutcome done = parse_stamp_call(text, length, options, result, true, &s);
+  if (done == StampOutcome::kDone) return 0;
+  return parse_rest(text, length, options, result, {}, nullptr, done, s);
 }
 
 extern "C" const char* morva_error_text(int error) {

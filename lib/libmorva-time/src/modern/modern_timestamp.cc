@@ -19,33 +19,30 @@ namespace morva::detail {
 
 namespace {
 
-// The offset at `at`: Z, ±hh, ±hh:mm or ±hhmm, ending the text. False for anything else.
+// The offset that ends the text at `at`: Z, ±hh, ±hhmm or ±hh:mm, told apart by the bytes
+// left. False for anything else.
 bool read_zone(const StampBytes& t, std::size_t at, Stamp* s) {
-  s->zone_begin = static_cast<uint8_t>(at);
-  if ((t[at] == 'Z' || t[at] == 'z') && at + 1 == t.n) {
-    s->kind = Stamp::kOffset;
-    s->offset = 0;
-    s->zone_end = static_cast<uint8_t>(at + 1);
-    return true;
-  }
-  if (t[at] != '+' && t[at] != '-') return false;
-  int32_t hours = 0;
-  int32_t minutes = 0;
-  if (!t.two_digits(at + 1, &hours)) return false;
-  std::size_t end = at + 3;
-  if (t[end] == ':') {
-    if (!t.two_digits(end + 1, &minutes)) return false;
-    end += 3;
-  } else if (stamp_digit(t[end])) {
-    if (!t.two_digits(end, &minutes)) return false;
-    end += 2;
-  }
-  if (end != t.n || minutes > 59) return false;
-  const int32_t seconds = hours * 3600 + minutes * 60;
-  if (seconds > 24 * 3600) return false;
+  const char* z = t.t + at;
+  const std::size_t left = t.n - at;
   s->kind = Stamp::kOffset;
-  s->offset = t[at] == '-' ? -seconds : seconds;
-  s->zone_end = static_cast<uint8_t>(end);
+  s->zone_begin = static_cast<uint8_t>(at);
+  s->zone_end = static_cast<uint8_t>(t.n);
+  if (left == 1) {
+    s->offset = 0;
+    return z[0] == 'Z' || z[0] == 'z';
+  }
+  if ((z[0] != '+' && z[0] != '-') || (left != 3 && left != 5 && left != 6)) return false;
+  unsigned bad = 0;
+  const int32_t hours = t.digits2(at + 1, &bad);
+  int32_t minutes = 0;
+  if (left == 5) minutes = t.digits2(at + 3, &bad);
+  if (left == 6) {
+    bad |= z[3] != ':' ? 1u : 0u;
+    minutes = t.digits2(at + 4, &bad);
+  }
+  const int32_t seconds = hours * 3600 + minutes * 60;
+  if (bad != 0 || minutes > 59 || seconds > 24 * 3600) return false;
+  s->offset = z[0] == '-' ? -seconds : seconds;
   return true;
 }
 
@@ -77,28 +74,36 @@ bool read_iso_stamp(const StampBytes& t, Stamp* s) {
   const int32_t day = byte_of(db, 0);
   const int32_t hour = byte_of(db, 3);
   const int32_t minute = byte_of(db, 6);
+  // The seconds and their fraction, each only where the bytes are there.
+  const char* p = t.t;
+  const std::size_t n = t.n;
   int32_t second = 0;
   std::size_t end = 16;
   int32_t nanos = 0;
-  if (t[end] == ':') {
-    if (!t.two_digits(17, &second)) return false;
+  if (n > 16 && p[16] == ':') {
+    unsigned bad = 0;
+    if (n < 19) return false;
+    second = t.digits2(17, &bad);
+    if (bad != 0) return false;
     end = 19;
-    if (t[end] == '.' || t[end] == ',') {
-      std::size_t n = 0;
+    if (n > 19 && (p[19] == '.' || p[19] == ',')) {
+      std::size_t k = 0;
       int32_t fraction = 0;
-      while (n < 9 && stamp_digit(t[end + 1 + n]))
-        fraction = fraction * 10 + (t[end + 1 + n++] - '0');
-      // A tenth digit is the grammar's to refuse.
-      if (n == 0 || stamp_digit(t[end + 1 + n])) return false;
-      nanos = fraction * kStampPowersOfTen[9 - n];
-      end += 1 + n;
+      while (k < 9 && 20 + k < n && stamp_digit(p[20 + k]))
+        fraction = fraction * 10 + (p[20 + k++] - '0');
+      // No digit, or a tenth, is the grammar's to refuse.
+      if (k == 0 || (20 + k < n && stamp_digit(p[20 + k]))) return false;
+      nanos = fraction * kStampPowersOfTen[9 - k];
+      end = 20 + k;
     }
   }
   const std::size_t time_end = end;
-  if (t[end] == ' ') ++end;
   s->kind = Stamp::kWall;
-  if (end != t.n && !read_zone(t, end, s)) return false;
-  if (end == t.n && end != time_end) return false;  // a blank at the end
+  if (end != n) {
+    if (p[end] == ' ') ++end;
+    // A blank at the end is not there (the blanks around the text are set aside).
+    if (end == n || !read_zone(t, end, s)) return false;
+  }
 
   s->end_of_day = hour == 24 && minute == 0 && second == 0 && nanos == 0;
   s->mail = false;

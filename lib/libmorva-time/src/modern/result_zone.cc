@@ -59,15 +59,15 @@ static_assert(kNameAt + kNameBytes <= sizeof(morva_result::detail), "the record 
 // for it on every result.
 class Check {
  public:
-  explicit Check(const ZoneRecord& z) {
+  constexpr explicit Check(const ZoneRecord& z) {
     mix(uint64_t{z.tag} << 32 | z.version);
     mix(uint64_t{z.kind} << 8 | z.length);
   }
-  void mix(uint64_t w) {
+  constexpr void mix(uint64_t w) {
     h_ = (h_ ^ w) * 0x9e3779b97f4a7c15u;
     h_ ^= h_ >> 29;
   }
-  uint64_t with(const morva_result& r) {
+  constexpr uint64_t with(const morva_result& r) {
     mix(static_cast<uint64_t>(r.seconds));
     mix(static_cast<uint32_t>(r.utc_offset));
     return h_;
@@ -177,6 +177,18 @@ void write_result_zone(const char* text, const ModernFields& f, const ModernOpti
 
 void write_result_zone(const char* text, ZoneGiven zone_kind, Span zone_span,
                        const morva_zone* handle, morva_result* result) {
+  if (zone_kind == ZoneGiven::kOffset) {
+    // The text's own offset, as most timestamps give it: the record and the first part of its
+    // check are the same every time.
+    static constexpr ZoneRecord kOffsetRecord{
+        kZoneRecordTag, kZoneRecordVersion, static_cast<uint8_t>(ZoneKind::kOffset), 0, {}, 0};
+    static constexpr Check kOffsetCheck(kOffsetRecord);
+    ZoneRecord z = kOffsetRecord;
+    Check check = kOffsetCheck;
+    z.check = check.with(*result);
+    std::memcpy(result->detail, &z, sizeof z);
+    return;
+  }
   ZoneRecord z{};
   z.tag = kZoneRecordTag;
   z.version = kZoneRecordVersion;
