@@ -419,7 +419,10 @@ enum morva_error {
  * `error_length` its length in bytes (0 and 0 when the fault has no place in the text);
  * morva_error_message says it in words. `warnings` counts the readings that warn (an
  * abbreviation with several meanings, for one), which MORVA_PARSE_STRICT refuses. The detail
- * area belongs to the library.
+ * area belongs to the library: it holds the fault of a failure, or the zone of a success
+ * (morva_result_zone), as values with a tag of their layout and a check value that binds them
+ * to the other fields, and never a pointer. A result may be copied as bytes, kept, or passed
+ * between processes of the same build.
  */
 typedef struct morva_result {
   int64_t seconds;
@@ -449,7 +452,10 @@ MORVA_TIME_API const char* morva_error_text(int error);
 /*
  * The fault of a failed morva_parse in words, with the values that explain it and its place
  * in `text` (the same text that was parsed): "unknown word 'tomorow' at column 1; did you mean
- * 'tomorrow'?". Written as snprintf writes; returns the length of the whole message.
+ * 'tomorrow'?". Written as snprintf writes; returns the length of the whole message. Any other
+ * bytes (a zeroed or altered result, one of another build) give a plain message naming the
+ * kind of fault alone ("unknown word (the result holds no details of this fault)"); the text
+ * is read no further than its NUL, whatever the result says.
  */
 MORVA_TIME_API size_t morva_error_message(char* buf, size_t size, const char* text,
                                           const morva_result* result);

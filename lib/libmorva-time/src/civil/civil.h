@@ -59,9 +59,9 @@ constexpr CivilDate civil_from_days(int64_t z) {
 }
 
 // The days of a month (1..12) of year y, and of the year.
+inline constexpr int32_t kCommonMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr int32_t days_in_month(int64_t y, int32_t m) {
-  constexpr int32_t kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return m == 2 && is_leap_year(y) ? 29 : kLengths[m - 1];
+  return m == 2 && is_leap_year(y) ? 29 : kCommonMonthLengths[m - 1];
 }
 constexpr int32_t days_in_year(int64_t y) { return is_leap_year(y) ? 366 : 365; }
 
@@ -83,6 +83,19 @@ constexpr int32_t iso_weeks_in_year(int64_t y) {
 }
 static_assert(iso_weeks_in_year(2020) == 53 && iso_weeks_in_year(2015) == 53 &&
               iso_weeks_in_year(2024) == 52 && iso_weeks_in_year(2021) == 52);
+
+// The offset ±hh[:mm[:ss]] from UTC, east positive: minutes and seconds 0..59 and the whole at
+// most 24 hours, the one limit of every reader of an offset (a text's, a fast reader's, a zone's
+// name); the zone database's offsets stay within 15:57 of UTC. False for anything else.
+inline constexpr int64_t kLargestUtcOffset = int64_t{24} * 3600;
+constexpr bool utc_offset(bool negative, int64_t hours, int64_t minutes, int64_t seconds,
+                          int32_t* out) {
+  if (hours < 0 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59) return false;
+  const int64_t total = hours * 3600 + minutes * 60 + seconds;
+  if (total > kLargestUtcOffset) return false;
+  *out = static_cast<int32_t>(negative ? -total : total);
+  return true;
+}
 
 // The UTC year of an instant.
 constexpr int64_t utc_year_of(int64_t t) {

@@ -63,18 +63,19 @@ class Check {
     mix(uint64_t{z.tag} << 32 | z.version);
     mix(uint64_t{z.kind} << 8 | z.length);
   }
-  constexpr void mix(uint64_t w) {
-    h_ = (h_ ^ w) * 0x9e3779b97f4a7c15u;
-    h_ ^= h_ >> 29;
-  }
+  // Each word is multiplied by a constant of its own and the products summed: the products do
+  // not wait for one another, where a chain of mixes would make every parse wait for them all.
+  constexpr void mix(uint64_t w) { sum_ += (w ^ (w >> 31)) * (0x9e3779b97f4a7c15u + 2 * count_++); }
   constexpr uint64_t with(const morva_result& r) {
     mix(static_cast<uint64_t>(r.seconds));
     mix(static_cast<uint32_t>(r.utc_offset));
-    return h_;
+    const uint64_t h = sum_ * 0xbf58476d1ce4e5b9u;
+    return h ^ (h >> 29);
   }
 
  private:
-  uint64_t h_ = 0x6d6f7276612d746du;
+  uint64_t sum_ = 0x6d6f7276612d746du;
+  uint64_t count_ = 0;
 };
 
 // The names of morva_zone_get that mean UTC ("UTC", "utc", "Z", "z"), told apart without a call,

@@ -149,39 +149,40 @@ bool ModernParser::offset() {
   const std::size_t d = signed_digits(s);
   const int32_t v = la_.take();
   const int32_t a = v < 0 ? -v : v;
+  int64_t hours = 0;
+  int64_t minutes = 0;
   int64_t seconds = 0;
   if (d == 4) {
-    seconds = (a / 100) * 3600 + (a % 100) * 60;
-    if (a % 100 > 59) return bad_offset(s);
+    hours = a / 100;
+    minutes = a % 100;
   } else if (d == 6) {
     // "-001009": an offset with seconds, as the tool's %z writes a local mean time's.
-    seconds = (a / 10000) * 3600 + (a / 100 % 100) * 60 + a % 100;
-    if (a / 100 % 100 > 59 || a % 100 > 59) return bad_offset(s);
+    hours = a / 10000;
+    minutes = a / 100 % 100;
+    seconds = a % 100;
   } else if (d <= 2) {
-    seconds = int64_t{a} * 3600;
+    hours = a;
     if (la_.peek() == ':' && la_.attached()) {
       la_.take();
       if (la_.peek() != TOK_NUMBER || digits(la_.span()) != 2 || !la_.attached())
         return refuse(kOffsetMinutes);
-      const int32_t mm = la_.take();
-      if (mm > 59) return bad_offset(s);
-      seconds += int64_t{mm} * 60;
+      minutes = la_.take();
+      if (minutes > 59) return bad_offset(s);
       // "-00:10:09": the seconds of a local mean time, as morva_format writes them.
       if (la_.peek() == ':' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached() &&
           digits(la_.span2()) == 2) {
         la_.take();
-        const int32_t ss = la_.take();
-        if (ss > 59) return bad_offset(s);
-        seconds += ss;
+        seconds = la_.take();
       }
     }
   } else {
     return bad_offset(s);
   }
-  if (seconds > int64_t{24} * 3600) return bad_offset(s);
+  int32_t east = 0;
+  if (!utc_offset(negative, hours, minutes, seconds, &east)) return bad_offset(s);
   if (!begin_zone()) return false;
   f_.zone_kind = ZoneGiven::kOffset;
-  f_.zone_offset = static_cast<int32_t>(negative ? -seconds : seconds);
+  f_.zone_offset = east;
   f_.offset_may_be_cut = d == 4 && f_.month_name_date;
   f_.zone_span = {s.begin, la_.last_end_offset()};
   return true;

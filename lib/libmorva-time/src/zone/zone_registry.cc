@@ -17,6 +17,7 @@
 #include <mutex>
 #include <new>
 
+#include "civil/civil.h"
 #include "zone/tz_resolution.h"
 #include "zone/zone.h"
 
@@ -202,9 +203,7 @@ bool fixed_offset(const char* name, int32_t* seconds) {
   if (*p != '\0' || (nd != 2 && nd != 4)) return false;
   const int hours = digits[0] * 10 + digits[1];
   const int minutes = nd == 4 ? digits[2] * 10 + digits[3] : 0;
-  if (hours > 24 || minutes > 59) return false;
-  *seconds = (hours * 3600 + minutes * 60) * (name[0] == '-' ? -1 : 1);
-  return true;
+  return utc_offset(name[0] == '-', hours, minutes, 0, seconds);
 }
 
 ZonePtr fixed_zone(int32_t seconds) {
