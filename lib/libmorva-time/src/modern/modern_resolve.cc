@@ -324,8 +324,9 @@ class Resolution {
       // A date without its year ("Dec 31 19:55", as ls and syslog write it), or a day
       // without its month: the nearest such date before now, after it, or on either side, as
       // the caller prefers; else the current year (and month).
+      // A now beyond the years of the range has no such date near it (nor a key in 64 bits).
       if (!f_.year_given && o_.prefer != Prefer::kNone && f_.date_form == DateForm::kCalendar &&
-          !f_.have_epoch) {
+          !f_.have_epoch && now_wall.day >= kFirstDay - 1 && now_wall.day <= kLastDay + 1) {
         int64_t at = 0;
         int64_t now_key = now_wall.day * kSecondsPerDay;
         if (f_.have_time) {
