@@ -54,13 +54,26 @@ bool read_stamp(const char* text, std::size_t length, Stamp* s) {
   }
   const StampBytes t{text + begin, end - begin, begin};
   const char first = t[0];
-  if (stamp_digit(first)) return read_iso_stamp(t, s) || read_mail_stamp(t, s);
   if (first == '@') return read_epoch_stamp(t, s);
-  return read_mail_stamp(t, s);
+  // The shortest timestamp of a date and a clock time ("yyyy-mm-ddThh:mm") has 16 bytes.
+  if (t.n >= 16) {
+    if (stamp_digit(first) ? read_iso_stamp(t, s) || read_mail_stamp(t, s) : read_mail_stamp(t, s))
+      return true;
+  }
+  return (stamp_digit(first) || first == '+' || first == '-' || first == 'i' || first == 'I') &&
+         read_phrase_stamp(t, s);
 }
 
 void stamp_fields(const Stamp& s, ModernFields* f) {
   const auto span = [&](uint8_t begin, uint8_t end) { return Span{s.base + begin, s.base + end}; };
+  if (s.kind == Stamp::kRelative) {
+    f->have_relative = true;
+    f->rel_months = s.rel_months;
+    f->rel_days = s.rel_days;
+    f->rel_seconds = s.rel_seconds;
+    f->relative_span = span(s.date_begin, s.date_end);
+    return;
+  }
   if (s.kind == Stamp::kEpoch) {
     f->have_epoch = true;
     f->epoch_seconds = s.epoch_seconds;

@@ -84,9 +84,12 @@ int32_t index_of(const NameTable<N>& t, uint32_t w, uint32_t hash, int shift) {
 }  // namespace
 
 bool read_mail_stamp(const StampBytes& t, Stamp* s) {
+  // "7 Nov 2015 22:36 -0000" is the shortest.
+  if (t.n < 22) return false;
   std::size_t i = 0;
   int32_t weekday = -1;
   if (!stamp_digit(t[0])) {
+    if (t[3] != ',') return false;
     weekday = index_of(kWeekdays, three_letters(t, 0), kWeekdayHash, kWeekdayShift);
     if (weekday < 0 || t[3] != ',' || t[4] != ' ') return false;
     i = 5;

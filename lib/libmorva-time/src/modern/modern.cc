@@ -291,6 +291,8 @@ int modern_parse_read(const char* text, std::size_t length, const ModernOptions&
     reading.platform = o.platform_local;
     reading.strict = o.strict;
     reading.handle = o.handle;
+    reading.now_seconds = o.now_seconds;
+    reading.now_nanoseconds = o.now_nanoseconds;
     Stamp s;
     const StampOutcome done = parse_stamp(text, length, &reading, result, call.keep_detail, &s);
     if (done == StampOutcome::kDone) return 0;
@@ -336,7 +338,10 @@ StampOutcome parse_stamp_call(const char* text, std::size_t length, const morva_
         (options->flags &
          (MORVA_PARSE_PREFER_PAST | MORVA_PARSE_PREFER_FUTURE | MORVA_PARSE_PREFER_NEAREST)) != 0)
       return StampOutcome::kNotTried;
+    reading.now_seconds = options->now_seconds;
+    reading.now_nanoseconds = options->now_nanoseconds;
   }
+  reading.now_pending = options == nullptr || options->has_now == 0;
   reading.zone_pending = reading.handle == nullptr || reading.handle->local;
   if (!reading.zone_pending) reading.zone = reading.handle->zone;
   std::memset(result, 0, offsetof(morva_result, detail));

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The fast readers of the modern reading, for the timestamps that machines write: RFC 3339 and
 // ISO 8601's extended form ("2024-03-10T14:22:01.123Z"), log timestamps with and without an
-// offset ("2024-03-10 14:22:01 -0500"), mail dates ("Sat, 07 Nov 2015 22:36:52 +0300") and
-// epoch seconds ("@1700000000.5"), read into a small record of their own, which becomes the
+// offset ("2024-03-10 14:22:01 -0500"), mail dates ("Sat, 07 Nov 2015 22:36:52 +0300"), epoch
+// seconds ("@1700000000.5") and a count of a unit from now ("3 weeks ago", "in 2 hours"), read
+// into a small record of their own, which becomes the
 // modern reading's fields when the general path needs them.
 #ifndef MORVA_TIME_MODERN_TIMESTAMP_H
 #define MORVA_TIME_MODERN_TIMESTAMP_H
@@ -19,9 +20,10 @@ namespace morva::detail {
 // the leading blanks; no shape is longer than 255 bytes.
 struct Stamp {
   enum Kind : uint8_t {
-    kWall,    // a date and a clock time, read in the zone of the reading
-    kOffset,  // a date and a clock time with their offset
-    kEpoch,   // epoch seconds alone
+    kWall,      // a date and a clock time, read in the zone of the reading
+    kOffset,    // a date and a clock time with their offset
+    kEpoch,     // epoch seconds alone
+    kRelative,  // a count of a unit from now
   };
   Kind kind;
   bool end_of_day;  // 24:00:00, kept as hour 0 of the next day
@@ -30,6 +32,7 @@ struct Stamp {
   int32_t year, month, day, hour, minute, second, nanos;
   int32_t offset;  // kOffset: seconds east of UTC
   int64_t epoch_seconds;
+  int64_t rel_months, rel_days, rel_seconds;  // kRelative
   std::size_t base;
   uint8_t date_begin, date_end, time_begin, time_end, zone_begin, zone_end;
 };
@@ -54,6 +57,7 @@ inline bool read_modern_stamp(const char* text, std::size_t length, ModernFields
 bool read_iso_stamp(const StampBytes& t, Stamp* s);
 bool read_mail_stamp(const StampBytes& t, Stamp* s);
 bool read_epoch_stamp(const StampBytes& t, Stamp* s);
+bool read_phrase_stamp(const StampBytes& t, Stamp* s);
 
 }  // namespace morva::detail
 

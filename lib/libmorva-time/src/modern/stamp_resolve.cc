@@ -5,6 +5,7 @@
 #include "modern/stamp_resolve.h"
 
 #include <cstdint>
+#include <ctime>
 
 #include "civil/civil.h"
 #include "modern/result_zone.h"
@@ -49,6 +50,47 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
 
 bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   out->warnings = 0;
+  if (s.kind == Stamp::kRelative) {
+    // Exact shifts of now, and shifts by days that keep its wall clock; a shift by months,
+    // which the month's length may clamp, is the general resolver's.
+    if (s.rel_months != 0 || !reading_zone(reading)) return false;
+    if (reading->now_pending) {
+      timespec ts{};
+      clock_gettime(CLOCK_REALTIME, &ts);
+      reading->now_seconds = static_cast<int64_t>(ts.tv_sec);
+      reading->now_nanoseconds = static_cast<int32_t>(ts.tv_nsec);
+      reading->now_pending = false;
+    }
+    // Now may be any instant: its sum with the shift is taken only inside the range.
+    const int64_t now = reading->now_seconds;
+    if (now < kFirstInstant || now > kLastInstant) return false;
+    int64_t instant = now + s.rel_seconds;
+    int32_t offset = 0;
+    if (s.rel_days != 0) {
+      // The same wall clock that many days away, read in the zone: one instant, or the general
+      // resolver's choice for a gap or a fold.
+      if (reading->zone != nullptr && reading->zone->leap_count != 0) return false;
+      const int32_t now_offset =
+          reading->zone != nullptr ? zone_offset_at(*reading->zone, now).offset : 0;
+      const int64_t wall = now + now_offset + s.rel_days * kSecondsPerDay;
+      if (wall < kFirstInstant || wall > kLastInstant) return false;
+      if (reading->zone == nullptr) {
+        instant = wall;
+      } else {
+        const LocalResolution r = zone_resolve_local(*reading->zone, wall);
+        if (r.count != 1) return false;
+        instant = r.instant[0];
+        offset = r.offset[0];
+      }
+    } else if (reading->zone != nullptr) {
+      offset = zone_offset_at(*reading->zone, instant).offset;
+    }
+    if (instant < kFirstInstant || instant > kLastInstant) return false;
+    out->seconds = instant;
+    out->nanos = reading->now_nanoseconds;
+    out->utc_offset = offset;
+    return true;
+  }
   if (s.kind == Stamp::kEpoch) {
     if (s.epoch_seconds < kFirstInstant || s.epoch_seconds > kLastInstant || !reading_zone(reading))
       return false;
@@ -115,9 +157,11 @@ StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* rea
   // A strict parse refuses what warns, with the general path's fault.
   if (at.warnings != 0 && reading->strict) return StampOutcome::kTaken;
   result->fields = s.kind == Stamp::kEpoch ? MORVA_GAVE_EPOCH
-                                           : MORVA_GAVE_DATE | MORVA_GAVE_TIME |
-                                                 (s.kind == Stamp::kOffset ? MORVA_GAVE_ZONE : 0u) |
-                                                 (s.weekday >= 0 ? MORVA_GAVE_WEEKDAY : 0u);
+                   : s.kind == Stamp::kRelative
+                       ? MORVA_GAVE_RELATIVE
+                       : MORVA_GAVE_DATE | MORVA_GAVE_TIME |
+                             (s.kind == Stamp::kOffset ? MORVA_GAVE_ZONE : 0u) |
+                             (s.weekday >= 0 ? MORVA_GAVE_WEEKDAY : 0u);
   result->warnings = at.warnings != 0 ? 1u : 0u;
   result->seconds = at.seconds;
   result->nanoseconds = at.nanos;

@@ -21,6 +21,11 @@ struct StampReading {
   bool platform = false;       // the process's zone, which only the platform reads exactly
   bool strict = false;
   const morva_zone* handle = nullptr;  // the options' zone as given; null: the process's
+  // "now", for a phrase of a count from it; with now_pending, the clock is read when one needs
+  // it.
+  int64_t now_seconds = 0;
+  int32_t now_nanoseconds = 0;
+  bool now_pending = false;
 };
 
 // The instant of s exactly as resolve_modern gives it for its fields, true; false for all that
