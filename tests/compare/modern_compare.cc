@@ -199,7 +199,7 @@ int main(int argc, char** argv) {
     } else if (a == "--seed") {
       seed = std::strtoull(argv[i + 1], nullptr, 10);
     } else if (a == "--show") {
-      show = std::atoi(argv[i + 1]);
+      show = static_cast<int>(std::strtol(argv[i + 1], nullptr, 10));
     }
   }
   if (lib_a == nullptr || lib_b == nullptr) {
@@ -248,8 +248,8 @@ int main(int argc, char** argv) {
       oa.flags = ob.flags = reading.flags;
       oa.dst = ob.dst = reading.dst;
       oa.has_now = ob.has_now = 1;
-      oa.now_seconds = ob.now_seconds =
-          kNows[rng.below(std::size(kNows))] + static_cast<int64_t>(rng.below(86400 * 30));
+      oa.now_seconds = ob.now_seconds = kNows[rng.below(std::size(kNows))] +
+                                        static_cast<int64_t>(rng.below(uint64_t{86400} * 30));
       morva_result ra;
       morva_result rb;
       const int sa = a.parse_n(text.data(), text.size(), &oa, &ra);

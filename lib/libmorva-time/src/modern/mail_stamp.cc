@@ -130,7 +130,7 @@ bool read_mail_stamp(const StampBytes& t, Stamp* s) {
   s->kind = Stamp::kOffset;
   s->end_of_day = hour == 24 && minute == 0 && second == 0;
   s->mail = true;
-  s->weekday = static_cast<int8_t>(weekday);
+  s->weekday = weekday;
   s->year = year;
   s->month = month + 1;
   s->day = day;

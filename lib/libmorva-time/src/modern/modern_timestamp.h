@@ -28,7 +28,7 @@ struct Stamp {
   Kind kind;
   bool end_of_day;  // 24:00:00, kept as hour 0 of the next day
   bool mail;        // a mail date: its offset may be a local mean time's cut to minutes
-  int8_t weekday;   // 0 (Sunday) to 6, written before a mail date; -1 for none
+  int32_t weekday;  // 0 (Sunday) to 6, written before a mail date; -1 for none
   int32_t year, month, day, hour, minute, second, nanos;
   int32_t offset;  // kOffset: seconds east of UTC
   int64_t epoch_seconds;

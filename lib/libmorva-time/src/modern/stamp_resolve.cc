@@ -111,8 +111,7 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   int64_t days = days_of(y, m, d);
   // A weekday written beside a date that falls on another: the date wins, and the reading
   // warns. 1970-01-01 was a Thursday.
-  if (s.weekday >= 0 && (days + 4 + 7 * 800000) % 7 != s.weekday)
-    out->warnings |= kWarnWeekdayMismatch;
+  if (s.weekday >= 0 && floor_mod(days + 4, 7) != s.weekday) out->warnings |= kWarnWeekdayMismatch;
   if (s.end_of_day) {
     if (y == 9999 && m == 12 && d == 31) return false;  // the day after lies past the range
     days += 1;
