@@ -103,6 +103,11 @@ TEST(StampZones, DoubtfulZonesAreRefused) {
        "the offset 'GMT-0456' at column 26 is in doubt"},
       {"Asia/Tokyo", "Mon, 07 Dec 1874 13:43:58 -0456", MORVA_ERROR_UNKNOWN_ZONE,
        "the offset '-0456' at column 27 is in doubt"},
+      // Casablanca's -00:30:20 of before 1913 cuts to a quarter hour, which is in doubt too
+      // while some zone had an offset with seconds that cuts to it.
+      {"UTC", "Wed Jan 29 1890 06:02:53 GMT-0030 (GMT+01:00)", MORVA_ERROR_UNKNOWN_ZONE,
+       "the offset 'GMT-0030' at column 26 is in doubt"},
+      {"UTC", "[29/Jan/1890:06:02:53 -0030]", MORVA_ERROR_UNKNOWN_ZONE, "is in doubt"},
       // GMT+5 is five hours west in a TZ value and five east to most readers.
       {"UTC", "Wed Mar 06 2024 15:30:00 GMT+5", MORVA_ERROR_SYNTAX,
        "an offset from UTC is written with its minutes"},
@@ -113,6 +118,26 @@ TEST(StampZones, DoubtfulZonesAreRefused) {
     ASSERT_NE(r.status, 0);
     EXPECT_EQ(r.result.error, c.error);
     EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+  }
+}
+
+// Offsets from writers that cut seconds: as written once no zone has an offset with seconds that
+// cuts to them (after 1972), and before that where the zone in use gives their seconds; +0000 is
+// always UTC. The texts are node's and strftime's, the instants Python's zoneinfo's.
+TEST(StampZones, OffsetsThatMayBeCutAreReadWhereTheyAreSure) {
+  const Case cases[] = {
+      {"Africa/Casablanca", "Wed Jan 29 1890 06:02:53 GMT-0030 (GMT+01:00)", -2522078807},
+      {"Africa/Casablanca", "[29/Jan/1890:06:02:53 -0030]", -2522078807},
+      {"Europe/Dublin", "Wed, 29 Jan 1890 06:07:52 -0025", -2522078807},
+      {"UTC", "Fri, 29 Jan 1960 06:07:52 -0025", utc(1960, 1, 29, 6, 32, 52)},
+      {"Asia/Tokyo", "Sun Jul 04 1965 09:05:03 GMT-0400 (Eastern Daylight Time)", -141821697},
+      {"UTC", "Wed, 29 Jan 1890 06:07:52 +0000", utc(1890, 1, 29, 6, 7, 52)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + c.zone);
+    const ModernRun r = modern_parse(c.text, c.zone, kNow);
+    ASSERT_EQ(r.status, 0) << r.message;
+    EXPECT_EQ(r.result.seconds, c.seconds);
   }
 }
 

@@ -3,12 +3,14 @@
 // lookup in the zone, and the checks that the general resolver makes; whatever the general
 // resolver would answer in another way, or refuse, is handed to it.
 #include "modern/stamp_resolve.h"
+#include "modern/zone_agreement.h"
 
 #include <cstdint>
 #include <ctime>
 
 #include "civil/civil.h"
 #include "modern/result_zone.h"
+#include "modern/zone_agreement.h"
 #include "zone/local_time.h"
 #include "zone/zone.h"
 
@@ -122,9 +124,9 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   int64_t instant = 0;
   int32_t offset = 0;
   if (s.kind == Stamp::kOffset) {
-    // Whole minutes off the quarter hour after a mail date may be a local mean time's offset
-    // cut short, which the general resolver checks against the zone.
-    if (s.mail && s.offset % 900 != 0) return false;
+    // An offset after a mail date may be a local mean time's cut short (before 1973), which the
+    // general resolver checks against the zone.
+    if (s.mail && cut_offset_in_doubt(s.offset, wall - s.offset)) return false;
     offset = s.offset;
     instant = wall - offset;
   } else if (!reading_zone(reading)) {

@@ -3,11 +3,13 @@
 // date, and offsets checked against the abbreviation or the zone written with them.
 #include "modern/zone_agreement.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <utility>
 
 #include "text/abbreviation_offsets.h"
@@ -318,12 +320,16 @@ bool offset_and_zone(Parse& p, const ModernFields& f, int64_t wall, LocalResolut
                there, true);
 }
 
-// An offset of whole minutes that are not quarters of an hour ("-04:56"): exact when the zone in
-// use has it then, the zone's offset with seconds when it is that one cut to minutes, and
-// otherwise in doubt.
-bool odd_minutes(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t wall,
-                 LocalResolution* r) {
+// An offset from a writer that cuts seconds: as written where no zone had an offset with seconds
+// that cuts to it then; else exact when the zone in use has it then, the zone's offset with
+// seconds when that one cuts to it, and otherwise in doubt.
+bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t wall,
+                LocalResolution* r) {
   const int32_t written = f.zone_offset;
+  if (!cut_offset_in_doubt(written, wall - written)) {
+    one(r, wall, written);
+    return true;
+  }
   LocalResolution there{};
   if (o.zone != nullptr) {
     there = zone_resolve_local(*o.zone, wall);
@@ -352,11 +358,22 @@ bool odd_minutes(Parse& p, const ModernOptions& o, const ModernFields& f, int64_
 
 }  // namespace
 
+bool cut_offset_in_doubt(int32_t offset, int64_t instant) {
+  // +0000 is UTC (RFC 5322's meaning, and what -R writes for a local mean time), though Accra's
+  // -00:00:52 of before 1915 cuts to it as well.
+  if (offset == 0) return false;
+  const auto* end = std::end(kCutOffsets);
+  const auto* c = std::lower_bound(std::begin(kCutOffsets), end, offset,
+                                   [](const CutOffset& e, int32_t v) { return e.offset < v; });
+  // A day's margin: the instant is read at the offset written, not the one cut.
+  return c != end && c->offset == offset && instant < c->until + 86400;
+}
+
 bool stamp_zone_at_wall(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t wall,
                         LocalResolution* r, bool* ambiguous) {
   *ambiguous = false;
   if (f.zone_kind == ZoneGiven::kNamed) return offset_and_zone(p, f, wall, r);
-  if (!f.have_abbreviation) return odd_minutes(p, o, f, wall, r);
+  if (!f.have_abbreviation) return cut_offset(p, o, f, wall, r);
   if (f.abbreviation.after_offset) return offset_and_abbreviation(p, o, f, wall, r);
   return abbreviation_alone(p, o, f.abbreviation, wall, r, ambiguous);
 }

@@ -18,8 +18,14 @@ namespace morva::detail {
 inline bool stamp_zone(const ModernFields& f) {
   if (f.zone_kind == ZoneGiven::kNamed) return f.have_written_offset;
   if (f.zone_kind != ZoneGiven::kOffset) return false;
-  return f.have_abbreviation || (f.offset_may_be_cut && f.zone_offset % 900 != 0);
+  return f.have_abbreviation || f.offset_may_be_cut;
 }
+
+// Whether an offset of whole minutes, written by a writer that cuts seconds (JavaScript's
+// GMT-0456, strftime's %z), may be an offset with seconds cut short at that instant: some zone of
+// the zone database was then at an offset with seconds that cuts to it (before 1973 only), and
+// it is not +0000, which is UTC.
+bool cut_offset_in_doubt(int32_t offset, int64_t instant);
 
 // The instants of the wall time `wall` (seconds of the wall clock as if it were UTC) in the
 // zone the fields name, as zone_resolve_local gives them (count 1, or 2 for a wall time that
