@@ -36,7 +36,11 @@ int morva_py_options(PyObject* zone, int has_now, long long now_seconds, int now
    * quietly read in Paris. */
   options->zone = strlen(name) == (size_t)length ? morva_zone_get(name) : NULL;
   if (options->zone == NULL) {
-    PyObject* error = PyObject_CallOneArg(morva_py.unknown_zone, zone);
+    /* The library's reason: unknown (with the nearest name of the zone database when one is
+     * close), or a zone file that is there but cannot be used. */
+    char why[512] = "";
+    if (strlen(name) == (size_t)length) morva_zone_error(why, sizeof why, name);
+    PyObject* error = PyObject_CallFunction(morva_py.unknown_zone, "Os", zone, why);
     if (error != NULL) {
       PyErr_SetObject((PyObject*)Py_TYPE(error), error);
       Py_DECREF(error);

@@ -6,6 +6,7 @@ from __future__ import annotations
 
 import datetime
 import pickle
+import subprocess
 import zoneinfo
 
 import numpy as np
@@ -147,8 +148,8 @@ def test_faults_survive_pickling():
     copy = pickle.loads(pickle.dumps(caught.value))
     assert (type(copy), str(copy), copy.kind, copy.column, copy.index) == (
         ParseError, str(caught.value), ErrorKind.UNKNOWN_WORD, 1, 1)
-    zone_error = pickle.loads(pickle.dumps(UnknownZoneError("Europe/Pariss")))
-    assert zone_error.zone == "Europe/Pariss"
+    zone_error = pickle.loads(pickle.dumps(UnknownZoneError("Europe/Pariss", "why")))
+    assert (zone_error.zone, zone_error.reason) == ("Europe/Pariss", "why")
 
 
 MISSPELT = ["Europe/Pariss", "", "Europe/Paris\x00", "utc+1", "Europe/../../etc/passwd"]
@@ -165,6 +166,17 @@ def test_a_zone_that_names_none_is_refused_everywhere(zone):
         with pytest.raises(UnknownZoneError) as caught:
             call()
         assert caught.value.zone == zone
+
+
+def test_a_misspelt_zone_is_told_with_the_librarys_reason(oracle):
+    # The reason comes from the library, as morva-date -z gives it: compare with the tool.
+    tool = subprocess.run([oracle.tool, "-z", "Europe/Pariss", "now"], capture_output=True,
+                          text=True)
+    assert tool.returncode != 0 and "did you mean 'Europe/Paris'" in tool.stderr
+    with pytest.raises(UnknownZoneError) as caught:
+        morva_time.parse("2024-01-01", zone="Europe/Pariss")
+    assert caught.value.reason in tool.stderr
+    assert "did you mean 'Europe/Paris'" in str(caught.value)
 
 
 # the forms a zone may take, and the name the tool takes for the same zone

@@ -47,7 +47,8 @@ class ParseError(ValueError):
 
 class UnknownZoneError(ValueError):
     zone: str
-    def __init__(self, zone: str) -> None: ...
+    reason: str
+    def __init__(self, zone: str, reason: str = ...) -> None: ...
 
 def parse(text: str | bytes, zone: Zone = ..., now: Now = ..., dst: Dst = ...,
           day_first: bool = ..., strict: bool = ...) -> datetime.datetime: ...

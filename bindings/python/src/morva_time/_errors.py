@@ -111,22 +111,26 @@ class ParseError(ValueError):
 
 
 class UnknownZoneError(ValueError):
-    """A zone argument that names no zone.
+    """A zone argument that names no zone, or whose zone file cannot be used.
 
     Raised whatever ``errors`` says: a misspelt zone is a fault of the call, never read as the
-    local zone and never turned into NaT. ``zone`` is the name as given.
+    local zone and never turned into NaT. ``zone`` is the name as given, ``reason`` the
+    library's account of it ("no zone named 'Europe/Pariss' in the zone database; did you mean
+    'Europe/Paris'?", "the zone file of 'X' cannot be used: malformed TZif data"), or "".
     """
 
     zone: str
+    reason: str
 
-    def __init__(self, zone: str) -> None:
+    def __init__(self, zone: str, reason: str = "") -> None:
         self.zone = zone
+        self.reason = reason
         super().__init__(
-            f"unknown zone {zone!r}: give a name of the zone database such as 'Europe/Paris', "
-            "'UTC', an offset such as '+05:30', or 'local'")
+            reason or f"unknown zone {zone!r}: give a name of the zone database such as "
+            "'Europe/Paris', 'UTC', an offset such as '+05:30', or 'local'")
 
     def __reduce__(self):
-        return (type(self), (self.zone,))
+        return (type(self), (self.zone, self.reason))
 
 
 for _class in (ErrorKind, ParseError, UnknownZoneError):
