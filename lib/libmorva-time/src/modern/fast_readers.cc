@@ -60,12 +60,37 @@ bool read_stamp(const char* text, std::size_t length, Stamp* s) {
     if (stamp_digit(first) ? read_iso_stamp(t, s) || read_mail_stamp(t, s) : read_mail_stamp(t, s))
       return true;
   }
-  return (stamp_digit(first) || first == '+' || first == '-' || first == 'i' || first == 'I') &&
-         read_phrase_stamp(t, s);
+  if ((stamp_digit(first) || first == '+' || first == '-' || first == 'i' || first == 'I') &&
+      read_phrase_stamp(t, s))
+    return true;
+  return read_day_phrase_stamp(t, s);
 }
 
 void stamp_fields(const Stamp& s, ModernFields* f) {
   const auto span = [&](uint8_t begin, uint8_t end) { return Span{s.base + begin, s.base + end}; };
+  if (s.kind == Stamp::kDayPhrase) {
+    if (s.day_word) {
+      f->day_word = true;
+      f->day_word_given = true;
+      f->day_offset = s.day_offset;
+      f->day_span = span(s.date_begin, s.date_end);
+    }
+    if (s.weekday >= 0) {
+      f->have_weekday = true;
+      f->weekday = s.weekday;
+      f->weekday_mode = s.weekday_mode;
+      f->weekday_ordinal = 1;
+      f->weekday_span = span(s.zone_begin, s.zone_end);
+    }
+    if (s.has_time) {
+      f->have_time = true;
+      f->hour = s.hour;
+      f->minute = s.minute;
+      f->meridian_written = s.meridian_written;
+      f->time_span = span(s.time_begin, s.time_end);
+    }
+    return;
+  }
   if (s.kind == Stamp::kRelative) {
     f->have_relative = true;
     f->rel_months = s.rel_months;

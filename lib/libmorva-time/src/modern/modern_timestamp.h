@@ -20,10 +20,11 @@ namespace morva::detail {
 // the leading blanks; no shape is longer than 255 bytes.
 struct Stamp {
   enum Kind : uint8_t {
-    kWall,      // a date and a clock time, read in the zone of the reading
-    kOffset,    // a date and a clock time with their offset
-    kEpoch,     // epoch seconds alone
-    kRelative,  // a count of a unit from now
+    kWall,       // a date and a clock time, read in the zone of the reading
+    kOffset,     // a date and a clock time with their offset
+    kEpoch,      // epoch seconds alone
+    kRelative,   // a count of a unit from now
+    kDayPhrase,  // a day word or a weekday, perhaps with a clock time
   };
   Kind kind;
   bool end_of_day;  // 24:00:00, kept as hour 0 of the next day
@@ -33,6 +34,13 @@ struct Stamp {
   int32_t offset;  // kOffset: seconds east of UTC
   int64_t epoch_seconds;
   int64_t rel_months, rel_days, rel_seconds;  // kRelative
+  // kDayPhrase: the day word's offset (its place in date_begin..date_end), the weekday's mode
+  // (its place in zone_begin..zone_end), whether a clock time follows and how it was written.
+  int32_t day_offset;
+  bool day_word;
+  WeekdayMode weekday_mode;
+  bool has_time;
+  bool meridian_written;
   std::size_t base;
   uint8_t date_begin, date_end, time_begin, time_end, zone_begin, zone_end;
 };
@@ -58,6 +66,7 @@ bool read_iso_stamp(const StampBytes& t, Stamp* s);
 bool read_mail_stamp(const StampBytes& t, Stamp* s);
 bool read_epoch_stamp(const StampBytes& t, Stamp* s);
 bool read_phrase_stamp(const StampBytes& t, Stamp* s);
+bool read_day_phrase_stamp(const StampBytes& t, Stamp* s);
 
 }  // namespace morva::detail
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: MIT
-// The fast reader of the relative phrase that programs and people write most, a count and a
-// unit of time from now:
+// The fast readers of the phrases that programs and people write most: a count and a unit of
+// time from now,
 //   ["in" ]["+"|"-"]digits unit[" ago"|" later"|" from now"]
 // ("3 weeks ago", "+45 minutes", "in 2 hours", "10 days from now"), with a unit's whole name,
 // singular or plural, or its common short form, in any case. Numbers written as words, several
 // terms, fractions, fortnights, "to" and "past" after minutes and everything else go to the
-// grammar.
+// grammar; and a day word or a weekday, perhaps with a clock time,
+//   ("today"|"tomorrow"|"yesterday"|["next "|"last "|"this "]weekday)[" "(h("am"|"pm")|h:mm)]
+// ("tomorrow 10am", "next mon 9am", "friday 17:30"), whose fields go to the general resolver.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -71,7 +73,106 @@ std::size_t blanks_end(const StampBytes& t, std::size_t i) {
   return i;
 }
 
+struct Name {
+  const char* name;
+  std::size_t length;
+  int32_t value;
+};
+
+constexpr Name kDayWords[] = {{"today", 5, 0}, {"tomorrow", 8, 1}, {"yesterday", 9, -1}};
+constexpr Name kWeekdayNames[] = {
+    {"sunday", 6, 0},   {"sun", 3, 0}, {"monday", 6, 1},    {"mon", 3, 1},
+    {"tuesday", 7, 2},  {"tue", 3, 2}, {"wednesday", 9, 3}, {"wed", 3, 3},
+    {"thursday", 8, 4}, {"thu", 3, 4}, {"friday", 6, 5},    {"fri", 3, 5},
+    {"saturday", 8, 6}, {"sat", 3, 6},
+};
+constexpr Name kShiftWords[] = {{"next", 4, static_cast<int32_t>(WeekdayMode::kNext)},
+                                {"last", 4, static_cast<int32_t>(WeekdayMode::kLast)},
+                                {"this", 4, static_cast<int32_t>(WeekdayMode::kThis)}};
+
+constexpr char lower(char c) { return static_cast<char>(c | 0x20); }
+
+// The value of the word of n letters at w in the table, or -2.
+template <std::size_t N>
+int32_t name_value(const Name (&table)[N], const char* w, std::size_t n) {
+  for (const Name& e : table) {
+    if (e.length != n || e.name[0] != lower(w[0])) continue;
+    std::size_t i = 1;
+    while (i < n && lower(w[i]) == e.name[i]) ++i;
+    if (i == n) return e.value;
+  }
+  return -2;
+}
+
+// The end of the word of letters at i.
+std::size_t letters_end(const StampBytes& t, std::size_t i) {
+  while (i < t.n && letter(t.t[i])) ++i;
+  return i;
+}
+
+// A clock time "h(am|pm)" or "h:mm" from i to the end of the text.
+bool read_clock(const StampBytes& t, std::size_t i, Stamp* s) {
+  const std::size_t at = i;
+  int32_t hour = 0;
+  while (i < t.n && stamp_digit(t.t[i]) && i - at < 2) hour = hour * 10 + (t.t[i++] - '0');
+  if (i == at) return false;
+  s->has_time = true;
+  s->time_begin = static_cast<uint8_t>(at);
+  s->time_end = static_cast<uint8_t>(t.n);
+  s->minute = 0;
+  if (t[i] == ':') {
+    unsigned bad = 0;
+    if (i + 3 != t.n) return false;
+    s->minute = t.digits2(i + 1, &bad);
+    s->hour = hour;
+    s->meridian_written = false;
+    return bad == 0 && hour <= 23 && s->minute <= 59;
+  }
+  // An hour of 1..12 and am or pm, at once.
+  if (i + 2 != t.n || lower(t.t[i + 1]) != 'm' || hour < 1 || hour > 12) return false;
+  const char m = lower(t.t[i]);
+  if (m != 'a' && m != 'p') return false;
+  s->hour = (hour == 12 ? 0 : hour) + (m == 'p' ? 12 : 0);
+  s->meridian_written = true;
+  return true;
+}
+
 }  // namespace
+
+bool read_day_phrase_stamp(const StampBytes& t, Stamp* s) {
+  if (t.n > 64 || !letter(t[0])) return false;
+  std::size_t i = letters_end(t, 0);
+  s->day_offset = 0;
+  s->day_word = false;
+  s->weekday = -1;
+  s->weekday_mode = WeekdayMode::kThis;
+  s->has_time = false;
+  if (const int32_t day = name_value(kDayWords, t.t, i); day != -2) {
+    s->day_word = true;
+    s->day_offset = day;
+    s->date_begin = 0;
+    s->date_end = static_cast<uint8_t>(i);
+  } else {
+    std::size_t w_at = 0;
+    if (const int32_t mode = name_value(kShiftWords, t.t, i); mode != -2) {
+      if (i == t.n || !stamp_blank(t.t[i])) return false;
+      s->weekday_mode = static_cast<WeekdayMode>(mode);
+      w_at = blanks_end(t, i);
+      i = letters_end(t, w_at);
+    }
+    const int32_t w = name_value(kWeekdayNames, t.t + w_at, i - w_at);
+    if (w < 0) return false;
+    s->weekday = w;
+    s->zone_begin = 0;
+    s->zone_end = static_cast<uint8_t>(i);
+  }
+  if (i < t.n) {
+    if (!stamp_blank(t.t[i]) || !read_clock(t, blanks_end(t, i), s)) return false;
+  }
+  s->kind = Stamp::kDayPhrase;
+  s->base = t.base;
+  return true;
+}
 
 bool read_phrase_stamp(const StampBytes& t, Stamp* s) {
   // Longer phrases, many blanks among their words, are the grammar's.

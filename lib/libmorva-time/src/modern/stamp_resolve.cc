@@ -52,6 +52,8 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
 
 bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   out->warnings = 0;
+  // Day words and weekdays are the general resolver's: the grammar only is skipped for them.
+  if (s.kind == Stamp::kDayPhrase) return false;
   if (s.kind == Stamp::kRelative) {
     // Exact shifts of now, and shifts by days that keep its wall clock; a shift by months,
     // which the month's length may clamp, is the general resolver's.
