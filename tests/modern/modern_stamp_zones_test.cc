@@ -108,6 +108,10 @@ TEST(StampZones, DoubtfulZonesAreRefused) {
       {"UTC", "Wed Jan 29 1890 06:02:53 GMT-0030 (GMT+01:00)", MORVA_ERROR_UNKNOWN_ZONE,
        "the offset 'GMT-0030' at column 26 is in doubt"},
       {"UTC", "[29/Jan/1890:06:02:53 -0030]", MORVA_ERROR_UNKNOWN_ZONE, "is in doubt"},
+      // strftime writes Accra's -00:00:52 of before 1915 as -0000, which RFC 5322 leaves
+      // without an offset; St. John's NST was -03:30:52 until 1935 and -03:30 since.
+      {"UTC", "Wed, 16 Aug 1826 02:58:37 -0000", MORVA_ERROR_UNKNOWN_ZONE, "is in doubt"},
+      {"UTC", "1898-01-31 01:39:37 -0330 NST", MORVA_ERROR_UNKNOWN_ZONE, "is in doubt"},
       // GMT+5 is five hours west in a TZ value and five east to most readers.
       {"UTC", "Wed Mar 06 2024 15:30:00 GMT+5", MORVA_ERROR_SYNTAX,
        "an offset from UTC is written with its minutes"},
@@ -132,6 +136,10 @@ TEST(StampZones, OffsetsThatMayBeCutAreReadWhereTheyAreSure) {
       {"UTC", "Fri, 29 Jan 1960 06:07:52 -0025", utc(1960, 1, 29, 6, 32, 52)},
       {"Asia/Tokyo", "Sun Jul 04 1965 09:05:03 GMT-0400 (Eastern Daylight Time)", -141821697},
       {"UTC", "Wed, 29 Jan 1890 06:07:52 +0000", utc(1890, 1, 29, 6, 7, 52)},
+      {"Africa/Accra", "Wed, 16 Aug 1826 02:58:37 -0000", -4524584431},
+      {"UTC", "Sun, 16 Aug 2026 02:58:37 -0000", utc(2026, 8, 16, 2, 58, 37)},
+      {"America/St_Johns", "1898-01-31 01:39:37 -0330 NST", -2269450171},
+      {"UTC", "2024-01-31 01:39:37 -0330 NST", utc(2024, 1, 31, 5, 9, 37)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " in " + c.zone);

@@ -523,9 +523,9 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add("the offset ");
       quote(w, text, f.at);
       w.add(
-          " at column %zu is in doubt: whole minutes off the quarter hour are how JavaScript, "
-          "Go and strftime cut a local mean time's offset, whose seconds they drop, and the "
-          "zone in use had no such offset then",
+          " at column %zu is in doubt: JavaScript, Go and strftime cut a local mean time's "
+          "offset to its minutes, some zone then had an offset with seconds that cuts to "
+          "this one, and the zone in use does not give it",
           column(f.at));
       return;
     case FaultKind::kAnnotation:

@@ -131,6 +131,7 @@ void stamp_fields(const Stamp& s, ModernFields* f) {
     f->mail_date = true;
     // Writers of mail dates cut an offset with seconds to its minutes.
     f->offset_may_be_cut = true;
+    f->offset_minus_zero = s.minus_zero;
   }
   if (s.weekday >= 0) {
     f->have_weekday = true;

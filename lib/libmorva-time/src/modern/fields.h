@@ -122,6 +122,7 @@ struct ModernFields {
   // (JavaScript's "GMT-0456", strftime's %z after a month's name), so that whole minutes off
   // the quarter hour may be a local mean time's offset without its seconds.
   bool offset_may_be_cut = false;
+  bool offset_minus_zero = false;  // written -0000 (or -00:00)
   // The date was written with a month's name ("10 Mar 2024", "Mar 10", "10/Mar/2024").
   bool month_name_date = false;
   // kOffset: an abbreviation that names the offset, or that the offset must agree with.

@@ -130,6 +130,7 @@ bool read_mail_stamp(const StampBytes& t, Stamp* s) {
   s->kind = Stamp::kOffset;
   s->end_of_day = hour == 24 && minute == 0 && second == 0;
   s->mail = true;
+  s->minus_zero = offset == 0 && sign == '-';
   s->weekday = weekday;
   s->year = year;
   s->month = month + 1;

@@ -107,6 +107,7 @@ bool read_iso_stamp(const StampBytes& t, Stamp* s) {
 
   s->end_of_day = hour == 24 && minute == 0 && second == 0 && nanos == 0;
   s->mail = false;
+  s->minus_zero = false;
   s->weekday = -1;
   s->year = year;
   s->month = month;

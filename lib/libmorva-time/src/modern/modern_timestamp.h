@@ -29,6 +29,7 @@ struct Stamp {
   Kind kind;
   bool end_of_day;  // 24:00:00, kept as hour 0 of the next day
   bool mail;        // a mail date: its offset may be a local mean time's cut to minutes
+  bool minus_zero;  // mail: the offset is written -0000, as strftime writes a few seconds west
   int32_t weekday;  // 0 (Sunday) to 6, written before a mail date; -1 for none
   int32_t year, month, day, hour, minute, second, nanos;
   int32_t offset;  // kOffset: seconds east of UTC

@@ -128,7 +128,7 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   if (s.kind == Stamp::kOffset) {
     // An offset after a mail date may be a local mean time's cut short (before 1973), which the
     // general resolver checks against the zone.
-    if (s.mail && cut_offset_in_doubt(s.offset, wall - s.offset)) return false;
+    if (s.mail && cut_offset_in_doubt(s.offset, wall - s.offset, s.minus_zero)) return false;
     offset = s.offset;
     instant = wall - offset;
   } else if (!reading_zone(reading)) {

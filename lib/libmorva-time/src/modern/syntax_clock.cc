@@ -184,6 +184,7 @@ bool ModernParser::offset() {
   f_.zone_kind = ZoneGiven::kOffset;
   f_.zone_offset = east;
   f_.offset_may_be_cut = d == 4 && f_.month_name_date;
+  f_.offset_minus_zero = negative && seconds == 0;
   f_.zone_span = {s.begin, la_.last_end_offset()};
   return true;
 }

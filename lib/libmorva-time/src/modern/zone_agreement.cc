@@ -176,24 +176,28 @@ bool is_ambiguous(const char* a, std::size_t n) {
   return false;
 }
 
-// What the zone database's table says of the abbreviation and a written offset: kExact when it
-// had that offset, kOne when exactly one of its offsets is that one cut to minutes (*exact),
-// kOther when it had only others, kUnknown when it is not in the table.
-enum class TableSays : uint8_t { kUnknown, kOther, kExact, kOne };
-TableSays table_says(const char* a, std::size_t n, int32_t written, int32_t* exact) {
+// What the zone database's table says of the abbreviation and a written offset: whether it had
+// that very offset, whether exactly one of its offsets with seconds cuts to it (*cut), and
+// whether it is in the table at all.
+struct TableSays {
   bool any = false;
-  int cut = 0;
+  bool exact = false;
+  bool one_cut = false;
+};
+TableSays table_says(const char* a, std::size_t n, int32_t written, int32_t* cut) {
+  TableSays says;
+  int cuts = 0;
   for (const AbbreviationOffset& e : kAbbreviationOffsets) {
     if (!same_word(a, n, e.name)) continue;
-    any = true;
-    if (e.offset == written) return TableSays::kExact;
-    if (whole_minutes(e.offset) == written) {
-      *exact = e.offset;
-      ++cut;
+    says.any = true;
+    if (e.offset == written) says.exact = true;
+    if (e.offset != written && whole_minutes(e.offset) == written) {
+      *cut = e.offset;
+      ++cuts;
     }
   }
-  if (cut == 1) return TableSays::kOne;
-  return any ? TableSays::kOther : TableSays::kUnknown;
+  says.one_cut = cuts == 1;
+  return says;
 }
 
 void one(LocalResolution* r, int64_t wall, int32_t offset) {
@@ -272,20 +276,24 @@ bool offset_and_abbreviation(Parse& p, const ModernOptions& o, const ModernField
     from_matches(r, m);
     return true;
   }
-  int32_t exact = written;
-  switch (table_says(a, n, written, &exact)) {
-    case TableSays::kExact:
-      one(r, wall, written);
-      return true;
-    case TableSays::kOne:
-      one(r, wall, exact);
-      return true;
-    case TableSays::kOther:
-      return fault(p, FaultKind::kZoneDisagrees, g.at, f.zone_span, written, g.standard,
-                   g.have_standard);
-    case TableSays::kUnknown:
-      break;
+  // An offset with seconds of the abbreviation that cuts to the one written is what was meant
+  // only while some zone was at such an offset (before 1973).
+  const bool doubt = cut_offset_in_doubt(written, wall - written, f.offset_minus_zero);
+  int32_t cut = written;
+  const TableSays says = table_says(a, n, written, &cut);
+  if (says.one_cut && doubt) {
+    if (says.exact)  // St. John's NST: -03:30:52 until 1935, -03:30 since
+      return fault(p, FaultKind::kOffsetInDoubt, f.zone_span, {}, written, 0, false);
+    one(r, wall, cut);
+    return true;
   }
+  if (says.exact) {
+    one(r, wall, written);
+    return true;
+  }
+  if (says.any)
+    return fault(p, FaultKind::kZoneDisagrees, g.at, f.zone_span, written, g.standard,
+                 g.have_standard);
   if (g.have_standard && g.standard == written) {
     one(r, wall, written);
     return true;
@@ -294,8 +302,9 @@ bool offset_and_abbreviation(Parse& p, const ModernOptions& o, const ModernField
     return fault(p, FaultKind::kZoneDisagrees, g.at, f.zone_span, written, g.standard,
                  g.have_standard);
   // A word of no table: a local mean time ("LMT", "BMT") had an offset with seconds that the
-  // written minutes do not give; any other is a name the offset explains.
-  if (n >= 2 && lower(a[n - 2]) == 'm' && lower(a[n - 1]) == 't')
+  // written minutes do not give, as may any zone while some zone had such an offset; otherwise
+  // it is a name the offset explains.
+  if ((n >= 2 && lower(a[n - 2]) == 'm' && lower(a[n - 1]) == 't') || doubt)
     return fault(p, FaultKind::kAbbreviationNotInUse, g.at, f.zone_span, written, 0, false);
   one(r, wall, written);
   return true;
@@ -326,7 +335,7 @@ bool offset_and_zone(Parse& p, const ModernFields& f, int64_t wall, LocalResolut
 bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t wall,
                 LocalResolution* r) {
   const int32_t written = f.zone_offset;
-  if (!cut_offset_in_doubt(written, wall - written)) {
+  if (!cut_offset_in_doubt(written, wall - written, f.offset_minus_zero)) {
     one(r, wall, written);
     return true;
   }
@@ -335,12 +344,14 @@ bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t
     there = zone_resolve_local(*o.zone, wall);
     // The zone's readings of the wall time, and its offset at the instant the text names.
     const int32_t at = zone_offset_at(*o.zone, wall - written).offset;
-    if (at == written) {
+    // -0000 names no offset (RFC 5322): a zone at UTC then does not make it sure.
+    if (at == written && !f.offset_minus_zero) {
       one(r, wall, written);
       return true;
     }
     for (int i = 0; i < there.count; ++i) {
-      if (written_as(written, there.offset[i])) {
+      if (written_as(written, there.offset[i]) &&
+          !(f.offset_minus_zero && there.offset[i] == written)) {
         one(r, wall, there.offset[i]);
         return true;
       }
@@ -348,7 +359,7 @@ bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t
   } else if (o.platform_local) {
     std::tm tm{};
     const auto tt = static_cast<std::time_t>(wall - written);
-    if (localtime_r(&tt, &tm) != nullptr && tm.tm_gmtoff == written) {
+    if (localtime_r(&tt, &tm) != nullptr && tm.tm_gmtoff == written && !f.offset_minus_zero) {
       one(r, wall, written);
       return true;
     }
@@ -358,10 +369,10 @@ bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t
 
 }  // namespace
 
-bool cut_offset_in_doubt(int32_t offset, int64_t instant) {
-  // +0000 is UTC (RFC 5322's meaning, and what -R writes for a local mean time), though Accra's
-  // -00:00:52 of before 1915 cuts to it as well.
-  if (offset == 0) return false;
+bool cut_offset_in_doubt(int32_t offset, int64_t instant, bool minus_zero) {
+  // +0000 is UTC (RFC 5322's meaning, and what -R writes for a local mean time); -0000 is what
+  // strftime makes of Accra's -00:00:52 of before 1915.
+  if (offset == 0 && !minus_zero) return false;
   const auto* end = std::end(kCutOffsets);
   const auto* c = std::lower_bound(std::begin(kCutOffsets), end, offset,
                                    [](const CutOffset& e, int32_t v) { return e.offset < v; });

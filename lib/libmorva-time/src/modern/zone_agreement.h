@@ -24,8 +24,8 @@ inline bool stamp_zone(const ModernFields& f) {
 // Whether an offset of whole minutes, written by a writer that cuts seconds (JavaScript's
 // GMT-0456, strftime's %z), may be an offset with seconds cut short at that instant: some zone of
 // the zone database was then at an offset with seconds that cuts to it (before 1973 only), and
-// it is not +0000, which is UTC.
-bool cut_offset_in_doubt(int32_t offset, int64_t instant);
+// it is not +0000, which is UTC (minus_zero: it was written -0000).
+bool cut_offset_in_doubt(int32_t offset, int64_t instant, bool minus_zero);
 
 // The instants of the wall time `wall` (seconds of the wall clock as if it were UTC) in the
 // zone the fields name, as zone_resolve_local gives them (count 1, or 2 for a wall time that
