@@ -3,7 +3,6 @@
 // lookup in the zone, and the checks that the general resolver makes; whatever the general
 // resolver would answer in another way, or refuse, is handed to it.
 #include "modern/stamp_resolve.h"
-#include "modern/zone_agreement.h"
 
 #include <cstdint>
 #include <ctime>
