@@ -62,10 +62,16 @@ const morva_zone* morva_pg_named_zone(const char* name, int length, MorvaPgZoneC
   if (length == 5 && memcmp(name, "local", 5) == 0) return morva_pg_session_zone();
   copy = pnstrdup(name, length);
   zone = morva_zone_get(copy);
-  if (zone == NULL)
+  if (zone == NULL) {
+    /* The library's reason: unknown, with the nearest name of the zone database when one is
+     * close, or a zone file that is there but cannot be used. */
+    char why[512] = "";
+    if (strlen(copy) == (size_t)length) morva_zone_error(why, sizeof why, copy);
     ereport(ERROR, (errcode(ERRCODE_INVALID_PARAMETER_VALUE), errmsg("unknown zone \"%s\"", copy),
+                    why[0] != '\0' ? errdetail("%s.", why) : 0,
                     errhint("Give a name of the zone database such as Europe/Paris, UTC, or an "
                             "offset such as +05:30; NULL reads in the session's TimeZone.")));
+  }
   pfree(copy);
   if ((size_t)length < sizeof cache->name) {
     memcpy(cache->name, name, length);
