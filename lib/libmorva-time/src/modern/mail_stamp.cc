@@ -83,71 +83,120 @@ int32_t index_of(const NameTable<N>& t, uint32_t w, uint32_t hash, int shift) {
 
 }  // namespace
 
+namespace {
+
+// What a mail date gives, in the places the grammar gives them.
+struct MailFields {
+  int32_t weekday, day, month, year, hour, minute, second, offset;
+  bool minus_zero;  // "-0000", which the grammar keeps apart from "+0000"
+  std::size_t date_at, date_end, time_at, time_end, zone_at;
+};
+
+bool fill_mail(const StampBytes& t, const MailFields& m, Stamp* s) {
+  s->kind = Stamp::kOffset;
+  s->end_of_day = m.hour == 24 && m.minute == 0 && m.second == 0;
+  s->mail = true;
+  s->minus_zero = m.minus_zero;
+  s->weekday = m.weekday;
+  s->year = m.year;
+  s->month = m.month + 1;
+  s->day = m.day;
+  s->hour = s->end_of_day ? 0 : m.hour;
+  s->minute = m.minute;
+  s->second = m.second;
+  s->nanos = 0;
+  s->offset = m.offset;
+  s->base = t.base;
+  s->date_begin = static_cast<uint8_t>(m.date_at);
+  s->date_end = static_cast<uint8_t>(m.date_end);
+  s->time_begin = static_cast<uint8_t>(m.time_at);
+  s->time_end = static_cast<uint8_t>(m.time_end);
+  s->zone_begin = static_cast<uint8_t>(m.zone_at);
+  s->zone_end = static_cast<uint8_t>(m.zone_at + 5);
+  return true;
+}
+
+// The offset's hours and minutes as seconds east, false for more than 24 hours or minutes past
+// 59 (the grammar's to refuse).
+bool mail_offset(char sign, int32_t hours, int32_t minutes, MailFields* m) {
+  if ((sign != '+' && sign != '-') || minutes > 59 || hours * 60 + minutes > 24 * 60) return false;
+  m->offset = (hours * 3600 + minutes * 60) * (sign == '-' ? -1 : 1);
+  m->minus_zero = m->offset == 0 && sign == '-';
+  return true;
+}
+
+}  // namespace
+
 bool read_mail_stamp(const StampBytes& t, Stamp* s) {
   // "7 Nov 2015 22:36 -0000" is the shortest.
   if (t.n < 22) return false;
+  MailFields m{};
   std::size_t i = 0;
-  int32_t weekday = -1;
+  m.weekday = -1;
   if (!stamp_digit(t[0])) {
-    if (t[3] != ',') return false;
-    weekday = index_of(kWeekdays, three_letters(t, 0), kWeekdayHash, kWeekdayShift);
-    if (weekday < 0 || t[3] != ',' || t[4] != ' ') return false;
+    if (t[3] != ',' || t[4] != ' ') return false;
+    m.weekday = index_of(kWeekdays, three_letters(t, 0), kWeekdayHash, kWeekdayShift);
+    if (m.weekday < 0) return false;
     i = 5;
   }
-  const std::size_t date_at = i;
+  m.date_at = i;
   if (!stamp_digit(t[i])) return false;
-  int32_t day = t[i++] - '0';
-  if (stamp_digit(t[i])) day = day * 10 + (t[i++] - '0');
+  m.day = t[i++] - '0';
+  if (stamp_digit(t[i])) m.day = m.day * 10 + (t[i++] - '0');
   if (t[i] != ' ') return false;
-  const int32_t month = index_of(kMonths, three_letters(t, i + 1), kMonthHash, kMonthShift);
-  if (month < 0 || t[i + 4] != ' ') return false;
+  m.month = index_of(kMonths, three_letters(t, i + 1), kMonthHash, kMonthShift);
+  if (m.month < 0 || t[i + 4] != ' ') return false;
   i += 5;
+  m.date_end = i + 4;
+  m.time_at = i + 5;
+  if (t.n - i == 19) {
+    // "yyyy hh:mm:ss ±hhmm", the common form, as three words of fixed places.
+    const uint64_t a = t.word(i);       // y y y y _ h h :
+    const uint64_t b = t.word(i + 8);   // m m : s s _ ± h
+    const uint64_t c = t.word(i + 11);  // s s _ ± h h m m
+    uint64_t da = 0;
+    uint64_t db = 0;
+    uint64_t dc = 0;
+    const bool digits = word_digits(a, 0x00FFFF00FFFFFFFFu, &da) &
+                        word_digits(b, 0xFF0000FFFF00FFFFu, &db) &
+                        word_digits(c, 0xFFFFFFFF00000000u, &dc);
+    const bool marks = ((a & 0xFF0000FF00000000u) == 0x3A00002000000000u) &
+                       ((b & 0x0000FF0000FF0000u) == 0x00002000003A0000u);
+    if (!digits || !marks) return false;
+    da = digit_pairs(da);
+    db = digit_pairs(db);
+    dc = digit_pairs(dc);
+    if (!mail_offset(t.t[i + 14], byte_of(dc, 4), byte_of(dc, 6), &m)) return false;
+    m.year = byte_of(da, 0) * 100 + byte_of(da, 2);
+    m.hour = byte_of(da, 5);
+    m.minute = byte_of(db, 0);
+    m.second = byte_of(db, 3);
+    m.time_end = i + 13;
+    m.zone_at = i + 14;
+    return fill_mail(t, m, s);
+  }
   // "yyyy hh:mm" and the blank after it: fifteen bytes more at least.
   if (i + 11 > t.n) return false;
   unsigned bad = 0;
-  const int32_t year = t.digits4(i, &bad);
-  const int32_t hour = t.digits2(i + 5, &bad);
-  const int32_t minute = t.digits2(i + 8, &bad);
+  m.year = t.digits4(i, &bad);
+  m.hour = t.digits2(i + 5, &bad);
+  m.minute = t.digits2(i + 8, &bad);
   bad |= static_cast<unsigned>(t[i + 4] != ' ') | static_cast<unsigned>(t[i + 7] != ':');
   if (bad != 0) return false;
-  const std::size_t date_end = i + 4;
-  const std::size_t time_at = i + 5;
   i += 10;
-  int32_t second = 0;
+  m.second = 0;
   if (t[i] == ':') {
-    if (!t.two_digits(i + 1, &second)) return false;
+    if (!t.two_digits(i + 1, &m.second)) return false;
     i += 3;
   }
-  const std::size_t time_end = i;
+  m.time_end = i;
   // The offset: a blank, a sign and four digits, ending the text.
-  const char sign = t[i + 1];
-  if (t[i] != ' ' || (sign != '+' && sign != '-') || i + 6 != t.n) return false;
+  if (t[i] != ' ' || i + 6 != t.n) return false;
   const int32_t zh = t.digits2(i + 2, &bad);
   const int32_t zm = t.digits2(i + 4, &bad);
-  if (bad != 0 || zm > 59 || zh * 60 + zm > 24 * 60) return false;
-  const int32_t offset = (zh * 3600 + zm * 60) * (sign == '-' ? -1 : 1);
-
-  s->kind = Stamp::kOffset;
-  s->end_of_day = hour == 24 && minute == 0 && second == 0;
-  s->mail = true;
-  s->minus_zero = offset == 0 && sign == '-';
-  s->weekday = weekday;
-  s->year = year;
-  s->month = month + 1;
-  s->day = day;
-  s->hour = s->end_of_day ? 0 : hour;
-  s->minute = minute;
-  s->second = second;
-  s->nanos = 0;
-  s->offset = offset;
-  s->base = t.base;
-  s->date_begin = static_cast<uint8_t>(date_at);
-  s->date_end = static_cast<uint8_t>(date_end);
-  s->time_begin = static_cast<uint8_t>(time_at);
-  s->time_end = static_cast<uint8_t>(time_end);
-  s->zone_begin = static_cast<uint8_t>(i + 1);
-  s->zone_end = static_cast<uint8_t>(i + 6);
-  return true;
+  if (bad != 0 || !mail_offset(t[i + 1], zh, zm, &m)) return false;
+  m.zone_at = i + 1;
+  return fill_mail(t, m, s);
 }
 
 }  // namespace morva::detail

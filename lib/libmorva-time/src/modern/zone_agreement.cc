@@ -369,10 +369,18 @@ bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t
 
 }  // namespace
 
+// The last instant at which any offset with seconds was in force: after it (and its day's
+// margin) no offset is in doubt, which every timestamp of the last fifty years asks.
+constexpr int64_t kLastCutInstant = [] {
+  int64_t last = INT64_MIN;
+  for (const CutOffset& c : kCutOffsets) last = c.until > last ? c.until : last;
+  return last;
+}();
+
 bool cut_offset_in_doubt(int32_t offset, int64_t instant, bool minus_zero) {
   // +0000 is UTC (RFC 5322's meaning, and what -R writes for a local mean time); -0000 is what
   // strftime makes of Accra's -00:00:52 of before 1915.
-  if (offset == 0 && !minus_zero) return false;
+  if ((offset == 0 && !minus_zero) || instant >= kLastCutInstant + 86400) return false;
   const auto* end = std::end(kCutOffsets);
   const auto* c = std::lower_bound(std::begin(kCutOffsets), end, offset,
                                    [](const CutOffset& e, int32_t v) { return e.offset < v; });
