@@ -266,4 +266,25 @@ TEST(Stamps, WallTimesAtTheEndsOfTheRange) {
   }
 }
 
+// morva-date's default line, read back whole: the seconds at its end choose the instant of its
+// wall time and zone (the two of Moscow's fold of 2014-10-26, both written MSK), and must be one
+// of them. The lines are the wall times and abbreviations that Python's zoneinfo gives.
+TEST(Stamps, TheToolsOwnLineReadsBackWhole) {
+  const Stamp cases[] = {
+      {"Pacific/Honolulu", "1947-07-02 23:46:40 HST -710000000", -710000000, 0},
+      {"Europe/Moscow", "2014-10-26 01:30:00 MSK 1414272600", 1414272600, 0},
+      {"Europe/Moscow", "2014-10-26 01:30:00 MSK 1414276200", 1414276200, 0},
+      {"Pacific/Honolulu", "2023-11-14 12:13:20 HST 1700000000.500000000", 1700000000, 500000000},
+      {"Pacific/Honolulu", "1969-12-31 13:59:58 HST -1.500000000", -2, 500000000},
+      {"Asia/Kolkata", "2088-07-04 18:13:26 IST 3739783406", 3739783406, 0},
+  };
+  expect_read(cases);
+  for (const char* text :
+       {"2014-10-26 01:30:00 MSK 1414272601", "1947-07-03 12:46:40 MSK -710000001"}) {
+    const ModernRun r = modern_parse(text, "Europe/Moscow", kNow);
+    EXPECT_EQ(r.result.error, MORVA_ERROR_INVALID_DATE) << text;
+    EXPECT_NE(r.message.find("name another instant"), std::string::npos) << r.message;
+  }
+}
+
 }  // namespace

@@ -36,14 +36,19 @@ awk '{ print $1 "." $2 }' "$scratch/instants" >"$scratch/exact"
 exact_form() {
   zone=$1 want=$2
   shift 2
-  "$tool" -z "$zone" "$@" <"$scratch/texts" >"$scratch/printed" 2>"$scratch/err" || {
-    fail "-z $zone $*" "$(head -n 2 "$scratch/err")"
-    return
-  }
-  # -e prints the seconds alone, which read back as @SECONDS; the default line ends with them,
-  # and is read back without them, as its date, clock time and zone abbreviation.
+  if [ "$*" != --without-seconds ]; then
+    "$tool" -z "$zone" "$@" <"$scratch/texts" >"$scratch/printed" 2>"$scratch/err" || {
+      fail "-z $zone $*" "$(head -n 2 "$scratch/err")"
+      return
+    }
+  fi
+  # -e prints the seconds alone, which read back as @SECONDS. The default line reads back
+  # whole (the seconds at its end choose the instant of its wall time and zone, which must
+  # agree), and without them, as its date, clock time and zone abbreviation.
   if [ "$*" = -e ]; then sed -i 's/^/@/' "$scratch/printed"; fi
-  if [ "$#" = 0 ]; then sed -i 's/ [^ ]*$//' "$scratch/printed"; fi
+  if [ "$#" = 1 ] && [ "$1" = --without-seconds ]; then
+    "$tool" -z "$zone" <"$scratch/texts" | sed 's/ [^ ]*$//' >"$scratch/printed"
+  fi
   "$tool" -z "$zone" -e <"$scratch/printed" >"$scratch/back" 2>"$scratch/err" ||
     fail "-z $zone $*, read back" "$(head -n 2 "$scratch/err")"
   # A form to the second reads back as the second the instant falls in: its integer part, or
@@ -83,7 +88,8 @@ for zone in $(grep -o '"[A-Za-z0-9_/+-]*"' "$zones" | tr -d '"'); do
   exact_form "$zone" "$scratch/exact" -f '%Y-%m-%d %H:%M:%S.%N %z'
   exact_form "$zone" "$scratch/exact" -f '%FT%T,%9N%:z'
   exact_form "$zone" "$scratch/exact" -e
-  exact_form "$zone" "$scratch/seconds"
+  exact_form "$zone" "$scratch/exact"
+  exact_form "$zone" "$scratch/seconds" --without-seconds
   exact_form "$zone" "$scratch/seconds" -Iseconds
   exact_form "$zone" "$scratch/seconds" --rfc-3339=seconds
   exact_form "$zone" "$scratch/seconds" -R

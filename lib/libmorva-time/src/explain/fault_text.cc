@@ -528,6 +528,13 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
           "this one, and the zone in use does not give it",
           column(f.at));
       return;
+    case FaultKind::kSecondsDisagree:
+      w.add("the seconds ");
+      quote(w, text, f.at);
+      w.add(" at column %zu name another instant than ", column(f.at));
+      quote(w, text, f.other);
+      w.add(" before them");
+      return;
     case FaultKind::kAnnotation:
       w.add("the annotation ");
       quote(w, text, f.at);

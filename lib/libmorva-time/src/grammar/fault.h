@@ -112,6 +112,7 @@ enum class FaultKind : uint8_t {
   kZoneDisagrees,  // an offset and the abbreviation or zone written with it name other offsets
   kAbbreviationNotInUse,  // an abbreviation with no standard meaning, not in use at the date
   kOffsetInDoubt,         // minutes that may be a local mean time's offset cut, and no zone says
+  kSecondsDisagree,       // the seconds after a date, clock time and zone name another instant
   kAnnotation,            // an RFC 9557 annotation that must be acted on and cannot be
   // The phrases people type:
   kUnitAlone,       // a unit with no count before it ("seconds", "week")

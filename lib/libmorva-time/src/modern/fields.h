@@ -134,6 +134,11 @@ struct ModernFields {
   bool utc_known = false;
   int32_t written_offset = 0;
   Span written_offset_span;
+  // The seconds since the epoch after the date, clock time and zone of morva-date's own line.
+  bool have_line_seconds = false;
+  int64_t line_seconds = 0;
+  int32_t line_nanos = 0;
+  Span line_seconds_span;
   // The date was written as a mail date writes it: a day, a month's name and a year.
   bool mail_date = false;
   // The weekday.

@@ -42,6 +42,7 @@ int error_of(FaultKind k) {
     case FaultKind::kYearDay:
     case FaultKind::kWeekDate:
     case FaultKind::kZoneDisagrees:
+    case FaultKind::kSecondsDisagree:
       return MORVA_ERROR_INVALID_DATE;
     case FaultKind::kAbbreviationNotInUse:
     case FaultKind::kOffsetInDoubt:

@@ -251,6 +251,11 @@ class ModernParser : GrammarBase<ModernWords> {
   // A count of more than 31 bits, taken in a relative phrase ("in 3000000000 seconds").
   bool long_count(int64_t* count);
 
+  // "2024-03-10 14:22:01 CET 1710076921": the seconds that end morva-date's own line, after a
+  // date, a clock time and their zone; whether they stand here, and reading them.
+  bool line_seconds_follow();
+  bool line_seconds();
+
   // 10/Oct/2000:13:55:36 -0700, the common log format of web servers, after "10/".
   bool log_date(int32_t day);
 

@@ -479,6 +479,8 @@ class Resolution {
     } else {
       r = view.resolve(wall);
     }
+    // The seconds after the tool's own line say which instant of the wall time it was.
+    if (f_.have_line_seconds && !line_seconds_agree(&r)) return false;
     const Blame where = f_.have_time ? Blame{f_.time_span, ItemKind::kClock} : date_blame(f_);
     const CivilDate target =
         r.count != 1 && o_.dst == MORVA_DST_REJECT ? civil_from_days(days) : CivilDate{};
@@ -509,6 +511,31 @@ class Resolution {
     if (stamp_zone(f_) && f_.zone_kind == ZoneGiven::kOffset)
       view.fixed_offset = static_cast<int32_t>(wall - instant);
     return true;
+  }
+
+  // "2024-03-10 14:22:01 CET 1710076921", as morva-date prints an instant: the seconds must be
+  // an instant of the wall time in the zone written, which they choose in a fold.
+  bool line_seconds_agree(LocalResolution* r) {
+    for (int i = 0; i < r->count; ++i) {
+      // The line's clock time stops at the second; its seconds carry the fraction.
+      if (r->instant[i] == f_.line_seconds && (f_.nanos == 0 || f_.nanos == f_.line_nanos)) {
+        const int32_t offset = r->offset[i];
+        nanos = f_.line_nanos;
+        *r = LocalResolution{};
+        r->count = 1;
+        r->instant[0] = f_.line_seconds;
+        r->offset[0] = offset;
+        return true;
+      }
+    }
+    Fault f;
+    f.kind = FaultKind::kSecondsDisagree;
+    f.at = f_.line_seconds_span;
+    f.other = {f_.date_span.begin, f_.zone_span.end};
+    f.have_other = true;
+    f.item_kind = ItemKind::kDateClock;
+    fail(p_, f);
+    return false;
   }
 
   // The exact shifts, in seconds and nanoseconds, and the instant's offset in the zone.

@@ -33,7 +33,12 @@ int ModernParser::run() {
     after_filler_ = filler_;
     filler_ = false;
     if (!item()) return 1;
-    if (p_.fault.kind != FaultKind::kNone) return 1;
+    // A digit run too long for the scanner, read ahead by the item just ended, is the next
+    // item's to read or refuse.
+    if (p_.fault.kind != FaultKind::kNone &&
+        !(p_.fault.kind == FaultKind::kNumberTooLarge && la_.peek() == TOK_NUMBER_OVERFLOW &&
+          p_.fault.at.begin == la_.span().begin))
+      return 1;
     end_item_events(item_span());
     if (kind_ != ItemKind::kFiller) any = true;
   }
@@ -87,10 +92,13 @@ bool ModernParser::item() {
       if (bracketed_ && la_.peek2() == TOK_END) return bracket_close();
       return refuse(kBracketAlone);
     case TOK_NUMBER:
+      if (line_seconds_follow()) return line_seconds();
       return number_item();
     case TOK_NUMBER_OVERFLOW:
+      if (line_seconds_follow()) return line_seconds();
       return long_number();
     case TOK_SIGNED_NUMBER:
+      if (line_seconds_follow()) return line_seconds();
       if (tight(la_.span()) && signed_digits(la_.span()) == 6 && la_.peek2() == TOK_SIGNED_NUMBER &&
           la_.next_attached())
         return expanded_date();

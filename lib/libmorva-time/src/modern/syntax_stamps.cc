@@ -386,4 +386,65 @@ bool ModernParser::unit_after_long_number() {
   return la_.peek() == TOK_MODERN_WORD && kModernWords[la_.value()].kind == WordKind::kUnit;
 }
 
+bool ModernParser::line_seconds_follow() {
+  // A date with its year ("Mon Mar  9 10:00:00 UTC 2026" ends with its year), and no numeric
+  // abbreviation that a signed number of two or four digits after an offset may be ("-0300
+  // -03").
+  const Span next = la_.span();
+  const std::size_t d = signed_digits(next);
+  if (p_.text[next.begin] == '-' && (d == 2 || d == 4) && offset_before()) return false;
+  if (!f_.year_given || !f_.have_date || !f_.have_time || f_.zone_kind == ZoneGiven::kNone ||
+      f_.have_epoch || f_.have_relative || !have_last_ || last_item_span_.end != f_.zone_span.end ||
+      (f_.have_abbreviation && f_.abbreviation.at.end > f_.zone_span.end))
+    return false;
+  // The rest of the text is [-]digits[.digits] and blanks: nothing else may follow.
+  std::size_t i = last_item_span_.end;
+  while (is_blank(p_.byte_at(i))) ++i;
+  if (p_.byte_at(i) == '-') ++i;
+  const std::size_t digits_from = i;
+  while (is_digit(p_.byte_at(i))) ++i;
+  if (i == digits_from || i - digits_from > 15) return false;
+  if (p_.byte_at(i) == '.') {
+    const std::size_t fraction_from = ++i;
+    while (is_digit(p_.byte_at(i))) ++i;
+    if (i == fraction_from || i - fraction_from > 9) return false;
+  }
+  while (is_blank(p_.byte_at(i))) ++i;
+  return p_.text + i == p_.end;
+}
+
+bool ModernParser::line_seconds() {
+  // The look-ahead (a number or the scanner's run too long for one) is read again here, byte by
+  // byte, and none of the scanner's values is used.
+  const Span s = la_.span();
+  la_.take();
+  p_.fault = Fault{};
+  p_.s.failed = 0;
+  std::size_t i = s.begin;
+  const bool negative = p_.byte_at(i) == '-';
+  if (negative) ++i;
+  int64_t whole = 0;
+  for (; is_digit(p_.byte_at(i)); ++i) whole = whole * 10 + (p_.byte_at(i) - '0');
+  int64_t nanos = 0;
+  if (p_.byte_at(i) == '.') {
+    int digits = 0;
+    for (++i; is_digit(p_.byte_at(i)); ++i, ++digits) nanos = nanos * 10 + (p_.byte_at(i) - '0');
+    nanos *= pow10(9 - digits);
+  }
+  p_.s.input = p_.text + i;
+  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.s.input);
+  // -1.5 is one and a half seconds before the epoch, as the tool prints it.
+  int64_t seconds = negative ? -whole : whole;
+  if (negative && nanos != 0) {
+    seconds -= 1;
+    nanos = 1000000000 - nanos;
+  }
+  f_.have_line_seconds = true;
+  f_.line_seconds = seconds;
+  f_.line_nanos = static_cast<int32_t>(nanos);
+  f_.line_seconds_span = {s.begin, i};
+  kind_ = ItemKind::kEpoch;
+  return true;
+}
+
 }  // namespace morva::detail
