@@ -142,15 +142,13 @@ void compare_slice(const Plan& plan, const Running& run, ZoneTally& tally) {
   const Record* const a = run.memory[0]->records();
   const Record* const b = run.memory[1]->records();
   const uint64_t count = run.job.count;
-  const bool self_checks = run.memory[0]->header()->has_at_functions != 0 ||
-                           run.memory[1]->header()->has_at_functions != 0;
   for (std::size_t n = 0; n < plan.nows.size(); ++n) {
     for (uint64_t k = 0; k < count; ++k) {
       const Record& ra = a[n * count + k];
       const Record& rb = b[n * count + k];
       ++tally.records;
       if (ra.at != -1) ++tally.parsed;
-      if (!self_checks && std::memcmp(&ra, &rb, sizeof ra) == 0) continue;
+      // Field by field: a record has padding, whose bytes say nothing.
       const uint32_t bits = differing_kinds(ra, rb);
       if (bits == 0) continue;
       for (int kind = 0; kind < kKindCount; ++kind) {
