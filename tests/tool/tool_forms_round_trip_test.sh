@@ -100,4 +100,20 @@ for zone in $(grep -o '"[A-Za-z0-9_/+-]*"' "$zones" | tr -d '"'); do
   coarse_form "$zone" --rfc-3339=date
 done
 
+# Wall times at the ends of the range whose instants lie a little beyond it: printed where their
+# zone shows them in the years 0001..9999, refused cleanly (exit 1, one line) elsewhere.
+: >"$scratch/none"
+run_tool "$scratch/none" -z +01:00 0001-01-01T00:00:00+01:00
+expect "year 1 at +01:00" 0 "0001-01-01 00:00:00 +0100 -62135600400" ""
+run_tool "$scratch/none" -e 0001-01-01T00:00:00+01:00
+expect "year 1 at +01:00, -e" 0 "-62135600400" ""
+run_tool "$scratch/none" -z UTC -Iseconds 0001-01-01T00:00:00+01:00
+expect "year 1 at +01:00 in UTC" 1 "" \
+  "morva-date: cannot show '0001-01-01T00:00:00+01:00': -62135600400 seconds falls in a year outside 0001..9999 in UTC"
+run_tool "$scratch/none" -z America/New_York -R '9999-12-31 23:59:59'
+expect "9999 in New York" 0 "Fri, 31 Dec 9999 23:59:59 -0500" ""
+run_tool "$scratch/none" -z UTC -R '9999-12-31 23:59:59 America/New_York'
+expect "9999 in New York, in UTC" 1 "" \
+  "morva-date: cannot show '9999-12-31 23:59:59 America/New_York': 253402318799 seconds falls in a year outside 0001..9999 in UTC"
+
 finish "output forms read back"
