@@ -60,7 +60,10 @@ bool read_stamp(const char* text, std::size_t length, Stamp* s) {
     if (stamp_digit(first) ? read_iso_stamp(t, s) || read_mail_stamp(t, s) : read_mail_stamp(t, s))
       return true;
   }
-  if ((stamp_digit(first) || first == '+' || first == '-' || first == 'i' || first == 'I') &&
+  // Counts begin with a digit, a sign or "in"; shifts with "next", "last" or "this".
+  const char folded = static_cast<char>(first | 0x20);
+  if ((stamp_digit(first) || first == '+' || first == '-' || folded == 'i' || folded == 'n' ||
+       folded == 'l' || folded == 't') &&
       read_phrase_stamp(t, s))
     return true;
   return read_day_phrase_stamp(t, s);
@@ -97,6 +100,8 @@ void stamp_fields(const Stamp& s, ModernFields* f) {
     f->rel_days = s.rel_days;
     f->rel_seconds = s.rel_seconds;
     f->relative_span = span(s.date_begin, s.date_end);
+    f->week_shift = s.week_shift;
+    f->week_shift_given = s.week_shift_given;
     return;
   }
   if (s.kind == Stamp::kEpoch) {

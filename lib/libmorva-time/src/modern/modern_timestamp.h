@@ -35,6 +35,8 @@ struct Stamp {
   int32_t offset;  // kOffset: seconds east of UTC
   int64_t epoch_seconds;
   int64_t rel_months, rel_days, rel_seconds;  // kRelative
+  int32_t week_shift;     // kRelative: "next week" and "last week" move the week, as the grammar
+  bool week_shift_given;  // notes for a weekday (which these phrases do not have)
   // kDayPhrase: the day word's offset (its place in date_begin..date_end), the weekday's mode
   // (its place in zone_begin..zone_end), whether a clock time follows and how it was written.
   int32_t day_offset;

@@ -54,6 +54,9 @@ constexpr uint64_t kLater = pack("later");
 constexpr uint64_t kFrom = pack("from");
 constexpr uint64_t kNow = pack("now");
 constexpr uint64_t kIn = pack("in");
+constexpr uint64_t kNext = pack("next");
+constexpr uint64_t kLast = pack("last");
+constexpr uint64_t kThis = pack("this");
 
 constexpr bool letter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
@@ -174,39 +177,86 @@ bool read_day_phrase_stamp(const StampBytes& t, Stamp* s) {
   return true;
 }
 
+namespace {
+
+const UnitName* unit_named(uint64_t word) {
+  if (word == 0) return nullptr;
+  for (const UnitName& u : kUnits)
+    if (u.name == word) return &u;
+  return nullptr;
+}
+
+// Adds count units to the sums.
+void add_units(int64_t sums[3], const UnitName& u, int64_t count) {
+  sums[static_cast<int>(u.unit)] += count * u.scale;
+}
+
+void relative_stamp(const StampBytes& t, const int64_t sums[3], std::size_t begin, Stamp* s) {
+  s->kind = Stamp::kRelative;
+  s->rel_months = sums[static_cast<int>(PhraseUnit::kMonth)];
+  s->rel_days = sums[static_cast<int>(PhraseUnit::kDay)];
+  s->rel_seconds = sums[static_cast<int>(PhraseUnit::kSecond)];
+  s->base = t.base;
+  s->date_begin = static_cast<uint8_t>(begin);
+  s->date_end = static_cast<uint8_t>(t.n);
+}
+
+// "next week", "last month", "this year": one unit from now, or none.
+bool shift_phrase(const StampBytes& t, uint64_t first, std::size_t i, Stamp* s) {
+  const int64_t shift = first == kNext ? 1 : first == kLast ? -1 : 0;
+  if (i == t.n || !stamp_blank(t.t[i])) return false;
+  i = blanks_end(t, i);
+  const UnitName* unit = unit_named(take_word(t, &i));
+  if (unit == nullptr || i != t.n) return false;
+  int64_t sums[3] = {0, 0, 0};
+  add_units(sums, *unit, shift);
+  relative_stamp(t, sums, 0, s);
+  s->week_shift =
+      unit->scale == 7 && unit->unit == PhraseUnit::kDay ? static_cast<int32_t>(shift) : 0;
+  s->week_shift_given = unit->scale == 7 && unit->unit == PhraseUnit::kDay;
+  return true;
+}
+
+}  // namespace
+
 bool read_phrase_stamp(const StampBytes& t, Stamp* s) {
   // Longer phrases, many blanks among their words, are the grammar's.
   if (t.n > 64) return false;
   std::size_t i = 0;
-  // "in" and the blanks after it.
+  s->week_shift = 0;
+  s->week_shift_given = false;
+  // "in" and the blanks after it, or "next", "last" or "this" and a unit.
   bool in = false;
   if (letter(t[0])) {
-    if (take_word(t, &i) != kIn || i == t.n || !stamp_blank(t.t[i])) return false;
+    const uint64_t first = take_word(t, &i);
+    if (first == kNext || first == kLast || first == kThis) return shift_phrase(t, first, i, s);
+    if (first != kIn || i == t.n || !stamp_blank(t.t[i])) return false;
     i = blanks_end(t, i);
     in = true;
   }
   const std::size_t count_at = i;
   bool negative = false;
   if (t[i] == '+' || t[i] == '-') negative = t.t[i++] == '-';
-  const std::size_t digits_at = i;
-  int64_t count = 0;
-  // Six digits at most: a larger count is the grammar's to judge.
-  while (i < t.n && stamp_digit(t.t[i]) && i - digits_at < 6) count = count * 10 + (t.t[i++] - '0');
-  if (i == digits_at || i == t.n || !stamp_blank(t.t[i])) return false;
-  i = blanks_end(t, i);
-  const uint64_t unit_word = take_word(t, &i);
-  const UnitName* unit = nullptr;
-  for (const UnitName& u : kUnits) {
-    if (u.name == unit_word) {
-      unit = &u;
-      break;
-    }
-  }
-  if (unit == nullptr || unit_word == 0) return false;
-  bool ago = false;
-  if (i < t.n) {
+  int64_t sums[3] = {0, 0, 0};
+  // Terms: a count and its unit, the first perhaps signed; six digits at most, as a larger
+  // count is the grammar's to judge.
+  for (bool first_term = true;; first_term = false) {
+    const std::size_t digits_at = i;
+    int64_t count = 0;
+    while (i < t.n && stamp_digit(t.t[i]) && i - digits_at < 6)
+      count = count * 10 + (t.t[i++] - '0');
+    if (i == digits_at || i == t.n || !stamp_blank(t.t[i])) return false;
+    i = blanks_end(t, i);
+    const UnitName* unit = unit_named(take_word(t, &i));
+    if (unit == nullptr) return false;
+    add_units(sums, *unit, first_term && negative ? -count : count);
+    if (i == t.n) break;
     if (!stamp_blank(t.t[i])) return false;
     i = blanks_end(t, i);
+    if (!stamp_digit(t[i])) break;  // another term, or the phrase's last word
+  }
+  bool ago = false;
+  if (i < t.n) {
     const uint64_t w = take_word(t, &i);
     ago = w == kAgo;
     if (w == kFrom) {
@@ -218,14 +268,9 @@ bool read_phrase_stamp(const StampBytes& t, Stamp* s) {
     }
     if (i != t.n) return false;
   }
-  const int64_t v = count * unit->scale * ((negative != ago) ? -1 : 1);
-  s->kind = Stamp::kRelative;
-  s->rel_months = unit->unit == PhraseUnit::kMonth ? v : 0;
-  s->rel_days = unit->unit == PhraseUnit::kDay ? v : 0;
-  s->rel_seconds = unit->unit == PhraseUnit::kSecond ? v : 0;
-  s->base = t.base;
-  s->date_begin = static_cast<uint8_t>(in ? 0 : count_at);
-  s->date_end = static_cast<uint8_t>(t.n);
+  if (ago)
+    for (int64_t& v : sums) v = -v;
+  relative_stamp(t, sums, in ? 0 : count_at, s);
   return true;
 }
 

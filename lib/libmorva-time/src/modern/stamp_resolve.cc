@@ -85,6 +85,11 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
         instant = r.instant[0];
         offset = r.offset[0];
       }
+      // The exact shifts after the calendar's, at the offset of where they land.
+      if (s.rel_seconds != 0) {
+        instant += s.rel_seconds;
+        if (reading->zone != nullptr) offset = zone_offset_at(*reading->zone, instant).offset;
+      }
     } else if (reading->zone != nullptr) {
       offset = zone_offset_at(*reading->zone, instant).offset;
     }
