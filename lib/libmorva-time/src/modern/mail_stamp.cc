@@ -157,11 +157,13 @@ bool read_mail_stamp(const StampBytes& t, Stamp* s) {
     uint64_t da = 0;
     uint64_t db = 0;
     uint64_t dc = 0;
-    const bool digits = word_digits(a, 0x00FFFF00FFFFFFFFu, &da) &
-                        word_digits(b, 0xFF0000FFFF00FFFFu, &db) &
-                        word_digits(c, 0xFFFFFFFF00000000u, &dc);
-    const bool marks = ((a & 0xFF0000FF00000000u) == 0x3A00002000000000u) &
-                       ((b & 0x0000FF0000FF0000u) == 0x00002000003A0000u);
+    // The three words are read whatever the first give, as each call fills its digits.
+    const bool year_digits = word_digits(a, 0x00FFFF00FFFFFFFFu, &da);
+    const bool clock_digits = word_digits(b, 0xFF0000FFFF00FFFFu, &db);
+    const bool offset_digits = word_digits(c, 0xFFFFFFFF00000000u, &dc);
+    const bool digits = year_digits && clock_digits && offset_digits;
+    const bool marks = (a & 0xFF0000FF00000000u) == 0x3A00002000000000u &&
+                       (b & 0x0000FF0000FF0000u) == 0x00002000003A0000u;
     if (!digits || !marks) return false;
     da = digit_pairs(da);
     db = digit_pairs(db);

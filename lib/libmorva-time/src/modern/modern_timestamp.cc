@@ -62,9 +62,12 @@ bool read_iso_stamp(const StampBytes& t, Stamp* s) {
   constexpr uint64_t kDateDashes = 0xFF0000FF00000000u;
   constexpr uint64_t kClockDigits = 0xFFFF00FFFF00FFFFu;  // d d T h h : m m
   constexpr uint64_t kClockColon = 0x0000FF0000000000u;
-  const bool digits = word_digits(a, kDateDigits, &da) & word_digits(b, kClockDigits, &db);
-  const bool marks = ((a & kDateDashes) == ('-' * (kDateDashes & kEveryByte))) &
-                     ((b & kClockColon) == (':' * (kClockColon & kEveryByte)));
+  // Both words are read whatever the first gives, as each call fills its digits.
+  const bool date_digits = word_digits(a, kDateDigits, &da);
+  const bool clock_digits = word_digits(b, kClockDigits, &db);
+  const bool digits = date_digits && clock_digits;
+  const bool marks = (a & kDateDashes) == ('-' * (kDateDashes & kEveryByte)) &&
+                     (b & kClockColon) == (':' * (kClockColon & kEveryByte));
   const char separator = t[10];
   if (!digits || !marks || (separator != 'T' && separator != 't' && separator != ' ')) return false;
   da = digit_pairs(da);

@@ -280,7 +280,7 @@ const Zone* load(const char* tz, int64_t now_second, const LocalZoneOptions& opt
     if (chosen == nullptr) {
       // Out of memory for the record: the zone read is lost, and a file refused goes no
       // nearer the platform than UTC.
-      return r.refused ? zone_utc_default().get() : nullptr;
+      return r.refused ? &zone_utc() : nullptr;
     }
   }
   install(chosen, now_second, retry);

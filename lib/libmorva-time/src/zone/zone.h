@@ -186,7 +186,10 @@ ZonePtr zone_from_file(const char* path, ZoneError* error);
 // A POSIX TZ text read as glibc reads it (see posix_rule.h for what is refused).
 ZonePtr zone_from_posix(const char* text, ZoneError* error);
 // UTC as glibc uses it when no zone can be found: offset 0, no daylight time, named "UTC". It is
-// one zone kept in read-only memory, so it never fails; releasing it does nothing.
+// one zone kept in read-only memory for the life of the process, so it never fails.
+const Zone& zone_utc();
+// The same zone as an owning pointer, for the code that holds zones it loaded; releasing it does
+// nothing.
 ZonePtr zone_utc_default();
 
 }  // namespace morva::detail

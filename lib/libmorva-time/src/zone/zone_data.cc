@@ -240,6 +240,8 @@ void zone_discard(ZoneBuilder& b) {
   b.zone = nullptr;
 }
 
+const Zone& zone_utc() { return kUtcDefault; }
+
 ZonePtr zone_utc_default() { return ZonePtr(&kUtcDefault); }
 
 const char* zone_error_name(ZoneError e) {
