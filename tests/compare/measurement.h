@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <type_traits>
 
 #include "morva-time.h"
 
@@ -123,6 +124,7 @@ struct Record {
   // The modern reading, when both builds have it: each variant's public result and message.
   uint32_t has_modern;
   int32_t modern_status[kModernVariants];
+  uint32_t unused_0;  // explicit padding, kept zero: records are compared byte for byte first
   int64_t modern_seconds[kModernVariants];
   int32_t modern_nanos[kModernVariants];
   int32_t modern_offset[kModernVariants];
@@ -133,6 +135,7 @@ struct Record {
   int32_t modern_length[kModernVariants];
   uint64_t modern_message_hash[kModernVariants];
   int32_t modern_explain_status;
+  uint32_t unused_1;
   uint64_t modern_report_hash;
   // 1.2: whether the length, batch and zone calls agree with morva_parse (when the build has
   // them); and the zone's name, compared when both have it.
@@ -140,6 +143,9 @@ struct Record {
   uint32_t length_calls_agree;
   uint64_t result_zone_hash;
 };
+
+static_assert(std::has_unique_object_representations_v<Record>,
+              "a record has no padding, so that equal records are equal bytes");
 
 Record summarize(const Results& r);
 
