@@ -277,10 +277,16 @@ TEST(Stamps, TheToolsOwnLineReadsBackWhole) {
       {"Pacific/Honolulu", "2023-11-14 12:13:20 HST 1700000000.500000000", 1700000000, 500000000},
       {"Pacific/Honolulu", "1969-12-31 13:59:58 HST -1.500000000", -2, 500000000},
       {"Asia/Kolkata", "2088-07-04 18:13:26 IST 3739783406", 3739783406, 0},
+      // -u's line: the date and clock time joined by a dash, in UTC.
+      {"UTC", "2023-11-14-22:13:20 1700000000.500000000", 1700000000, 500000000},
+      {"UTC", "1874-12-07-18:40:00 -3000000000", -3000000000, 0},
+      {"UTC", "1969-12-31-23:59:58 -1.500000000", -2, 500000000},
+      {"UTC", "2023-11-14-22:13:20", 1700000000, 0},
   };
   expect_read(cases);
   for (const char* text :
-       {"2014-10-26 01:30:00 MSK 1414272601", "1947-07-03 12:46:40 MSK -710000001"}) {
+       {"2014-10-26 01:30:00 MSK 1414272601", "1947-07-03 12:46:40 MSK -710000001",
+        "2023-11-14-01:13:20 1700000000"}) {
     const ModernRun r = modern_parse(text, "Europe/Moscow", kNow);
     EXPECT_EQ(r.result.error, MORVA_ERROR_INVALID_DATE) << text;
     EXPECT_NE(r.message.find("name another instant"), std::string::npos) << r.message;

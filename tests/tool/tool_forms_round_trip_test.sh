@@ -100,6 +100,9 @@ for zone in $(grep -o '"[A-Za-z0-9_/+-]*"' "$zones" | tr -d '"'); do
   coarse_form "$zone" --rfc-3339=date
 done
 
+# -u's line (the date and clock time joined by a dash, then the seconds) reads back in UTC.
+exact_form UTC "$scratch/exact" -u
+
 # Wall times at the ends of the range whose instants lie a little beyond it: printed where their
 # zone shows them in the years 0001..9999, refused cleanly (exit 1, one line) elsewhere.
 : >"$scratch/none"

@@ -134,6 +134,8 @@ struct ModernFields {
   bool utc_known = false;
   int32_t written_offset = 0;
   Span written_offset_span;
+  // The clock time joined to the date by a dash, as morva-date -u prints it.
+  bool dash_clock = false;
   // The seconds since the epoch after the date, clock time and zone of morva-date's own line.
   bool have_line_seconds = false;
   int64_t line_seconds = 0;

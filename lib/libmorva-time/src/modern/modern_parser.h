@@ -251,6 +251,10 @@ class ModernParser : GrammarBase<ModernWords> {
   // A count of more than 31 bits, taken in a relative phrase ("in 3000000000 seconds").
   bool long_count(int64_t* count);
 
+  // "-14:22:01" right after a date: the clock time that morva-date -u joins to it with a dash,
+  // always with its seconds.
+  bool dash_clock_follows();
+
   // "2024-03-10 14:22:01 CET 1710076921": the seconds that end morva-date's own line, after a
   // date, a clock time and their zone; whether they stand here, and reading them.
   bool line_seconds_follow();

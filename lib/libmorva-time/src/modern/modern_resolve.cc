@@ -531,7 +531,7 @@ class Resolution {
     Fault f;
     f.kind = FaultKind::kSecondsDisagree;
     f.at = f_.line_seconds_span;
-    f.other = {f_.date_span.begin, f_.zone_span.end};
+    f.other = {f_.date_span.begin, std::max(f_.zone_span.end, f_.time_span.end)};
     f.have_other = true;
     f.item_kind = ItemKind::kDateClock;
     fail(p_, f);

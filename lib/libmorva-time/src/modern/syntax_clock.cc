@@ -124,6 +124,7 @@ bool ModernParser::time_after_t() {
 }
 
 bool ModernParser::time_zone_suffix() {
+  if (f_.dash_clock) return true;
   const int t = la_.peek();
   if (t == TOK_SIGNED_NUMBER) {
     const int t2 = la_.peek2();

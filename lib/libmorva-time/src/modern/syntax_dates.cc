@@ -51,6 +51,15 @@ bool ModernParser::date_done() {
     if (!time_after_t()) return false;
     kind_ = ItemKind::kDateClock;
   }
+  // "2024-03-10-14:22:01", as morva-date -u prints a date and its clock time.
+  if (f_.date_form == DateForm::kCalendar && dash_clock_follows()) {
+    const int32_t hour = -la_.take();
+    // No zone follows the clock time of -u's line: a signed number after it is its seconds.
+    f_.dash_clock = true;
+    if (!clock(hour)) return false;
+    kind_ = ItemKind::kDateClock;
+    return true;
+  }
   // "2021-02-25.10:30:00+05:30", as the compatible reading joins a date and a clock time.
   if (la_.peek() == '.' && la_.attached() && la_.peek2() == TOK_NUMBER && la_.next_attached() &&
       f_.date_form == DateForm::kCalendar) {

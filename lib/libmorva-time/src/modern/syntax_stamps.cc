@@ -393,8 +393,11 @@ bool ModernParser::line_seconds_follow() {
   const Span next = la_.span();
   const std::size_t d = signed_digits(next);
   if (p_.text[next.begin] == '-' && (d == 2 || d == 4) && offset_before()) return false;
-  if (!f_.year_given || !f_.have_date || !f_.have_time || f_.zone_kind == ZoneGiven::kNone ||
-      f_.have_epoch || f_.have_relative || !have_last_ || last_item_span_.end != f_.zone_span.end ||
+  // The zone is written, or the line is -u's (UTC's, read in the zone in use).
+  const bool zoned = f_.zone_kind != ZoneGiven::kNone;
+  if (!f_.year_given || !f_.have_date || !f_.have_time || (!zoned && !f_.dash_clock) ||
+      f_.have_epoch || f_.have_relative || !have_last_ ||
+      last_item_span_.end != (zoned ? f_.zone_span.end : f_.time_span.end) ||
       (f_.have_abbreviation && f_.abbreviation.at.end > f_.zone_span.end))
     return false;
   // The rest of the text is [-]digits[.digits] and blanks: nothing else may follow.
@@ -445,6 +448,15 @@ bool ModernParser::line_seconds() {
   f_.line_seconds_span = {s.begin, i};
   kind_ = ItemKind::kEpoch;
   return true;
+}
+
+bool ModernParser::dash_clock_follows() {
+  if (la_.peek() != TOK_SIGNED_NUMBER || !la_.attached()) return false;
+  const std::size_t b = la_.span().begin;
+  const auto at = [&](std::size_t k) { return p_.byte_at(b + k); };
+  return at(0) == '-' && is_digit(at(1)) && is_digit(at(2)) && at(3) == ':' && is_digit(at(4)) &&
+         is_digit(at(5)) && at(6) == ':' && is_digit(at(7)) && is_digit(at(8)) &&
+         !is_digit(at(9)) && at(9) != ':';
 }
 
 }  // namespace morva::detail
