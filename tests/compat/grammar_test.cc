@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "compat/compat_parse.h"
 #include "compat/getdate.h"
+#include "compat/parse_state.h"
 #include "grammar/parse.h"
 #include "morva-time.h"
 #include "scoped_tz.h"
@@ -45,7 +47,8 @@ struct Fields {
   int32_t failed = 0;
 };
 
-void expect_fields(const ParseState& ps, const Fields& want, const char* text) {
+void expect_fields(const CompatParse& p, const Fields& want, const char* text) {
+  const ParseState& ps = p.s;
   EXPECT_EQ(ps.time_items, want.time_items) << text;
   EXPECT_EQ(ps.zone_items, want.zone_items) << text;
   EXPECT_EQ(ps.date_items, want.date_items) << text;
@@ -64,7 +67,7 @@ void expect_fields(const ParseState& ps, const Fields& want, const char* text) {
   EXPECT_EQ(ps.year, want.year) << text;
   EXPECT_EQ(ps.rel_seconds, want.rel_seconds) << text;
   EXPECT_EQ(ps.rel_months, want.rel_months) << text;
-  EXPECT_EQ(ps.failed, want.failed) << text;
+  EXPECT_EQ(p.failed, want.failed) << text;
 }
 
 class Grammar : public ::testing::Test {
@@ -73,17 +76,16 @@ class Grammar : public ::testing::Test {
   // then runs the grammar alone on `text` in it, so that its own result is seen.
   int parse(const char* text) {
     parsed_.emplace("");
-    Parse& p = parsed_->p;
+    CompatParse& p = parsed_->p;
     EXPECT_NE(getdate_parse(p, kNow), -1);
     p.s.weekday = kStale;
     p.s.weekday_ordinal = kStale;
     p.text = text;
-    p.s.input = text;
+    p.input = text;
     return parse_expression(p);
   }
-  const ParseState& state() const { return parsed_->p.s; }
   void expect_fields(const Fields& want, const char* text) const {
-    ::expect_fields(state(), want, text);
+    ::expect_fields(parsed_->p, want, text);
   }
 
   ScopedTz tz_{kUtc};
@@ -415,7 +417,7 @@ TEST_F(Grammar, SyntaxErrors) {
   };
   for (const char* text : cases) {
     EXPECT_EQ(parse(text), 1) << text;
-    EXPECT_EQ(state().failed, 1) << text;
+    EXPECT_EQ(parsed_->p.failed, 1) << text;
     // The rule that failed said what it would have taken.
     EXPECT_TRUE(parsed_->p.fault.kind == FaultKind::kSyntax ||
                 parsed_->p.fault.kind == FaultKind::kUnknownWord ||
@@ -429,7 +431,7 @@ TEST(GrammarEntry, LeavesTheFieldsOfTheText) {
   ScopedTz tz(kUtc);
   TestParse whole("feb 25 2021 07:45:12 utc");
   EXPECT_NE(getdate_parse(whole.p, kNow), -1);
-  expect_fields(whole.p.s,
+  expect_fields(whole.p,
                 {.time_items = 1,
                  .zone_items = 1,
                  .date_items = 1,

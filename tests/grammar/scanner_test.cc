@@ -195,8 +195,8 @@ TEST(Scanner, OverflowLatchesAndStaysAtTheDigits) {
     const std::vector<Tok> tokens = scan(scanned);
     ASSERT_FALSE(tokens.empty());
     EXPECT_EQ(tokens.back(), Overflow) << c.text;
-    EXPECT_EQ(scanned.p.s.failed, 1) << c.text;
-    EXPECT_EQ(scanned.p.s.input, c.text + c.stop) << c.text;
+    EXPECT_EQ(scanned.p.failed, 1) << c.text;
+    EXPECT_EQ(scanned.p.input, c.text + c.stop) << c.text;
     // The fault names the whole run, its sign included.
     EXPECT_EQ(scanned.p.fault.kind, FaultKind::kNumberTooLarge) << c.text;
     const size_t begin = c.stop > 0 && (c.text[c.stop - 1] == '-' || c.text[c.stop - 1] == '+')
@@ -207,7 +207,7 @@ TEST(Scanner, OverflowLatchesAndStaysAtTheDigits) {
   }
   TestParse fits("2147483646");
   scan(fits);
-  EXPECT_EQ(fits.p.s.failed, 0);
+  EXPECT_EQ(fits.p.failed, 0);
   EXPECT_EQ(fits.p.fault.kind, FaultKind::kNone);
 }
 
@@ -215,11 +215,11 @@ TEST(Scanner, EndOfInputLeavesTheReadPositionOnTheNul) {
   for (const char* text : {"", "  ", "(open (comment)", "-", "x", "5"}) {
     TestParse scanned(text);
     scan(scanned);
-    EXPECT_EQ(scanned.p.s.input, text + std::strlen(text)) << text;
+    EXPECT_EQ(scanned.p.input, text + std::strlen(text)) << text;
     // Asking again keeps answering end of input without moving.
     int32_t value = kUntouched;
     EXPECT_EQ(next_token(scanned.p, &value), TOK_END) << text;
-    EXPECT_EQ(scanned.p.s.input, text + std::strlen(text)) << text;
+    EXPECT_EQ(scanned.p.input, text + std::strlen(text)) << text;
   }
 }
 
@@ -228,7 +228,7 @@ TEST(Scanner, HighByteIsNotConsumedPastItself) {
   TestParse scanned(text);
   scan(scanned);
   // The byte is returned as the end of the expression; nothing after it has been read.
-  EXPECT_LE(scanned.p.s.input, text + 4);
+  EXPECT_LE(scanned.p.input, text + 4);
 }
 
 struct WordCase {

@@ -17,7 +17,7 @@ allowed='
 civil:
 zone: civil
 text: civil
-grammar: civil zone text
+grammar: civil text
 compat: civil zone text grammar
 modern: civil zone text grammar
 find: civil zone text grammar modern

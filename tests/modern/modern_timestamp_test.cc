@@ -110,10 +110,8 @@ bool check(const std::string& text) {
     EXPECT_EQ("", differences(by_reader, ModernFields{})) << "declined '" << text << "'";
     return false;
   }
-  morva::detail::Parse p(text.c_str(), morva::detail::CharClasses::ascii(),
-                         morva::detail::LocalTime(), nullptr);
+  morva::detail::Parse p(text.c_str(), morva::detail::CharClasses::ascii(), nullptr);
   p.end = text.c_str() + text.size();
-  p.s.input = text.c_str();
   ModernFields by_grammar;
   const morva::detail::ModernOptions options;
   EXPECT_EQ(0, morva::detail::parse_modern(p, options, &by_grammar))
@@ -126,10 +124,10 @@ bool check(const std::string& text) {
 // whatever its text.
 class NoEvents final : public morva::detail::ParseEvents {
  public:
-  void token(const morva::detail::Parse&, const morva::detail::TokenEvent&) override {}
-  void item(const morva::detail::Parse&, const morva::detail::ItemEvent&) override {}
-  void start(const morva::detail::Parse&, const morva::detail::StartEvent&) override {}
-  void shift(const morva::detail::Parse&, const morva::detail::ShiftEvent&) override {}
+  void token(const morva::detail::TokenEvent&) override {}
+  void item(const morva::detail::ItemEvent&) override {}
+  void start(const morva::detail::StartEvent&) override {}
+  void shift(const morva::detail::ShiftEvent&) override {}
 };
 
 struct Reading {

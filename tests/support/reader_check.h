@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "compat/compat_parse.h"
 #include "grammar/parse.h"
 #include "test_parse.h"
 
@@ -23,7 +24,8 @@ inline bool same(const morva::detail::ItemSpans& a, const morva::detail::ItemSpa
 }
 
 // Every field of the parse that outlives the grammar, named where they differ.
-inline std::string differences(const morva::detail::Parse& a, const morva::detail::Parse& b) {
+inline std::string differences(const morva::detail::CompatParse& a,
+                               const morva::detail::CompatParse& b) {
   std::string out;
   const morva::detail::ParseState& x = a.s;
   const morva::detail::ParseState& y = b.s;
@@ -31,9 +33,9 @@ inline std::string differences(const morva::detail::Parse& a, const morva::detai
     const char* name;
     int64_t left, right;
   } fields[] = {
-      {"failed", x.failed, y.failed},
+      {"failed", a.failed, b.failed},
       {"zone_minutes", x.zone_minutes, y.zone_minutes},
-      {"input", x.input - a.text, y.input - b.text},
+      {"input", a.input - a.text, b.input - b.text},
       {"time_items", x.time_items, y.time_items},
       {"zone_items", x.zone_items, y.zone_items},
       {"date_items", x.date_items, y.date_items},
@@ -67,7 +69,7 @@ inline std::string differences(const morva::detail::Parse& a, const morva::detai
 }
 
 // As the entry point seeds a parse before its grammar runs.
-inline void seed(morva::detail::Parse& p) {
+inline void seed(morva::detail::CompatParse& p) {
   p.s.dst_mode = morva::detail::DSTMODE_MAYBE;
   p.s.meridian = morva::detail::MERIDIAN_24H;
   p.s.zone_minutes = 300;

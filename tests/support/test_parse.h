@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "compat/compat_parse.h"
 #include "compat/compat_words.h"
 #include "compat/getdate.h"
 #include "grammar/parse.h"
@@ -14,10 +15,8 @@
 
 struct TestParse {
   explicit TestParse(const char* text, morva::detail::ParseEvents* events = nullptr)
-      : p(morva::detail::thread_parse(text, events)) {
-    p.s.input = text;
-  }
-  morva::detail::Parse p;
+      : p(morva::detail::thread_parse(text, events)) {}
+  morva::detail::CompatParse p;
 };
 
 // The compatible reading's next token of the parse: its kind, and its value through `value`

@@ -9,7 +9,7 @@
 
 #include "civil/civil.h"
 #include "compat/time_range.h"
-#include "grammar/parse_state.h"
+#include "text/tokens.h"
 
 namespace morva::detail {
 

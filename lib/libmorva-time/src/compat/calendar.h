@@ -10,7 +10,7 @@
 #include <ctime>
 
 #include "grammar/fault.h"
-#include "grammar/parse_state.h"
+#include "text/tokens.h"
 #include "zone/local_time.h"
 
 namespace morva::detail {

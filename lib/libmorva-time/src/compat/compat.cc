@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <ctime>
 
+#include "compat/compat_parse.h"
 #include "compat/getdate.h"
-#include "grammar/parse.h"
+#include "compat/parse_state.h"
 #include "morva-time.h"
 
 namespace morva::detail {
@@ -19,7 +20,7 @@ namespace {
 constinit thread_local ParseState last_parse{};
 
 int32_t getdate_at(const char* text, int64_t now) {
-  Parse p = thread_parse(text, nullptr, Record::kLean);  // the caller gets the instant alone
+  CompatParse p = thread_parse(text, nullptr, Record::kLean);  // the caller gets the instant alone
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
   return result;
@@ -27,11 +28,7 @@ int32_t getdate_at(const char* text, int64_t now) {
 
 }  // namespace
 
-void keep_for_yyparse(const ParseState& s) {
-  last_parse = s;
-  // The text belongs to the caller: keep no pointer into it once the call returns.
-  last_parse.input = nullptr;
-}
+void keep_for_yyparse(const ParseState& s) { last_parse = s; }
 
 }  // namespace morva::detail
 
@@ -49,9 +46,8 @@ extern "C" int32_t morva_getdate_at(const char* text, time_t now) {
 // refers to its text, so the grammar reads an empty expression and changes nothing.
 extern "C" int morva_getdate_yyparse(void) {
   using namespace morva::detail;
-  Parse p = thread_parse("");
+  CompatParse p = thread_parse("");
   p.s = last_parse;
-  p.s.input = p.text;
   const int result = parse_expression(p);
   keep_for_yyparse(p.s);
   return result;

@@ -8,7 +8,9 @@
 #include <ctime>
 
 #include "compat/calendar.h"
+#include "compat/compat_parse.h"
 #include "compat/mail_date.h"
+#include "compat/parse_state.h"
 #include "compat/plain_timestamp.h"
 #include "compat/time_range.h"
 #include "grammar/parse.h"
@@ -19,7 +21,7 @@ namespace {
 
 // The fields that a parse takes from "now" unless the text gives them: the local date, and the
 // local zone's standard offset. Only the fields that the grammar has not written are filled.
-void seed_from_now(Parse& p, int64_t now, const std::tm& local_now) {
+void seed_from_now(CompatParse& p, int64_t now, const std::tm& local_now) {
   ParseState& s = p.s;
   if ((s.given & kGivenYear) == 0) s.year = local_now.tm_year;
   if ((s.given & kGivenMonth) == 0) s.month = local_now.tm_mon + 1;
@@ -28,14 +30,13 @@ void seed_from_now(Parse& p, int64_t now, const std::tm& local_now) {
 }
 
 // Sets the fields of a new parse, whose state starts at zero, that do not start at zero.
-void seed(ParseState& s, const char* text) {
-  s.input = text;
+void seed(ParseState& s) {
   s.dst_mode = DSTMODE_MAYBE;
   s.meridian = MERIDIAN_24H;
 }
 
 // A second item of a kind that may occur once; the kinds are judged in this order.
-bool refuse_too_many(Parse& p) {
+bool refuse_too_many(CompatParse& p) {
   const ParseState& s = p.s;
   // The counts are never negative, so all four are at most 1 when no bit above the lowest is
   // set in any of them.
@@ -44,12 +45,12 @@ bool refuse_too_many(Parse& p) {
     return false;
   const struct {
     int32_t count;
-    ItemSpans Parse::*spans;
+    ItemSpans CompatParse::*spans;
     ItemKind kind;
-  } kinds[] = {{s.time_items, &Parse::clocks, ItemKind::kClock},
-               {s.zone_items, &Parse::zones, ItemKind::kZone},
-               {s.date_items, &Parse::dates, ItemKind::kDate},
-               {s.weekday_items, &Parse::weekdays, ItemKind::kWeekday}};
+  } kinds[] = {{s.time_items, &CompatParse::clocks, ItemKind::kClock},
+               {s.zone_items, &CompatParse::zones, ItemKind::kZone},
+               {s.date_items, &CompatParse::dates, ItemKind::kDate},
+               {s.weekday_items, &CompatParse::weekdays, ItemKind::kWeekday}};
   for (const auto& k : kinds) {
     if (k.count <= 1) continue;
     fail_with(p, [&] {
@@ -69,7 +70,7 @@ bool refuse_too_many(Parse& p) {
 }
 
 // The item that gave the fields of the start: the date, else the clock time or the weekday.
-void name_start_item(const Parse& p, Fault* f) {
+void name_start_item(const CompatParse& p, Fault* f) {
   const struct {
     const ItemSpans& spans;
     ItemKind kind;
@@ -84,18 +85,18 @@ void name_start_item(const Parse& p, Fault* f) {
   }
 }
 
-void emit_shift(Parse& p, ShiftKind kind, int32_t before, int32_t offset, int32_t after,
+void emit_shift(CompatParse& p, ShiftKind kind, int32_t before, int32_t offset, int32_t after,
                 bool offset_ok) {
   if (p.events == nullptr) [[likely]]
     return;
-  ShiftEvent e{kind, before, offset, after, !offset_ok || (after == -1 && p.s.failed != 0)};
-  p.events->shift(p, e);
+  ShiftEvent e{kind, before, offset, after, !offset_ok || (after == -1 && p.failed != 0)};
+  p.events->shift(e);
 }
 
 // Adds a shift through the failure latch: -1 once the parse has failed, and -1 with a fault
 // of the shift's own (made by `why`) when the sum leaves the range of results.
 template <typename MakeFault>
-int32_t add_shift(Parse& p, int32_t before, int32_t offset, const MakeFault& why) {
+int32_t add_shift(CompatParse& p, int32_t before, int32_t offset, const MakeFault& why) {
   bool out_of_range = false;
   const int32_t after = checked_time_sum(p, before, offset, 1, &out_of_range);
   if (out_of_range) [[unlikely]] {
@@ -111,7 +112,7 @@ int32_t add_shift(Parse& p, int32_t before, int32_t offset, const MakeFault& why
 }
 
 // The month shift of the relative items, from `before`.
-int32_t shift_by_months(Parse& p, int32_t before, bool zone_given) {
+int32_t shift_by_months(CompatParse& p, int32_t before, bool zone_given) {
   const ParseState& s = p.s;
   // The target of a month shift is read in the zone that the rest of the parse reads local
   // wall times in; a zone that the text named does not apply to start's local wall clock.
@@ -144,7 +145,7 @@ int32_t shift_by_months(Parse& p, int32_t before, bool zone_given) {
   return after;
 }
 
-int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
+int32_t finish(CompatParse& p, int64_t now64, std::tm& local_now, bool have_now) {
   ParseState& s = p.s;
   const auto now = static_cast<int32_t>(now64);
   // An explaining parse shows the grammar's every step, so only an ordinary one may skip it.
@@ -153,7 +154,7 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
                               (may_be_mail_date(p.text) && read_mail_date(p)));
   if (!read_whole && parse_expression(p) != 0) return -1;
   if (refuse_too_many(p)) return -1;
-  if (s.failed) return -1;
+  if (p.failed) return -1;
 
   // Now is converted only when the parse reads a value seeded from it: the date and zone of a
   // clock time or a date without them, the start of today, or the zone that a month shift reads
@@ -221,7 +222,7 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
                    s.dst_mode,
                    start,
                    start >= 0};
-      p.events->start(p, e);
+      p.events->start(e);
     }
     if (start < 0) return -1;
   } else if (s.relative_items) {
@@ -241,7 +242,7 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
   if (!has_fields && p.events != nullptr) [[unlikely]] {
     StartEvent e{
         s.relative_items ? StartKind::kNow : StartKind::kToday, {}, 0, s.dst_mode, start, true};
-    p.events->start(p, e);
+    p.events->start(e);
   }
 
   // Seconds first, then months counted from that instant, then the weekday counted from the
@@ -276,13 +277,13 @@ int32_t finish(Parse& p, int64_t now64, std::tm& local_now, bool have_now) {
     total = add_shift(p, total, w.seconds, weekday_fault);
     emit_shift(p, ShiftKind::kWeekday, before_weekday, w.seconds, total, w.ok);
   }
-  if (s.failed) return -1;
+  if (p.failed) return -1;
   return total == -1 ? 0 : total;
 }
 
 }  // namespace
 
-int32_t getdate_parse(Parse& p, int64_t now) {
+int32_t getdate_parse(CompatParse& p, int64_t now) {
   if (p.text == nullptr || !fits_int32(now)) return -1;
   ParseState& s = p.s;
 
@@ -290,7 +291,7 @@ int32_t getdate_parse(Parse& p, int64_t now) {
   // before the parse; an ordinary one only once it knows that it reads them.
   std::tm local_now{};
   const bool seed_first = p.events != nullptr;
-  seed(s, p.text);
+  seed(s);
   if (seed_first) {
     if (!p.local.to_local(now, &local_now)) {
       Fault f;

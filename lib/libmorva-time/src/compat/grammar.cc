@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compat/compat_parse.h"
 #include "compat/compat_words.h"
 #include "compat/getdate.h"
+#include "compat/parse_state.h"
 #include "compat/time_range.h"
 #include "grammar/grammar_base.h"
 #include "grammar/parse.h"
@@ -101,8 +103,8 @@ constexpr Expectation kColonInOffset{
     false,        nullptr};
 
 template <Record kRecord>
-class Parser : GrammarBase<CompatWords, kRecord> {
-  using Base = GrammarBase<CompatWords, kRecord>;
+class Parser : GrammarBase<CompatWords, kRecord, CompatParse> {
+  using Base = GrammarBase<CompatWords, kRecord, CompatParse>;
   using Base::have_last_;
   using Base::kFull;
   using Base::kind_;
@@ -112,7 +114,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   using Base::refuse;
 
  public:
-  explicit Parser(Parse& p) : Base(p), s_(p.s) {}
+  explicit Parser(CompatParse& p) : Base(p) {}
 
   int run() {
     while (!ends_input(la_.peek())) {
@@ -126,7 +128,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
  private:
   // item = clock | zone | date | weekday | relative | date '.' clock | bare_number
   bool item() {
-    ParseState& s = s_;
+    ParseState& s = p_.s;
     switch (la_.peek()) {
       case TOK_NUMBER:
         return number_item(la_.take());
@@ -211,7 +213,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   // Everything that an unsigned number can begin. A number followed by a token that can
   // continue an item always joins it; only otherwise is it a bare number.
   bool number_item(int32_t n) {
-    ParseState& s = s_;
+    ParseState& s = p_.s;
     switch (la_.peek()) {
       case ':':
       case TOK_MERIDIAN:
@@ -302,7 +304,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   // relative = relative_unit "ago" | relative_unit. "ago" negates both sums as they stand,
   // earlier relative items included.
   bool relative_tail() {
-    ParseState& s = s_;
+    ParseState& s = p_.s;
     if (la_.peek() == TOK_AGO) {
       if constexpr (kFull) {
         if (p_.events != nullptr) [[unlikely]]
@@ -331,7 +333,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
 
   // A complete date, alone or joined by '.' to a clock time (2021-02-25.10:30).
   bool date_tail() {
-    ParseState& s = s_;
+    ParseState& s = p_.s;
     if (la_.accept('.')) {
       if (la_.peek() != TOK_NUMBER) return refuse(kClockAfterDateDot);
       if (!clock(la_.take())) return false;
@@ -420,7 +422,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   // bare_number = number: a year after a date and a clock time, a run of digits as a date
   // (yyyymmdd), a year after a date, or else a clock time (hh or hhmm).
   void bare_number(int32_t n) {
-    ParseState& s = s_;
+    ParseState& s = p_.s;
     if constexpr (kFull) this->event_.bare = true;
     // After a date and a clock time the number is the year whatever its size, even one that
     // would otherwise be a whole yyyymmdd date.
@@ -449,27 +451,27 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   // The fields that the entry point would otherwise seed from "now" are written only through
   // these, so that each carries its mark in `given`.
   void set_zone_minutes(int32_t minutes_west) {
-    s_.zone_minutes = minutes_west;
-    s_.given |= kGivenZone;
+    p_.s.zone_minutes = minutes_west;
+    p_.s.given |= kGivenZone;
   }
 
   void set_year(int32_t year) {
-    s_.year = year;
-    s_.given |= kGivenYear;
+    p_.s.year = year;
+    p_.s.given |= kGivenYear;
     if constexpr (kFull) this->event_.gave_year = true;
   }
 
   void set_date(int32_t month, int32_t day) {
-    s_.month = month;
-    s_.day = day;
-    s_.given |= kGivenMonth | kGivenDay;
+    p_.s.month = month;
+    p_.s.day = day;
+    p_.s.given |= kGivenMonth | kGivenDay;
   }
 
   void set_clock(int32_t hour, int32_t minutes, int32_t seconds, int32_t meridian) {
-    s_.hour = hour;
-    s_.minutes = minutes;
-    s_.seconds = seconds;
-    s_.meridian = meridian;
+    p_.s.hour = hour;
+    p_.s.minutes = minutes;
+    p_.s.seconds = seconds;
+    p_.s.meridian = meridian;
   }
 
   // A signed number that a clock time takes as its zone offset.
@@ -483,7 +485,7 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   }
 
   bool set_zone(int64_t minutes_west) {
-    s_.dst_mode = DSTMODE_OFF;
+    p_.s.dst_mode = DSTMODE_OFF;
     // An hour-and-minute offset with a huge hour does not fit in minutes.
     if (!fits_int32(minutes_west)) {
       this->item_fault(FaultKind::kZoneOffsetRange, false);
@@ -503,14 +505,15 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   // rel_seconds += count × seconds_per_unit, through the failure latch.
   void add_seconds(int64_t count, int64_t seconds_per_unit) {
     bool out_of_range = false;
-    s_.rel_seconds = checked_time_sum(p_, s_.rel_seconds, count, seconds_per_unit, &out_of_range);
+    p_.s.rel_seconds =
+        checked_time_sum(p_, p_.s.rel_seconds, count, seconds_per_unit, &out_of_range);
     if (out_of_range) this->item_fault(FaultKind::kRelativeRange, false);
   }
 
   // rel_months += count × months_per_unit, through the failure latch.
   void add_months(int64_t count, int64_t months_per_unit) {
     bool out_of_range = false;
-    s_.rel_months = checked_time_sum(p_, s_.rel_months, count, months_per_unit, &out_of_range);
+    p_.s.rel_months = checked_time_sum(p_, p_.s.rel_months, count, months_per_unit, &out_of_range);
     if (out_of_range) this->item_fault(FaultKind::kRelativeRange, true);
   }
 
@@ -524,10 +527,10 @@ class Parser : GrammarBase<CompatWords, kRecord> {
   void begin_item() {
     if constexpr (kFull) {
       Base::begin_item();
-      months_before_ = s_.rel_months;
+      months_before_ = p_.s.rel_months;
       if (p_.events != nullptr) [[unlikely]] {
-        this->event_.seconds_before = s_.rel_seconds;
-        this->event_.months_before = s_.rel_months;
+        this->event_.seconds_before = p_.s.rel_seconds;
+        this->event_.months_before = p_.s.rel_months;
       }
     }
   }
@@ -541,23 +544,23 @@ class Parser : GrammarBase<CompatWords, kRecord> {
     const Span span = this->item_span();
     switch (kind_) {
       case ItemKind::kClock:
-        p_.clocks.add(span, s_.time_items - 1);
+        p_.clocks.add(span, p_.s.time_items - 1);
         break;
       case ItemKind::kDate:
-        p_.dates.add(span, s_.date_items - 1);
+        p_.dates.add(span, p_.s.date_items - 1);
         break;
       case ItemKind::kDateClock:
-        p_.dates.add(span, s_.date_items - 1);
-        p_.clocks.add(span, s_.time_items - 1);
+        p_.dates.add(span, p_.s.date_items - 1);
+        p_.clocks.add(span, p_.s.time_items - 1);
         break;
       case ItemKind::kZone:
-        p_.zones.add(span, s_.zone_items - 1);
+        p_.zones.add(span, p_.s.zone_items - 1);
         break;
       case ItemKind::kWeekday:
-        p_.weekdays.add(span, s_.weekday_items - 1);
+        p_.weekdays.add(span, p_.s.weekday_items - 1);
         break;
       case ItemKind::kRelative:
-        if (s_.rel_months != months_before_ && !p_.first_month_item.valid())
+        if (p_.s.rel_months != months_before_ && !p_.first_month_item.valid())
           p_.first_month_item = span;
         break;
       default:
@@ -566,24 +569,25 @@ class Parser : GrammarBase<CompatWords, kRecord> {
     this->end_item_events(span);
   }
 
-  ParseState& s_;
   int32_t months_before_ = 0;  // the months of the relative sums as the item began
 };
 
 // Each reading has a call of its own, so that the lean one keeps a small frame of its own
 // rather than sharing the recording one's. The lean one takes its rules inline, as a call per
 // rule costs it more than the rule.
-[[gnu::noinline, gnu::flatten]] int run_lean_grammar(Parse& p) {
+[[gnu::noinline, gnu::flatten]] int run_lean_grammar(CompatParse& p) {
   return Parser<Record::kLean>{p}.run();
 }
 
-[[gnu::noinline]] int run_recording_grammar(Parse& p) { return Parser<Record::kFull>{p}.run(); }
+[[gnu::noinline]] int run_recording_grammar(CompatParse& p) {
+  return Parser<Record::kFull>{p}.run();
+}
 
 }  // namespace
 
 // Only a caller that names the fault or explains the parse reads what a recording parse keeps; a
 // parse with a listener always records.
-int parse_expression(Parse& p) {
+int parse_expression(CompatParse& p) {
   if (!p.record) return run_lean_grammar(p);
   return run_recording_grammar(p);
 }

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "grammar/parse_state.h"
+#include "compat/parse_state.h"
 #include "text/char_classes.h"
 #include "text/fixed_digits.h"
 #include "text/word_classes.h"
@@ -45,7 +45,7 @@ bool three_letter_word(const CharClasses chars, const char* t, int token, int32_
 
 }  // namespace
 
-bool read_mail_date(Parse& p) {
+bool read_mail_date(CompatParse& p) {
   // [Www, ]d[d] Mon yyyy hh:mm[:ss] ±hhmm|Zzz[ (comment)], one blank between the parts. The checks
   // stop at the first that fails, and each reads only bytes that those before it have shown to
   // lie within the text, so no byte past the text's NUL is read.
@@ -120,14 +120,14 @@ bool read_mail_date(Parse& p) {
     s.weekday_ordinal = 1;
     s.weekday = weekday;
     ++s.weekday_items;
-    p.place(&Parse::weekdays, {0, 4}, s.weekday_items - 1);
+    p.place(&CompatParse::weekdays, {0, 4}, s.weekday_items - 1);
   }
   s.month = month;
   s.day = day;
   s.year = year;
   s.given |= kGivenYear | kGivenMonth | kGivenDay;
   ++s.date_items;
-  p.place(&Parse::dates, {date_begin, date_end}, s.date_items - 1);
+  p.place(&CompatParse::dates, {date_begin, date_end}, s.date_items - 1);
   s.hour = hour;
   s.minutes = minutes;
   s.seconds = seconds;
@@ -138,19 +138,19 @@ bool read_mail_date(Parse& p) {
     s.zone_minutes = static_cast<int32_t>(hhmm_minutes_west(offset));
     s.given |= kGivenZone;
     ++s.time_items;
-    p.place(&Parse::clocks, {clock_begin, zone_end}, s.time_items - 1);
+    p.place(&CompatParse::clocks, {clock_begin, zone_end}, s.time_items - 1);
   } else {
     // A zone name is an item of its own after the clock item.
     ++s.time_items;
-    p.place(&Parse::clocks, {clock_begin, zone_begin - 1}, s.time_items - 1);
+    p.place(&CompatParse::clocks, {clock_begin, zone_begin - 1}, s.time_items - 1);
     s.zone_minutes = zone_word;
     s.given |= kGivenZone;
     s.dst_mode = zone_token == TOK_DST_ZONE ? DSTMODE_ON : DSTMODE_OFF;
     ++s.zone_items;
-    p.place(&Parse::zones, {zone_begin, zone_end}, s.zone_items - 1);
+    p.place(&CompatParse::zones, {zone_begin, zone_end}, s.zone_items - 1);
   }
   // The read position at the end of the text, as the scanner leaves it.
-  s.input = t + end;
+  p.input = t + end;
   return true;
 }
 

@@ -4,7 +4,7 @@
 #ifndef MORVA_TIME_MAIL_DATE_H
 #define MORVA_TIME_MAIL_DATE_H
 
-#include "grammar/parse.h"
+#include "compat/compat_parse.h"
 #include "text/fixed_digits.h"
 
 namespace morva::detail {
@@ -12,7 +12,7 @@ namespace morva::detail {
 // When the whole text is such a date, leaves the parse exactly as the grammar would (fields,
 // item counts, item places, read position) and returns true; otherwise returns false and
 // changes nothing, and the grammar reads the text.
-bool read_mail_date(Parse& p);
+bool read_mail_date(CompatParse& p);
 
 // Whether the text can be such a date at all: three letters, a comma and a blank, or a day of
 // one or two digits and three bytes between two blanks (the month). Most texts are told apart

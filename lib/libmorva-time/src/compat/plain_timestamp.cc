@@ -14,7 +14,7 @@
 
 namespace morva::detail {
 
-bool read_plain_timestamp(Parse& p) {
+bool read_plain_timestamp(CompatParse& p) {
   // yyyy-mm-dd hh:mm[:ss][ ±hhmm], the offset only after seconds, every column fixed. The
   // checks run from the left and stop at the first that fails, so no byte past the text's
   // NUL is read.
@@ -51,7 +51,7 @@ bool read_plain_timestamp(Parse& p) {
   s.day = day;
   s.given |= kGivenYear | kGivenMonth | kGivenDay;
   ++s.date_items;
-  p.place(&Parse::dates, {0, 10}, s.date_items - 1);
+  p.place(&CompatParse::dates, {0, 10}, s.date_items - 1);
   s.hour = hour;
   s.minutes = minutes;
   s.seconds = seconds;
@@ -63,9 +63,9 @@ bool read_plain_timestamp(Parse& p) {
     s.given |= kGivenZone;
   }
   ++s.time_items;
-  p.place(&Parse::clocks, {11, end}, s.time_items - 1);
+  p.place(&CompatParse::clocks, {11, end}, s.time_items - 1);
   // The read position at the end of the text, as the scanner leaves it.
-  s.input = t + end;
+  p.input = t + end;
   return true;
 }
 

@@ -4,7 +4,7 @@
 #ifndef MORVA_TIME_PLAIN_TIMESTAMP_H
 #define MORVA_TIME_PLAIN_TIMESTAMP_H
 
-#include "grammar/parse.h"
+#include "compat/compat_parse.h"
 #include "text/fixed_digits.h"
 
 namespace morva::detail {
@@ -12,7 +12,7 @@ namespace morva::detail {
 // When the whole text is such a timestamp, leaves the parse exactly as the grammar would
 // (fields, item counts, item places, read position) and returns true; otherwise returns false
 // and changes nothing, and the grammar reads the text.
-bool read_plain_timestamp(Parse& p);
+bool read_plain_timestamp(CompatParse& p);
 
 // Whether the text can be such a timestamp at all: four digits and a dash. Most texts are
 // told apart by their first byte, before a call.

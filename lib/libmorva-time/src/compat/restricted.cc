@@ -8,8 +8,9 @@
 #include <cstdio>
 #include <ctime>
 
+#include "compat/compat_parse.h"
 #include "compat/getdate.h"
-#include "grammar/parse.h"
+#include "compat/parse_state.h"
 #include "morva-time.h"
 
 namespace morva::detail {
@@ -44,7 +45,7 @@ void formatting_failed_message(char* buf, std::size_t size, const char* text) {
 
 int32_t getdate_restricted_at(const char* text, int date_only, int time_only, int64_t now) {
   // The parse runs whatever the flags, since it is the parse that sets the counts.
-  Parse p = thread_parse(text, nullptr, Record::kLean);  // the counts decide, not the fault
+  CompatParse p = thread_parse(text, nullptr, Record::kLean);  // the counts decide, not the fault
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
   if (result == -1) return -1;
@@ -55,7 +56,7 @@ int getdate_formatted_at(char* buf, std::size_t size, const char* text, const ch
                          int64_t now) {
   if (text == nullptr || fmt == nullptr || (buf == nullptr && size != 0)) return -1;
   // A failure has one message, whatever its cause.
-  Parse p = thread_parse(text, nullptr, Record::kLean);
+  CompatParse p = thread_parse(text, nullptr, Record::kLean);
   // A successful parse never yields -1 (an instant of -1 comes back as 0), so this is exact.
   const int32_t t = getdate_parse(p, now);
   keep_for_yyparse(p.s);

@@ -12,7 +12,9 @@
 #include <ctime>
 
 #include "compat/calendar.h"
+#include "compat/compat_parse.h"
 #include "compat/getdate.h"
+#include "compat/parse_state.h"
 #include "compat/time_range.h"
 #include "explain/fault_text.h"
 #include "explain/report_text.h"
@@ -34,14 +36,14 @@ struct ShiftRecord {
 // One entry of the warnings that an item can give: when it applies, and its line.
 class Trace;
 struct ItemWarning {
-  bool (*applies)(const Trace& t, const Parse& p, const ItemEvent& e);
-  void (*write)(const Trace& t, const Parse& p, const ItemEvent& e, LineWriter& w);
+  bool (*applies)(const Trace& t, const CompatParse& p, const ItemEvent& e);
+  void (*write)(const Trace& t, const CompatParse& p, const ItemEvent& e, LineWriter& w);
 };
 
 // One entry of the warnings about the whole parse, judged once it has finished.
 struct FinalWarning {
-  bool (*applies)(const Trace& t, const Parse& p, int32_t result);
-  void (*write)(const Trace& t, const Parse& p, int32_t result, LineWriter& w);
+  bool (*applies)(const Trace& t, const CompatParse& p, int32_t result);
+  void (*write)(const Trace& t, const CompatParse& p, int32_t result, LineWriter& w);
 };
 
 class Trace final : public ParseEvents {
@@ -58,11 +60,14 @@ class Trace final : public ParseEvents {
   Trace& operator=(Trace&&) = delete;
   ~Trace() = default;
 
-  void token(const Parse& p, const TokenEvent& e) override;
-  void item(const Parse& p, const ItemEvent& e) override;
-  void start(const Parse& p, const StartEvent& e) override;
-  void shift(const Parse& p, const ShiftEvent& e) override;
-  void report(const Parse& p, int32_t result, char* buf, size_t size);
+  // The parse whose events this hears, and whose fields its lines read.
+  void attach(const CompatParse& p) { parse_ = &p; }
+
+  void token(const TokenEvent& e) override;
+  void item(const ItemEvent& e) override;
+  void start(const StartEvent& e) override;
+  void shift(const ShiftEvent& e) override;
+  void report(const CompatParse& p, int32_t result, char* buf, size_t size);
 
   // What the warnings read.
   const char* text_;
@@ -78,9 +83,10 @@ class Trace final : public ParseEvents {
 
  private:
   void describe_token(const TokenEvent& t);
-  void describe_item(const Parse& p, const ItemEvent& e);
-  void steps(const Parse& p, LineWriter& w);
+  void describe_item(const CompatParse& p, const ItemEvent& e);
+  void steps(const CompatParse& p, LineWriter& w);
 
+  const CompatParse* parse_ = nullptr;
   char tokens_buf_[4096];
   LineWriter tokens_;
   char items_buf_[4096];
@@ -98,11 +104,11 @@ bool is_next_word(const ItemEvent& e) {
 constexpr ItemWarning kItemWarnings[] = {
     // A bare number read as a clock time, a date or a year; a year right after a date
     // ("feb 25 2021") is the reading everyone expects.
-    {[](const Trace& t, const Parse&, const ItemEvent& e) {
+    {[](const Trace& t, const CompatParse&, const ItemEvent& e) {
        return e.bare && !(e.kind == ItemKind::kYear && t.have_last_item_ &&
                           t.last_item_.kind == ItemKind::kDate);
      },
-     [](const Trace& t, const Parse& p, const ItemEvent& e, LineWriter& w) {
+     [](const Trace& t, const CompatParse& p, const ItemEvent& e, LineWriter& w) {
        w.add("warning: the bare number ");
        quote(w, t.text_, e.span);
        w.add(" at column %zu was read as ", column(e.span));
@@ -114,8 +120,8 @@ constexpr ItemWarning kItemWarnings[] = {
          w.add("the year %d", p.s.year);
      }},
     // "next" is the ordinal 2.
-    {[](const Trace&, const Parse&, const ItemEvent& e) { return is_next_word(e); },
-     [](const Trace& t, const Parse& p, const ItemEvent& e, LineWriter& w) {
+    {[](const Trace&, const CompatParse&, const ItemEvent& e) { return is_next_word(e); },
+     [](const Trace& t, const CompatParse& p, const ItemEvent& e, LineWriter& w) {
        w.add("warning: 'next' at column %zu counts two: ", column(e.span));
        quote(w, t.text_, e.span);
        if (e.kind == ItemKind::kRelative)
@@ -126,11 +132,11 @@ constexpr ItemWarning kItemWarnings[] = {
          w.add(" reads it as the number 2");
      }},
     // "ago" negates the sums as they stand, earlier relative items included.
-    {[](const Trace&, const Parse&, const ItemEvent& e) {
+    {[](const Trace&, const CompatParse&, const ItemEvent& e) {
        return e.kind == ItemKind::kRelative && e.negated &&
               (e.seconds_before != 0 || e.months_before != 0);
      },
-     [](const Trace& t, const Parse&, const ItemEvent& e, LineWriter& w) {
+     [](const Trace& t, const CompatParse&, const ItemEvent& e, LineWriter& w) {
        w.add("warning: 'ago' at column %zu negated the relative items before it too: ",
              column(e.ago_token));
        w.add("the sums of %d seconds and %d months before ", e.seconds_before, e.months_before);
@@ -138,10 +144,10 @@ constexpr ItemWarning kItemWarnings[] = {
        w.add(" changed sign with it");
      }},
     // A signed number right after a clock time is its zone offset.
-    {[](const Trace&, const Parse& p, const ItemEvent& e) {
-       return is_clock_item(e.kind) && e.offset_token.valid() && !p.s.failed;
+    {[](const Trace&, const CompatParse& p, const ItemEvent& e) {
+       return is_clock_item(e.kind) && e.offset_token.valid() && !p.failed;
      },
-     [](const Trace& t, const Parse& p, const ItemEvent& e, LineWriter& w) {
+     [](const Trace& t, const CompatParse& p, const ItemEvent& e, LineWriter& w) {
        w.add("warning: the signed number ");
        quote(w, t.text_, e.offset_token);
        w.add(" at column %zu right after the clock time was read as its zone offset, ",
@@ -149,12 +155,12 @@ constexpr ItemWarning kItemWarnings[] = {
        add_offset(w, p.s.zone_minutes);
      }},
     // "10:30 -2 hours": the -2 went to the clock time, so the unit stands alone.
-    {[](const Trace& t, const Parse&, const ItemEvent& e) {
+    {[](const Trace& t, const CompatParse&, const ItemEvent& e) {
        return e.kind == ItemKind::kRelative && e.lone_unit && !e.negated && t.have_last_item_ &&
               is_clock_item(t.last_item_.kind) && t.last_item_.offset_token.valid() &&
               t.last_item_.offset_token.end == t.last_item_.span.end;
      },
-     [](const Trace& t, const Parse&, const ItemEvent& e, LineWriter& w) {
+     [](const Trace& t, const CompatParse&, const ItemEvent& e, LineWriter& w) {
        w.add("warning: the unit ");
        quote(w, t.text_, e.span);
        w.add(" at column %zu counts one on its own: the signed number ", column(e.span));
@@ -163,42 +169,42 @@ constexpr ItemWarning kItemWarnings[] = {
      }},
 };
 
-bool ended_cleanly(const Parse& p) {
+bool ended_cleanly(const CompatParse& p) {
   const ParseState& s = p.s;
   return p.fault.kind != FaultKind::kSyntax && p.fault.kind != FaultKind::kUnknownWord &&
          s.time_items <= 1 && s.zone_items <= 1 && s.date_items <= 1 && s.weekday_items <= 1;
 }
 
-bool syntax_fault(const Parse& p) {
+bool syntax_fault(const CompatParse& p) {
   return p.fault.kind == FaultKind::kSyntax || p.fault.kind == FaultKind::kUnknownWord;
 }
 
 constexpr FinalWarning kFinalWarnings[] = {
     // A high byte ends the expression.
-    {[](const Trace& t, const Parse& p, int32_t) {
+    {[](const Trace& t, const CompatParse& p, int32_t) {
        return !syntax_fault(p) && t.have_last_token_ && t.last_token_.token == TOK_HIGH_BYTE;
      },
-     [](const Trace& t, const Parse&, int32_t, LineWriter& w) {
+     [](const Trace& t, const CompatParse&, int32_t, LineWriter& w) {
        w.add("warning: the byte 0x%02X at column %zu ends the expression; ",
              static_cast<unsigned char>(t.text_[t.last_token_.span.begin]),
              column(t.last_token_.span));
        w.add("the text after it is not read");
      }},
     // An unclosed comment takes the rest of the text.
-    {[](const Trace& t, const Parse& p, int32_t) {
+    {[](const Trace& t, const CompatParse& p, int32_t) {
        return !syntax_fault(p) && t.have_last_token_ && t.last_token_.token == TOK_END &&
               t.last_token_.in_comment;
      },
-     [](const Trace& t, const Parse&, int32_t, LineWriter& w) {
+     [](const Trace& t, const CompatParse&, int32_t, LineWriter& w) {
        w.add("warning: the comment opened at column %zu is never closed; ",
              column(t.last_token_.span));
        w.add("the rest of the text is part of it");
      }},
     // With a date, a weekday is ignored.
-    {[](const Trace&, const Parse& p, int32_t) {
+    {[](const Trace&, const CompatParse& p, int32_t) {
        return ended_cleanly(p) && p.s.weekday_items > 0 && p.s.date_items > 0;
      },
-     [](const Trace& t, const Parse& p, int32_t result, LineWriter& w) {
+     [](const Trace& t, const CompatParse& p, int32_t result, LineWriter& w) {
        const ParseState& s = p.s;
        w.add("warning: the weekday ");
        quote(w, t.text_, p.weekdays.first);
@@ -211,23 +217,23 @@ constexpr FinalWarning kFinalWarnings[] = {
        }
      }},
     // A zone says how to read a clock time or date of the same text, and nothing else.
-    {[](const Trace&, const Parse& p, int32_t) {
+    {[](const Trace&, const CompatParse& p, int32_t) {
        const ParseState& s = p.s;
        return ended_cleanly(p) && s.zone_items > 0 && s.time_items == 0 && s.date_items == 0 &&
               s.weekday_items == 0;
      },
-     [](const Trace& t, const Parse& p, int32_t, LineWriter& w) {
+     [](const Trace& t, const CompatParse& p, int32_t, LineWriter& w) {
        w.add("warning: the zone ");
        quote(w, t.text_, p.zones.first);
        w.add(" at column %zu has no effect without a clock time, date or weekday",
              column(p.zones.first));
      }},
     // Years 0 to 137 count from 1900.
-    {[](const Trace& t, const Parse& p, int32_t) {
+    {[](const Trace& t, const CompatParse& p, int32_t) {
        const int64_t written = p.s.year < 0 ? -int64_t{p.s.year} : int64_t{p.s.year};
        return ended_cleanly(p) && t.start_seen_ && t.year_item_.valid() && written <= 137;
      },
-     [](const Trace& t, const Parse& p, int32_t, LineWriter& w) {
+     [](const Trace& t, const CompatParse& p, int32_t, LineWriter& w) {
        const int64_t written = p.s.year < 0 ? -int64_t{p.s.year} : int64_t{p.s.year};
        w.add("warning: the year %lld in ", static_cast<long long>(written));
        quote(w, t.text_, t.year_item_);
@@ -235,14 +241,14 @@ constexpr FinalWarning kFinalWarnings[] = {
              column(t.year_item_), static_cast<long long>(written) + 1900);
      }},
     // -1 means failure, so the instant -1 comes back as 0.
-    {[](const Trace& t, const Parse& p, int32_t result) {
+    {[](const Trace& t, const CompatParse& p, int32_t result) {
        const ShiftRecord* last = nullptr;
        for (const ShiftRecord& s : t.shifts_)
          if (s.done) last = &s;
-       return ended_cleanly(p) && result == 0 && !p.s.failed && last != nullptr &&
+       return ended_cleanly(p) && result == 0 && !p.failed && last != nullptr &&
               last->event.after == -1;
      },
-     [](const Trace&, const Parse&, int32_t, LineWriter& w) {
+     [](const Trace&, const CompatParse&, int32_t, LineWriter& w) {
        w.add("warning: the instant -1 (1969-12-31 23:59:59 UTC) is returned as 0, ");
        w.add("since -1 means failure");
      }},
@@ -256,13 +262,13 @@ void Trace::describe_token(const TokenEvent& t) {
   tokens_.end();
 }
 
-void Trace::token(const Parse&, const TokenEvent& e) {
+void Trace::token(const TokenEvent& e) {
   have_last_token_ = true;
   last_token_ = e;
   describe_token(e);
 }
 
-void Trace::describe_item(const Parse& p, const ItemEvent& e) {
+void Trace::describe_item(const CompatParse& p, const ItemEvent& e) {
   const ParseState& s = p.s;
   items_.begin();
   if (items_.full()) {
@@ -330,7 +336,8 @@ void Trace::describe_item(const Parse& p, const ItemEvent& e) {
   items_.end();
 }
 
-void Trace::item(const Parse& p, const ItemEvent& e) {
+void Trace::item(const ItemEvent& e) {
+  const CompatParse& p = *parse_;
   describe_item(p, e);
   for (const ItemWarning& w : kItemWarnings) {
     if (!w.applies(*this, p, e)) continue;
@@ -343,18 +350,16 @@ void Trace::item(const Parse& p, const ItemEvent& e) {
   last_item_ = e;
 }
 
-void Trace::start(const Parse&, const StartEvent& e) {
+void Trace::start(const StartEvent& e) {
   start_seen_ = e.kind == StartKind::kFields;
   start_ = e;
 }
 
-void Trace::shift(const Parse&, const ShiftEvent& e) {
-  shifts_[static_cast<int>(e.kind)] = {true, e};
-}
+void Trace::shift(const ShiftEvent& e) { shifts_[static_cast<int>(e.kind)] = {true, e}; }
 
 // ---- Writing ------------------------------------------------------------------------------
 
-void Trace::steps(const Parse& p, LineWriter& w) {
+void Trace::steps(const CompatParse& p, LineWriter& w) {
   const ParseState& s = p.s;
   if (start_seen_) {
     const CalendarFields& f = start_.fields;
@@ -380,7 +385,7 @@ void Trace::steps(const Parse& p, LineWriter& w) {
   }
   const auto result = [&](const ShiftEvent& e) {
     w.add(" -> ");
-    if (e.after == -1 && s.failed)
+    if (e.after == -1 && p.failed)
       w.add("failed");
     else
       add_instant(w, e.after, p.local);
@@ -395,7 +400,7 @@ void Trace::steps(const Parse& p, LineWriter& w) {
     const ShiftEvent& e = shifts_[1].event;
     w.begin();
     w.add("shift: %+d months", s.rel_months);
-    if (!e.failed || !s.failed) w.add(" (%+d seconds)", e.offset);
+    if (!e.failed || !p.failed) w.add(" (%+d seconds)", e.offset);
     result(e);
     w.end();
   }
@@ -403,13 +408,13 @@ void Trace::steps(const Parse& p, LineWriter& w) {
     const ShiftEvent& e = shifts_[2].event;
     w.begin();
     w.add("shift: to %s, ordinal %d", weekday_name(s.weekday), s.weekday_ordinal);
-    if (!e.failed || !s.failed) w.add(" (%+d seconds)", e.offset);
+    if (!e.failed || !p.failed) w.add(" (%+d seconds)", e.offset);
     result(e);
     w.end();
   }
 }
 
-void Trace::report(const Parse& p, int32_t result, char* buf, size_t size) {
+void Trace::report(const CompatParse& p, int32_t result, char* buf, size_t size) {
   for (const FinalWarning& w : kFinalWarnings) {
     if (!w.applies(*this, p, result)) continue;
     warnings_.begin();
@@ -482,7 +487,8 @@ int32_t explain_at(char* buf, size_t size, const char* text, int64_t now) {
     return -1;
   }
   Trace trace(text, now);
-  Parse p = thread_parse(text, &trace);
+  CompatParse p = thread_parse(text, &trace);
+  trace.attach(p);
   const int32_t result = getdate_parse(p, now);
   keep_for_yyparse(p.s);
   trace.report(p, result, buf, size);
@@ -498,7 +504,7 @@ int32_t getdate_cause_at(char* buf, size_t size, const char* text, int64_t now) 
   if (text == nullptr || !fits_int32(now)) {
     write_refused_call(w, text, now);
   } else {
-    Parse p = thread_parse(text);
+    CompatParse p = thread_parse(text);
     result = getdate_parse(p, now);
     keep_for_yyparse(p.s);
     if (result == -1) write_fault(w, text, p.fault, p.local);

@@ -14,11 +14,13 @@
 #include "explain/fault_text.h"
 #include "explain/report_text.h"
 #include "explain/report_writer.h"
-#include "grammar/parse.h"
+#include "grammar/fault.h"
+#include "grammar/parse_events.h"
 #include "modern/fault_record.h"
 #include "modern/format.h"
 #include "modern/modern.h"
 #include "morva-time.h"
+#include "zone/local_time.h"
 #include "zone/zone_registry.h"
 
 namespace morva::detail {
@@ -32,7 +34,7 @@ class ModernTrace final : public ParseEvents {
         tokens_(tokens_buf_, sizeof tokens_buf_),
         items_(items_buf_, sizeof items_buf_) {}
 
-  void token(const Parse&, const TokenEvent& e) override {
+  void token(const TokenEvent& e) override {
     tokens_.begin();
     if (!tokens_.full()) {
       if (e.token == TOK_ZONE || e.token == TOK_DST_ZONE) {
@@ -47,7 +49,7 @@ class ModernTrace final : public ParseEvents {
     }
     tokens_.end();
   }
-  void item(const Parse&, const ItemEvent& e) override {
+  void item(const ItemEvent& e) override {
     items_.begin();
     if (!items_.full()) {
       items_.add("  column %zu: ", column(e.span));
@@ -56,10 +58,10 @@ class ModernTrace final : public ParseEvents {
     }
     items_.end();
   }
-  void start(const Parse&, const StartEvent&) override {}
-  void shift(const Parse&, const ShiftEvent&) override {}
+  void start(const StartEvent&) override {}
+  void shift(const ShiftEvent&) override {}
 
-  void report(const Parse& p, const ModernFields& f, const ModernOptions& o,
+  void report(const Fault& fault, const ModernFields& f, const ModernOptions& o,
               const morva_options* options, const morva_result& r, int status, char* buf,
               std::size_t size) {
     const morva_zone* zone =
@@ -76,7 +78,7 @@ class ModernTrace final : public ParseEvents {
       head.add("ok: %s (%lld.%09d)", when, static_cast<long long>(r.seconds), r.nanoseconds);
     } else {
       head.add("error: ");
-      write_fault(head, text_, p.fault, p.local);
+      write_fault(head, text_, fault, LocalTime());
     }
     head.end();
     head.begin();
@@ -97,9 +99,9 @@ class ModernTrace final : public ParseEvents {
     if (out.full()) return;
 
     append_tokens_and_items(out, tokens_, items_);
-    if ((p.fault.kind == FaultKind::kSyntax || p.fault.kind == FaultKind::kUnknownWord) &&
-        p.fault.expected != nullptr)
-      append_expected(out, p.fault.expected->tokens);
+    if ((fault.kind == FaultKind::kSyntax || fault.kind == FaultKind::kUnknownWord) &&
+        fault.expected != nullptr)
+      append_expected(out, fault.expected->tokens);
 
     char read_buf[1024];
     LineWriter read(read_buf, sizeof read_buf);
@@ -237,10 +239,10 @@ int modern_explain(char* buf, std::size_t size, const char* text, const morva_op
     out.append("error: invalid options\n");
     return status;
   }
-  Parse p(text, CharClasses::ascii(), LocalTime(), nullptr);
   // The result holds a fault only when the parse failed.
-  if (status != 0) read_fault_record(*result, &p.fault);
-  trace.report(p, f, o, options, *result, status, buf, size);
+  Fault fault;
+  if (status != 0) read_fault_record(*result, &fault);
+  trace.report(fault, f, o, options, *result, status, buf, size);
   return status;
 }
 

@@ -9,7 +9,7 @@
 
 #include "civil/bit_count.h"
 #include "grammar/parse_events.h"
-#include "grammar/parse_state.h"
+#include "text/tokens.h"
 
 namespace morva::detail {
 

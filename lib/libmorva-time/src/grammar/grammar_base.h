@@ -156,13 +156,14 @@ inline constexpr Expectation kYearAfterComma{kExpectNumber, ExpectForm::kInsideI
                                              false,         nullptr};
 
 // What a grammar keeps of its items: the one being read, the one before it, and their events.
-// A lean parse keeps none of it.
-template <class Words, Record kRecord = Record::kFull>
+// A lean parse keeps none of it. P is the reading's parse record, the shared one or one that
+// holds the reading's own fields besides it, which the grammar's rules then reach through p_.
+template <class Words, Record kRecord = Record::kFull, class P = Parse>
 class GrammarBase {
  protected:
   static constexpr bool kFull = kRecord == Record::kFull;
 
-  explicit GrammarBase(Parse& p) : p_(p), la_(p) {}
+  explicit GrammarBase(P& p) : p_(p), la_(p) {}
 
   void begin_item() {
     if constexpr (kFull) {
@@ -193,7 +194,7 @@ class GrammarBase {
       event_.kind = kind_;
       event_.span = span;
       event_.fault_here = fault_open_;
-      p_.events->item(p_, event_);
+      p_.events->item(event_);
     }
     have_last_ = true;
     last_kind_ = kind_;
@@ -216,7 +217,7 @@ class GrammarBase {
     } else {
       (void)kind, (void)months;
     }
-    p_.s.failed = 1;
+    p_.failed = 1;
   }
 
   // The look-ahead fits no rule: a syntax fault (an unknown word, if it is one) at the rule
@@ -224,7 +225,7 @@ class GrammarBase {
   bool refuse(const Expectation& expected) {
     if constexpr (!kFull) {
       (void)expected;
-      p_.s.failed = 1;
+      p_.failed = 1;
       return false;
     } else {
       Fault f;
@@ -253,7 +254,7 @@ class GrammarBase {
 
   static bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-  Parse& p_;
+  P& p_;
   Lookahead<Words, kRecord> la_;
 
   // The item being read.

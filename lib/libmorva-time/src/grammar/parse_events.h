@@ -12,8 +12,6 @@
 
 namespace morva::detail {
 
-struct Parse;
-
 struct TokenEvent {
   int token;
   int32_t value;    // for tokens that carry one
@@ -66,10 +64,10 @@ struct ShiftEvent {
 
 class ParseEvents {
  public:
-  virtual void token(const Parse& p, const TokenEvent& e) = 0;
-  virtual void item(const Parse& p, const ItemEvent& e) = 0;
-  virtual void start(const Parse& p, const StartEvent& e) = 0;
-  virtual void shift(const Parse& p, const ShiftEvent& e) = 0;
+  virtual void token(const TokenEvent& e) = 0;
+  virtual void item(const ItemEvent& e) = 0;
+  virtual void start(const StartEvent& e) = 0;
+  virtual void shift(const ShiftEvent& e) = 0;
 
  protected:
   ~ParseEvents() = default;

@@ -63,7 +63,7 @@ constexpr int64_t kNumberOverflow = 2147483647;
 template <bool kBounded>
 [[gnu::always_inline]] inline int scan_number(Parse& p, const char* start, int32_t* value, int sign,
                                               const char** end) {
-  const char* q = p.s.input;
+  const char* q = p.input;
   // Nine digits cannot reach the limit, so they are read without a check; only a longer run
   // is watched, and stops growing once it is too large.
   int64_t n = 0;
@@ -75,7 +75,7 @@ template <bool kBounded>
   *end = q;
   if (n >= kNumberOverflow) [[unlikely]]
     return refuse_number(p, start, q);
-  p.s.input = q;
+  p.input = q;
   *value = static_cast<int32_t>(sign < 0 ? -n : n);
   return sign == 0 ? TOK_NUMBER : TOK_SIGNED_NUMBER;
 }
@@ -86,7 +86,7 @@ template <class Words>
 [[gnu::noinline]] int scan_word(Parse& p, const CharClasses chars, int32_t* value) {
   char buffer[kWordChars];
   size_t length = 0;
-  const char* const start = p.s.input;
+  const char* const start = p.input;
   const char* q = start;
   // Lower-cased as it is copied, so that the classifier gets the word and its length at once.
   for (int c = char_at<Words::kBounded>(p, q); chars.is_alpha(c) || c == '.';
@@ -94,25 +94,24 @@ template <class Words>
     if (length < kWordChars)
       buffer[length++] = static_cast<char>(chars.is_upper(c) ? chars.to_lower(c) : c);
   }
-  p.s.input = q;
+  p.input = q;
   return Words::classify(p, start, buffer, length, static_cast<size_t>(q - start), value);
 }
 
 // Skips a comment, nested parentheses included; false when the text ends inside it.
 template <bool kBounded>
 inline bool skip_comment(Parse& p) {
-  ParseState& s = p.s;
-  const char* q = s.input + 1;
+  const char* q = p.input + 1;
   // Wide enough for a text of any length: every '(' of it may be an opening.
   for (size_t depth = 1; depth > 0; ++q) {
     if (char_at<kBounded>(p, q) == '\0') {
-      s.input = q;
+      p.input = q;
       return false;
     }
     if (*q == '(') ++depth;
     if (*q == ')') --depth;
   }
-  s.input = q;
+  p.input = q;
   return true;
 }
 
@@ -137,7 +136,7 @@ int emit(Parse& p, ScannedToken* t, const int32_t* value, int token, const char*
     e.span = {p.offset(start), p.offset(end)};
     e.from_word = token == TOK_NUMBER && !is_digit(*start);  // a number has its first byte
     e.in_comment = in_comment;
-    p.events->token(p, e);
+    p.events->token(e);
   } else {
     (void)p, (void)value, (void)in_comment;
   }
@@ -147,14 +146,13 @@ int emit(Parse& p, ScannedToken* t, const int32_t* value, int token, const char*
 // The next token's kind; its value goes to *value and, with kSpans, its text to t.
 template <bool kTraced, class Words, bool kSpans>
 int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
-  ParseState& s = p.s;
   const CharClasses chars = p.chars;
   for (;;) {
     // Blanks are skipped with a local pointer, stored once: a store to the parse state at each
     // blank would make the compiler reload the state and the class table after it.
-    const char* blank = s.input;
+    const char* blank = p.input;
     while (chars.is_space(char_at<Words::kBounded>(p, blank))) ++blank;
-    s.input = blank;
+    p.input = blank;
     const char* const start = blank;
     const int c = char_at<Words::kBounded>(p, start);
     const char* end = nullptr;
@@ -164,15 +162,15 @@ int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
     }
     if (c == '-' || c == '+') {
       // The sign is consumed; one that a digit does not follow at once is dropped.
-      ++s.input;
+      ++p.input;
       if constexpr (Words::kSignAcrossBlanks) {
         // "now - 1 day": a sign that blanks part from its digits still signs them, rather
         // than being dropped and turning the shift around.
-        const char* digit = s.input;
+        const char* digit = p.input;
         while (chars.is_space(char_at<Words::kBounded>(p, digit))) ++digit;
-        if (digit != s.input && is_digit(char_at<Words::kBounded>(p, digit))) s.input = digit;
+        if (digit != p.input && is_digit(char_at<Words::kBounded>(p, digit))) p.input = digit;
       }
-      if (is_digit(char_at<Words::kBounded>(p, s.input))) {
+      if (is_digit(char_at<Words::kBounded>(p, p.input))) {
         const int token = scan_number<Words::kBounded>(p, start, value, c == '-' ? -1 : 1, &end);
         return emit<kTraced, kSpans>(p, t, value, token, start, end);
       }
@@ -180,7 +178,7 @@ int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
     }
     if (chars.is_alpha(c)) {
       const int token = scan_word<Words>(p, chars, value);
-      return emit<kTraced, kSpans>(p, t, value, token, start, s.input);
+      return emit<kTraced, kSpans>(p, t, value, token, start, p.input);
     }
     if (c == '(') {
       if (!skip_comment<Words::kBounded>(p))
@@ -190,8 +188,8 @@ int scan_token(Parse& p, int32_t* const value, ScannedToken* t) {
     // Any other character is its own token and is consumed; the NUL (or a bounded text's end) is
     // the end of the text, and a high byte ends the input too, with a kind of its own.
     if (c == '\0') return emit<kTraced, kSpans>(p, t, value, TOK_END, start, start);
-    ++s.input;
-    return emit<kTraced, kSpans>(p, t, value, c < 0 ? TOK_HIGH_BYTE : c, start, s.input);
+    ++p.input;
+    return emit<kTraced, kSpans>(p, t, value, c < 0 ? TOK_HIGH_BYTE : c, start, p.input);
   }
 }
 
@@ -203,7 +201,7 @@ template <class Words>
 
 }  // namespace scanning
 
-// The next token of the text at p.s.input, written into *t. Only the explaining entry points
+// The next token of the text at p.input, written into *t. Only the explaining entry points
 // attach a listener; choosing once per token keeps it out of the ordinary scanner's loop and
 // lets the scans return straight to the grammar.
 template <class Words>

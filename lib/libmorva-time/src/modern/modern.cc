@@ -212,9 +212,8 @@ void write_success(const char* text, const ModernFields& f, const ModernOptions&
 // have been tried on the text already.
 int general_parse(const char* text, std::size_t length, const ModernOptions& o,
                   morva_result* result, const ModernCall& call, bool tried, const Stamp* stamp) {
-  Parse p(text, CharClasses::ascii(), LocalTime(), call.events);
+  Parse p(text, CharClasses::ascii(), call.events);
   p.end = text + length;
-  p.s.input = text;
   ModernFields f;
   ModernInstant at{};
   bool ok = true;

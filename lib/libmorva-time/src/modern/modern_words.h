@@ -34,11 +34,11 @@ struct ModernWords {
   // reading. A word longer than any in the vocabulary is unknown, not cut to its first letters.
   static int classify(Parse& p, const char* start, char* word, size_t length, size_t full,
                       int32_t* value) {
-    const char* q = p.s.input;
+    const char* q = p.input;
     if (scanning::char_at<true>(p, q) == '/' &&
         is_ascii_letter(scanning::char_at<true>(p, q + 1))) {
       while (is_zone_name_char(scanning::char_at<true>(p, q))) ++q;
-      p.s.input = q;
+      p.input = q;
       return TOK_ZONE_NAME;
     }
     // Between a date's digits and a clock time's, or before a clock time at the start of the

@@ -268,7 +268,7 @@ bool ModernParser::word_item(WordKind k, int32_t value) {
 bool ModernParser::epoch() {
   la_.take();
   if (la_.buffered()) return refuse(kDigitsAfterAt);  // not reached: '@' is read alone
-  const char* const start = p_.s.input;
+  const char* const start = p_.input;
   std::size_t i = p_.offset(start);
   const bool negative = p_.byte_at(i) == '-';
   if (negative || p_.byte_at(i) == '+') ++i;
@@ -280,7 +280,7 @@ bool ModernParser::epoch() {
     if (v >= kEpochDigitsLimit) too_large = true;
   }
   const char* const q = p_.text + i;
-  p_.s.input = q;
+  p_.input = q;
   la_.took_text(TOK_NUMBER, start, q);
   const Span s{p_.offset(start), p_.offset(q)};
   if (too_large) {

@@ -135,8 +135,8 @@ bool ModernParser::monotonic_suffix(Span s) {
   std::size_t k = j;
   while (is_blank(p_.byte_at(k))) ++k;
   if (j == digits_from || p_.text + k != p_.end) return zone_letter(s);
-  p_.s.input = p_.text + j;
-  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.s.input);
+  p_.input = p_.text + j;
+  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.input);
   kind_ = ItemKind::kFiller;
   return true;
 }
@@ -222,8 +222,8 @@ bool ModernParser::annotation() {
   while (annotation_byte(p_.byte_at(i)) || (i == open + 1 && p_.byte_at(i) == '!')) ++i;
   const Span whole{open, i + 1};
   if (p_.byte_at(i) != ']') return annotation_fault({open, i}, AnnotationFault::kShape);
-  p_.s.input = p_.text + i + 1;
-  la_.took_text(']', p_.text + open, p_.s.input);
+  p_.input = p_.text + i + 1;
+  la_.took_text(']', p_.text + open, p_.input);
   kind_ = ItemKind::kZone;
   const bool critical = p_.byte_at(open + 1) == '!';
   const std::size_t from = open + 1 + (critical ? 1 : 0);
@@ -335,8 +335,8 @@ bool ModernParser::take_long_number(int64_t* value, std::size_t* digit_count) {
   const Span s = la_.span();
   la_.take();
   // The scanner leaves its read position at a refused run's first digit.
-  p_.s.input = p_.text + s.end;
-  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.s.input);
+  p_.input = p_.text + s.end;
+  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.input);
   const std::size_t d = signed_digits(s);
   *digit_count = d;
   if (d > 15) return false;  // the scanner's fault stands: no count moves a date that far
@@ -350,7 +350,7 @@ bool ModernParser::long_count(int64_t* count) {
   std::size_t d = 0;
   if (!take_long_number(count, &d)) return false;
   p_.fault = Fault{};
-  p_.s.failed = 0;
+  p_.failed = 0;
   return true;
 }
 
@@ -361,7 +361,7 @@ bool ModernParser::long_number() {
   std::size_t d = 0;
   if (!take_long_number(&v, &d)) return false;
   p_.fault = Fault{};
-  p_.s.failed = 0;
+  p_.failed = 0;
   if (unit_after_long_number()) return relative_phrase_from(v, 0);
   if (d == 14 && v > 0 && is_digit(p_.text[s.begin])) {
     // yyyymmddhhmmss, perhaps with a fraction and an offset after it.
@@ -422,7 +422,7 @@ bool ModernParser::line_seconds() {
   const Span s = la_.span();
   la_.take();
   p_.fault = Fault{};
-  p_.s.failed = 0;
+  p_.failed = 0;
   std::size_t i = s.begin;
   const bool negative = p_.byte_at(i) == '-';
   if (negative) ++i;
@@ -434,8 +434,8 @@ bool ModernParser::line_seconds() {
     for (++i; is_digit(p_.byte_at(i)); ++i, ++digits) nanos = nanos * 10 + (p_.byte_at(i) - '0');
     nanos *= pow10(9 - digits);
   }
-  p_.s.input = p_.text + i;
-  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.s.input);
+  p_.input = p_.text + i;
+  la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.input);
   // -1.5 is one and a half seconds before the epoch, as the tool prints it.
   int64_t seconds = negative ? -whole : whole;
   if (negative && nanos != 0) {

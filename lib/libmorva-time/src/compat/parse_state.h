@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The record of the fields that one parse of the compatible grammar collects, which the exported
 // grammar function (morva_getdate_yyparse) runs on.
-#ifndef MORVA_TIME_PARSE_STATE_H
-#define MORVA_TIME_PARSE_STATE_H
+#ifndef MORVA_TIME_COMPAT_PARSE_STATE_H
+#define MORVA_TIME_COMPAT_PARSE_STATE_H
 
 #include <cstdint>
 
@@ -10,13 +10,11 @@
 
 namespace morva::detail {
 
-// Everything that one parse reads and writes: the read position and the failure latch, the
-// zone, the counts of items, and the fields of the date, the clock time and the relative items.
-// `input` points into the caller's text only while a parse runs.
+// The fields of one parse: the zone, the counts of items, and the fields of the date, the clock
+// time and the relative items. Nothing in it points into the caller's text, so it may outlive
+// the parse.
 struct ParseState {
-  int32_t failed = 0;
   int32_t zone_minutes = 0;  // minutes west of UTC, standard time
-  const char* input = nullptr;
   int32_t time_items = 0;
   int32_t zone_items = 0;
   int32_t date_items = 0;
@@ -57,4 +55,4 @@ static_assert(hhmm_minutes_west(-500) == 300 && hhmm_minutes_west(530) == -330);
 
 }  // namespace morva::detail
 
-#endif  // MORVA_TIME_PARSE_STATE_H
+#endif  // MORVA_TIME_COMPAT_PARSE_STATE_H
