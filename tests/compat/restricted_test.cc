@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 #include "scoped_tz.h"
@@ -172,6 +173,37 @@ TEST(GetdateFormatted, WritesTheInstantOrACutMessage) {
     // Nothing is ever written at or past `size`, so for size 0 nothing at all.
     for (std::size_t i = c.size; i < sizeof buf; ++i)
       ASSERT_EQ(kFill, buf[i]) << "byte " << i << " of '" << c.text << "' size " << c.size;
+  }
+}
+
+// The seconds and the zone's name are written without asking the C library's zone (see the
+// FIFO test in tests/zone/local_time_test.cc); they must still be exactly what the platform's
+// own strftime makes of the platform's own local time of the same instant.
+TEST(GetdateFormatted, SecondsAndZoneNameAsThePlatformWritesThem) {
+  ScopedTz tz(kNewYork);
+  constexpr const char* kFormats[] = {
+      "%s",   "%%s", "%%%s",    "%s%s", "at %s (%Z)", "%Z",
+      "%10s", "%-s", "%Es %Os", "%s%",  "100%",       "%F %T %z %Z %s",
+  };
+  constexpr const char* kTexts[] = {"tomorrow 10:30", "1970-01-01 00:00 utc", "jul 4 2021 2pm"};
+  for (const char* text : kTexts) {
+    const int32_t t = morva::detail::getdate_restricted_at(text, 0, 0, kNow);
+    ASSERT_NE(t, -1) << text;
+    const time_t instant = t;
+    std::tm local{};
+    ASSERT_NE(localtime_r(&instant, &local), nullptr);
+    for (const char* fmt : kFormats) {
+      char want[kBufferSize];
+      const std::size_t length = std::strftime(want, sizeof want, fmt, &local);
+      char got[kBufferSize];
+      const int status = getdate_formatted_at(got, sizeof got, text, fmt, kNow);
+      if (length == 0) {
+        EXPECT_EQ(-1, status) << text << " '" << fmt << "'";
+        continue;
+      }
+      ASSERT_EQ(0, status) << text << " '" << fmt << "'";
+      EXPECT_STREQ(want, got) << text << " '" << fmt << "'";
+    }
   }
 }
 

@@ -126,6 +126,7 @@ TEST(LocalTime, AFifoNamedByTzNeverBlocksACall) {
     ok = ok && morva_format(out, sizeof out, "%Y %Z %z", r.seconds, 0, nullptr) > 0;
     const time_t t = static_cast<time_t>(now);
     ok = ok && morva_time_isostr(&t) != nullptr;
+    ok = ok && morva_getdate_formatted_at(out, sizeof out, "10:30", "%s %Z %F", now) == 0;
     ok = ok && morva_parse_explain(out, sizeof out, "10:30", &o, &r) >= 0;
     _exit(ok ? 0 : 1);
   }

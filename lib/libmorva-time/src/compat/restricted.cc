@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "compat/compat_parse.h"
@@ -41,6 +42,41 @@ void formatting_failed_message(char* buf, std::size_t size, const char* text) {
   std::snprintf(buf, size, "time formatting failed for '%s'", text);
 }
 
+// strftime's %s asks mktime for the instant, and its %Z of a zone without a name asks tzset for
+// one: both make the C library open what TZ names, which the zone engine reads without
+// blocking and may have refused (a FIFO there would block strftime for ever). The two plain
+// conversions are therefore written into the format first, as strftime writes them from a
+// broken-down time that came from the same instant: the instant in decimal, and the name,
+// which is empty. Every other conversion reads only the broken-down time. A format too long
+// for the copy is handed over as it is.
+const char* without_zone_queries(const char* fmt, int64_t t, const std::tm& local, char* out,
+                                 std::size_t size) {
+  const bool nameless = local.tm_zone == nullptr || local.tm_zone[0] == '\0';
+  std::size_t n = 0;
+  for (const char* f = fmt; *f != '\0'; ++f) {
+    char piece[24] = {f[0], '\0'};
+    std::size_t skip = 0;
+    if (f[0] == '%' && f[1] == 's') {
+      std::snprintf(piece, sizeof piece, "%lld", static_cast<long long>(t));
+      skip = 1;
+    } else if (f[0] == '%' && f[1] == 'Z' && nameless) {
+      piece[0] = '\0';
+      skip = 1;
+    } else if (f[0] == '%' && f[1] != '\0') {
+      piece[1] = f[1];  // "%%" and every other conversion stay as they are
+      piece[2] = '\0';
+      skip = 1;
+    }
+    const std::size_t length = std::strlen(piece);
+    if (n + length >= size) return fmt;
+    std::memcpy(out + n, piece, length);
+    n += length;
+    f += skip;
+  }
+  out[n] = '\0';
+  return out;
+}
+
 }  // namespace
 
 int32_t getdate_restricted_at(const char* text, int date_only, int time_only, int64_t now) {
@@ -68,7 +104,10 @@ int getdate_formatted_at(char* buf, std::size_t size, const char* text, const ch
   // room even for the NUL, and strftime returns 0 both for output that does not fit and for an
   // empty result; a conversion that fails is reported the same way.
   std::tm local{};
-  if (size == 0 || !p.local.to_local(t, &local) || std::strftime(buf, size, fmt, &local) == 0) {
+  char format[512];
+  if (size == 0 || !p.local.to_local(t, &local) ||
+      std::strftime(buf, size, without_zone_queries(fmt, t, local, format, sizeof format),
+                    &local) == 0) {
     formatting_failed_message(buf, size, text);
     return -1;
   }
