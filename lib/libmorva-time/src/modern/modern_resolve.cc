@@ -342,8 +342,10 @@ class Resolution {
 
   // The date names a day of the calendar of the years 0001..9999.
   bool valid_date() {
-    // The start's own day, alone, was checked by its number.
-    if (!f_.have_epoch && !start_days_only) {
+    // The start's own day, alone, was checked by its number; an epoch time's day is an
+    // instant's. A date written beside an epoch time, which a calendar shift then reads whole,
+    // is checked as every date is.
+    if ((!f_.have_epoch || f_.have_date) && !start_days_only) {
       const Blame b = date_blame(f_);
       if (y < kFirstYear || y > kLastYear)
         return refuse(p_, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
