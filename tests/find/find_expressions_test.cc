@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The property that ties finding to parsing: in a text made of one date expression alone, the
 // finder finds the whole text, with exactly the result that morva_parse gives for it. The
-// expressions are those of the modern reading's own tables (the first text of each row of
-// tests/modern/modern_formats_test.cc and modern_phrases_test.cc, read from the sources so
-// that a row added there is checked here too), read at a pinned now in two zones. The only
+// expressions are those of the modern reading's own tables (the text of each row of
+// tests/modern/modern_formats_test.cc, modern_phrases_test.cc, modern_spoken_test.cc and
+// modern_stamps_test.cc, read from the sources so that a row added there is checked here
+// too), read at a pinned now in two zones. The only
 // expressions the finder may leave are those its rules refuse on purpose, listed below with
 // the rule; any other left alone is a fault, and so is a listed one that the finder takes.
 #include <gtest/gtest.h>
@@ -53,8 +54,11 @@ const std::set<std::string> kLeftAlone = {
     "31 days",
     "1 month",
     "1 month 1 day",
-    // A number alone, and epoch seconds of fewer than nine digits ("@5" is a mention).
+    "thirty minutes",
+    // A number alone (other than the fourteen digits of a stamp), and epoch seconds of fewer
+    // than nine digits ("@5" is a mention).
     "20240310",
+    "2024066",
     "@5",
     // A zone alone.
     "UTC",
@@ -63,6 +67,20 @@ const std::set<std::string> kLeftAlone = {
     "Asia/Kolkata",
     "Europe/Dublin",
     "America/Havana",
+    "Asia/Tokyo",
+    "Australia/Lord_Howe",
+    "Europe/Moscow",
+    "Europe/Paris",
+    "Pacific/Chatham",
+    "Pacific/Honolulu",
+    "Pacific/Kiritimati",
+    // A clock time after the designator T with no date before it: in running text a T alone
+    // is a letter or a military zone, and what follows it a number.
+    "T15:30:00",
+    "T1530Z",
+    "T09,5",
+    // A clock phrase of digits alone ("10 to 12" is a range as often as ten to twelve).
+    "10 to 12",
     // A day with an ordinal and no month, and a month and day with slashes and no year, with
     // no preposition before them ("came 1st", "3/4 of").
     "the 1st",
@@ -70,31 +88,45 @@ const std::set<std::string> kLeftAlone = {
     "the 29th",
     "the 31st",
     "12/25",
+    "12/31",
 };
 
-// The first string of each table row ("{"text", ..."), for rows whose text has no escape.
+// The string that opens a table row ("{"text", ..."), and the one after it when the first names
+// the zone the row is read in ("{"UTC", "10/Oct/2000:13:55:36 -0700", ..."), for strings with no
+// escape.
 std::vector<std::string> row_texts(const char* path) {
   std::ifstream in(path);
   EXPECT_TRUE(in.good()) << "cannot read " << path;
   std::vector<std::string> out;
   std::string line;
+  const auto names_zone = [](const std::string& s) {
+    return s == "UTC" || (s.find('/') != std::string::npos && s[0] >= 'A' && s[0] <= 'Z' &&
+                          s.find(' ') == std::string::npos);
+  };
   while (std::getline(in, line)) {
-    const std::size_t open = line.find_first_not_of(' ');
+    std::size_t open = line.find_first_not_of(' ');
     if (open == std::string::npos || line.compare(open, 2, "{\"") != 0) continue;
-    const std::size_t close = line.find('"', open + 2);
-    if (close == std::string::npos) continue;
-    const std::string text = line.substr(open + 2, close - open - 2);
-    if (text.find('\\') != std::string::npos) continue;
-    out.push_back(text);
+    for (int field = 0; field < 2; ++field) {
+      const std::size_t close = line.find('"', open + 2);
+      if (close == std::string::npos) break;
+      const std::string text = line.substr(open + 2, close - open - 2);
+      if (text.find('\\') == std::string::npos) out.push_back(text);
+      // The second string, right after the first: ", \"".
+      if (!names_zone(text) || line.compare(close + 1, 3, ", \"") != 0) break;
+      open = close + 2;
+    }
   }
   return out;
 }
 
 void check_tables(const char* zone, int64_t now) {
   const morva_options o = pinned_options(zone, now);
-  std::vector<std::string> texts = row_texts(MORVA_TIME_FORMATS_TABLE);
-  const std::vector<std::string> phrases = row_texts(MORVA_TIME_PHRASES_TABLE);
-  texts.insert(texts.end(), phrases.begin(), phrases.end());
+  std::vector<std::string> texts;
+  for (const char* table : {MORVA_TIME_FORMATS_TABLE, MORVA_TIME_PHRASES_TABLE,
+                            MORVA_TIME_SPOKEN_TABLE, MORVA_TIME_STAMPS_TABLE}) {
+    const std::vector<std::string> rows = row_texts(table);
+    texts.insert(texts.end(), rows.begin(), rows.end());
+  }
   ASSERT_GT(texts.size(), 100u) << "the tables were not read";
   std::set<std::string> left_alone;
   for (const std::string& text : texts) {

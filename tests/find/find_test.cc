@@ -155,8 +155,9 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
        {{"Mar 10, 2026 2:22:01 PM", {2026, 3, 10, 14, 22, 1}}}},
       {"2026-03-10 14:22:01,123 INFO server started",
        {{"2026-03-10 14:22:01,123", {2026, 3, 10, 14, 22, 1, kInZone, 123000000}}}},
+      // Brackets around a whole date are read with it, and so belong to its span.
       {"[2026-03-10 14:22:01] local.ERROR: boom",
-       {{"2026-03-10 14:22:01", {2026, 3, 10, 14, 22, 1}}}},
+       {{"[2026-03-10 14:22:01]", {2026, 3, 10, 14, 22, 1}}}},
       {R"(time="2026-03-10T14:22:01Z" level=info msg="ok")",
        {{"2026-03-10T14:22:01Z", {2026, 3, 10, 14, 22, 1, 0}}}},
       {"Date:   Tue Mar 10 14:22:01 2026",
@@ -170,7 +171,7 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
       {"ran 2026-03-06 15:30:00.123456789 +0100 CET ok",
        {{"2026-03-06 15:30:00.123456789 +0100 CET", {2026, 3, 6, 15, 30, 0, 60, 123456789}}}},
       {"[Wed Mar 06 15:30:00.123456 2024] [core:error] [pid 1] boom",
-       {{"Wed Mar 06 15:30:00.123456 2024", {2024, 3, 6, 15, 30, 0, kInZone, 123456000}}}},
+       {{"[Wed Mar 06 15:30:00.123456 2024]", {2024, 3, 6, 15, 30, 0, kInZone, 123456000}}}},
       {"Mar  4 09:12:55 myhost kernel: [ 0.000000] Linux version",
        {{"Mar  4 09:12:55", {2026, 3, 4, 9, 12, 55}}}},
       {"Mon Mar  9 10:00:00 UTC 2026",
@@ -209,6 +210,92 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
        {{"on Tue, Mar 3, 2026 at 11:02 PM", {2026, 3, 3, 23, 2, 0}}}},
       {"The meeting is scheduled for Monday, March 16, 2026 at 10:00 AM EST.",
        {{"Monday, March 16, 2026 at 10:00 AM EST", {2026, 3, 16, 10, 0, 0, -300}}}},
+  };
+  check_sentences("America/New_York", kWednesday, rows);
+}
+
+// Spoken phrases: parts of the day (morning 09:00, afternoon 15:00, evening 19:00, night and
+// tonight 20:00), clock phrases (an hour without am, pm or a part of the day is read as on the
+// 24-hour clock, as "at 3" is), counted weekdays, a count from a weekday, number words.
+TEST(FindDates, SpokenPhrasesInNewYork) {
+  const std::vector<Sentence> rows = {
+      {"let's meet tomorrow morning at 9", {{"tomorrow morning at 9", {2026, 3, 5, 9, 0, 0}}}},
+      {"see you tonight", {{"tonight", {2026, 3, 4, 20, 0, 0}}}},
+      {"call me at half past three", {{"at half past three", {2026, 3, 4, 3, 30, 0}}}},
+      {"dinner friday evening", {{"friday evening", {2026, 3, 6, 19, 0, 0}}}},
+      {"I got in last night at 11", {{"last night at 11", {2026, 3, 3, 23, 0, 0}}}},
+      {"This afternoon works for me.", {{"This afternoon", {2026, 3, 4, 15, 0, 0}}}},
+      {"Sent this morning at 7, see below", {{"this morning at 7", {2026, 3, 4, 7, 0, 0}}}},
+      {"this evening is fine", {{"this evening", {2026, 3, 4, 19, 0, 0}}}},
+      {"meet me at 3 in the afternoon", {{"at 3 in the afternoon", {2026, 3, 4, 15, 0, 0}}}},
+      {"she called at 10 at night", {{"at 10 at night", {2026, 3, 4, 22, 0, 0}}}},
+      {"Tomorrow night at 8 works", {{"Tomorrow night at 8", {2026, 3, 5, 20, 0, 0}}}},
+      {"8pm tonight, then", {{"8pm tonight", {2026, 3, 4, 20, 0, 0}}}},
+      {"tonight's game was great", {{"tonight", {2026, 3, 4, 20, 0, 0}}}},
+      {"Be there at half past seven this evening.",
+       {{"at half past seven this evening", {2026, 3, 4, 19, 30, 0}}}},
+      {"see you at quarter to five", {{"at quarter to five", {2026, 3, 4, 4, 45, 0}}}},
+      {"at twenty past four, ok?", {{"at twenty past four", {2026, 3, 4, 4, 20, 0}}}},
+      {"It's ten to six.", {{"ten to six", {2026, 3, 4, 5, 50, 0}}}},
+      {"Done by a quarter past ten pm", {{"a quarter past ten pm", {2026, 3, 4, 22, 15, 0}}}},
+      {"It ran 5 minutes past 3 today", {{"5 minutes past 3 today", {2026, 3, 4, 3, 5, 0}}}},
+      {"lunch a week from tuesday?", {{"a week from tuesday", {2026, 3, 17, 0, 0, 0}}}},
+      {"ship it 3 days from next friday", {{"3 days from next friday", {2026, 3, 9, 0, 0, 0}}}},
+      {"we met 2 fridays ago", {{"2 fridays ago", {2026, 2, 20, 0, 0, 0}}}},
+      {"again in 2 fridays", {{"in 2 fridays", {2026, 3, 13, 0, 0, 0}}}},
+      {"Two Fridays ago it broke.", {{"Two Fridays ago", {2026, 2, 20, 0, 0, 0}}}},
+      {"2026 Dec 25 is the date", {{"2026 Dec 25", {2026, 12, 25, 0, 0, 0}}}},
+      {"twenty five minutes ago it broke", {{"twenty five minutes ago", {2026, 3, 4, 10, 5, 0}}}},
+      {"It failed twenty-five minutes ago.", {{"twenty-five minutes ago", {2026, 3, 4, 10, 5, 0}}}},
+      {"Renew in thirty days", {{"in thirty days", {2026, 4, 3, 10, 30, 0}}}},
+      // A comma parts a weekday from a count: each is a date of its own, or none.
+      {"Fri, in 3 days", {{"in 3 days", {2026, 3, 7, 10, 30, 0}}}},
+      {"Tuesday, 2 weeks ago", {{"2 weeks ago", {2026, 2, 18, 10, 30, 0}}}},
+  };
+  check_sentences("America/New_York", kWednesday, rows);
+}
+
+// Machine-written stamps inside the lines of the programs that write them: access logs (the
+// common log format, bracketed as logged), Apache's error log, git, Go and Node services,
+// RFC 9557, ISO 8601's basic forms. Addresses, versions and ports around them are no dates.
+TEST(FindDates, StampsInServiceLogsInNewYork) {
+  const std::vector<Sentence> rows = {
+      {R"(127.0.0.1 - frank [10/Oct/2000:13:55:36 -0700] "GET /apache_pb.gif HTTP/1.0" 200 2326)",
+       {{"[10/Oct/2000:13:55:36 -0700]", {2000, 10, 10, 13, 55, 36, -420}}}},
+      {R"(192.168.1.20 - - [06/Mar/2024:15:30:00 +0100] "POST /api/v1/login HTTP/1.1" 401 57 "-" )"
+       R"("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 Chrome/122.0.0.0")",
+       {{"[06/Mar/2024:15:30:00 +0100]", {2024, 3, 6, 15, 30, 0, 60}}}},
+      {"10.0.0.5 - - [04/Jul/1965:09:05:02 -0400] \"GET /health HTTP/2.0\" 200 2 0.003",
+       {{"[04/Jul/1965:09:05:02 -0400]", {1965, 7, 4, 9, 5, 2, -240}}}},
+      {"upstream logged 10/Oct/2000:13:55:36 -0700 for 10.0.0.1:8080",
+       {{"10/Oct/2000:13:55:36 -0700", {2000, 10, 10, 13, 55, 36, -420}}}},
+      {"[Tue Mar 03 08:00:01.000001 2026] [mpm_event:notice] [pid 99:tid 7] AH00489: "
+       "Apache/2.4.58 (Unix) configured",
+       {{"[Tue Mar 03 08:00:01.000001 2026]", {2026, 3, 3, 8, 0, 1, kInZone, 1000}}}},
+      {"Date:   Mon Feb 2 17:03:11 1969 +0100",
+       {{"Mon Feb 2 17:03:11 1969 +0100", {1969, 2, 2, 17, 3, 11, 60}}}},
+      {"2024/03/06 15:30:00 main.go:42: started at 2024-03-06 15:30:00.123456789 +0100 CET "
+       "m=+0.001234567",
+       {{"2024/03/06 15:30:00", {2024, 3, 6, 15, 30, 0}},
+        {"at 2024-03-06 15:30:00.123456789 +0100 CET m=+0.001234567",
+         {2024, 3, 6, 15, 30, 0, 60, 123456789}}}},
+      {"level=info ts=2024-03-06 14:30:00 +0000 UTC m=+0.000012345 msg=ready port=8080",
+       {{"2024-03-06 14:30:00 +0000 UTC m=+0.000012345", {2024, 3, 6, 14, 30, 0, 0}}}},
+      {"Server started Wed Mar 06 2024 15:30:00 GMT+0100 (Central European Standard Time) on port "
+       "3000",
+       {{"Wed Mar 06 2024 15:30:00 GMT+0100 (Central European Standard Time)",
+         {2024, 3, 6, 15, 30, 0, 60}}}},
+      {"event 2024-03-06T15:30:00+01:00[Europe/Paris] created by 10.1.2.3",
+       {{"2024-03-06T15:30:00+01:00[Europe/Paris]", {2024, 3, 6, 15, 30, 0, 60}}}},
+      {"meeting at 2024-03-06T15:30:00[Europe/Paris][u-ca=iso8601] confirmed",
+       {{"at 2024-03-06T15:30:00[Europe/Paris][u-ca=iso8601]", {2024, 3, 6, 15, 30, 0, 60}}}},
+      {"fold 2024-11-03T01:30:00-05:00[America/New_York] second",
+       {{"2024-11-03T01:30:00-05:00[America/New_York]", {2024, 11, 3, 1, 30, 0, -300}}}},
+      {"stamp 2024066T153000 written", {{"2024066T153000", {2024, 3, 6, 15, 30, 0}}}},
+      {"backup 20240306153000 done, 2.1 GB", {{"20240306153000", {2024, 3, 6, 15, 30, 0}}}},
+      {"snapshot 20240306153000Z of vol-1", {{"20240306153000Z", {2024, 3, 6, 15, 30, 0, 0}}}},
+      {"year +002024-03-06T15:30:00Z in expanded form",
+       {{"+002024-03-06T15:30:00Z", {2024, 3, 6, 15, 30, 0, 0}}}},
   };
   check_sentences("America/New_York", kWednesday, rows);
 }
@@ -343,6 +430,53 @@ TEST(FindDates, NoDateWhereNoneIsMeant) {
       "I will be on time.",
       "At first I disagreed.",
       "Meet 10am-11am or 10:30-11:30.",
+      // Words of the spoken phrases in their other uses.
+      "good morning",
+      "Good evening, everyone.",
+      "in the morning paper",
+      "quarter of the users",
+      "half past the gate",
+      "twenty people",
+      "the night shift",
+      "the last night of the tour",
+      "that last night together",
+      "on a Saturday night",
+      "The Tonight Show starts.",
+      "Every morning I run.",
+      "I work nights.",
+      "We have twenty minutes.",
+      "twenty-five people came",
+      "one of the twenty",
+      "three in a row",
+      "at one point we stopped",
+      "at twenty we married",
+      "Quarter past the hour",
+      "the morning after",
+      "In the evening we talk.",
+      "a night to remember",
+      "the second to last",
+      // Counts with "to" that are ranges or odds, not clock times.
+      "from 10 to 12 people",
+      "Open 9 to 5 on weekdays",
+      "the 9 to 5 grind",
+      "scale of one to ten",
+      "between two to three hours",
+      "we work twenty to thirty hours",
+      "ten to twelve people came",
+      "from ten to twelve",
+      "between ten to six",
+      "It's a ten to one shot.",
+      // Lines of service logs around their stamps.
+      R"(10.0.0.5 - - "GET /health HTTP/2.0" 200 2 0.003)",
+      "[pid 1234:tid 5678] [client 10.0.0.1:54321] AH00037: Symbolic link not allowed",
+      "main.go:42: listening on :8080",
+      "Mozilla/5.0 (Windows NT 10.0; Win64; x64)",
+      "commit 3f2a1b9c4d5e6f708192a3b4c5d6e7f8091a2b3c",
+      "id=20240399999999 rejected",
+      "took 12345678901234 ns",
+      "[ 0.000000] Linux version 6.1.0",
+      "[5 days] left",
+      "[2026] annual report",
   };
   const morva_options o =
       pinned_options("America/New_York", seconds_of("America/New_York", kWednesday));
@@ -373,6 +507,17 @@ TEST(FindDates, NoPartOfADateThatCannotBeReadWhole) {
       {"Done 3 days before Friday", "3 days before Friday"},
       {"Call at 8:00 AM (PST) today", "8:00 AM (PST) today"},
       {"Meet at 10:30-11:30 tomorrow", "10:30-11:30 tomorrow"},
+      {"see you tonight at 2", "tonight at 2"},
+      {"the call is at midnight tonight", "midnight tonight"},
+      {"the job failed tomorrow at 25:00", "tomorrow at 25:00"},
+      {"on Sunday mornings we meet", "Sunday mornings"},
+      {"It broke forty five minutes ago", "forty five minutes ago"},
+      {"done a hundred and two days ago", "a hundred and two days ago"},
+      {"Back in twenty five minutes", "in twenty five minutes"},
+      {"at 5 o'clock sharp", "at 5 o'clock"},
+      // A weekday and a count from today: the reading joins them into another day.
+      {"see you Friday in 3 days", "Friday in 3 days"},
+      {"It was Tuesday 2 weeks ago", "Tuesday 2 weeks ago"},
       {"Backup ran 2026-03-10 14:22:01 +0100 CET", "2026-03-10 14:22:01 +0100 CET"},
       // The reading takes RFC 9557's zones, and the span found is the date with its "at", as
       // for any date.

@@ -101,6 +101,25 @@ class Finder {
            at(k + 1).value == '.' && !at(k + 1).blank_before;
   }
 
+  // The last token of Go's monotonic reading "m=+0.000012345" that begins at token t, when it
+  // ends before token e; else 0.
+  std::size_t monotonic_end(std::size_t t, std::size_t e) const {
+    const auto punct = [&](std::size_t k, char c) {
+      return k <= e && at(k).kind == FindKind::kPunct && at(k).value == c && !at(k).blank_before;
+    };
+    const auto digits = [&](std::size_t k) {
+      return k <= e && at(k).kind == FindKind::kNumber && !at(k).blank_before;
+    };
+    if (t > e || at(t).kind != FindKind::kWord || at(t).size() != 1 || text_[at(t).begin] != 'm' ||
+        !punct(t + 1, '='))
+      return 0;
+    std::size_t k = t + 2;
+    if (punct(k, '+') || punct(k, '-')) ++k;
+    if (!digits(k)) return 0;
+    if (punct(k + 1, '.') && digits(k + 2)) k += 2;
+    return k < e ? k : 0;
+  }
+
   // The token of [i, e] that holds byte `offset`, or e + 1.
   std::size_t token_at(std::size_t i, std::size_t e, std::size_t offset) const {
     for (std::size_t k = i; k <= e; ++k)
@@ -166,7 +185,10 @@ class Finder {
       std::size_t t = e + 1;
       if (result->error_column > 0)
         t = token_at(i, e, b + static_cast<std::size_t>(result->error_column) - 1);
-      if (t + 1 < e && dotted_word(t + 1)) {
+      if (const std::size_t m = monotonic_end(t, e); m != 0) {
+        // Go's "m=+0.000012345" is read only where the text ends: the window that ends with it.
+        e = m;
+      } else if (t + 1 < e && dotted_word(t + 1)) {
         // The reading sees "July." as one unknown word, and refuses the "of" before it that
         // "July" would have followed: the next window ends at the word, without its dot.
         e = t + 1;

@@ -36,8 +36,23 @@ constexpr const char* kWeekdayNamePrefixes[] = {
 };
 constexpr const char* kRateWords[] = {"once", "twice", "thrice", "times", "per", "every"};
 
-// Parts of the day that the reading does not know, which go on with a day before them.
-constexpr const char* kPartsOfDay[] = {"morning", "afternoon", "evening", "night"};
+// Parts of the day that the reading does not know, which go on with a day before them: "on
+// Sunday mornings" is every Sunday.
+constexpr const char* kPartsOfDays[] = {"mornings", "afternoons", "evenings", "nights"};
+
+// Words of numbers beyond the reading's, and the words that join them: "forty five minutes
+// ago" is not "five minutes ago", nor "a hundred and two days" "two days".
+constexpr const char* kNumberWordsBeyond[] = {
+    "forty",   "fifty",    "sixty",   "seventy", "eighty", "ninety",
+    "hundred", "thousand", "million", "dozen",   "score",
+};
+
+// Counts of minutes that a clock is read in ("ten to six", "twenty-five to four"): "one to
+// two" and "three to five" are ranges.
+constexpr int32_t kClockMinutes[] = {5, 10, 20, 25};
+
+// Words before "ten to twelve" that make it a range.
+constexpr const char* kRangeWords[] = {"from", "between", "than"};
 
 // Month names that are also common words: "may", "march", "mar".
 constexpr const char* kWordlikeMonths[] = {"may", "march", "mar"};
@@ -114,11 +129,12 @@ class Judge {
     if (Verdict v = number_shapes(); v != Verdict::kTake) return v;
     if (Verdict v = zone_words(); v != Verdict::kTake) return v;
     if (Verdict v = continuation(); v != Verdict::kTake) return v;
+    if (Verdict v = spoken(); v != Verdict::kTake) return v;
     if (!glued_before_ok()) return Verdict::kDrop;  // not reached: no such start is tried
     if (ends_a_count()) return Verdict::kDrop;
     if (filler_parted()) return Verdict::kDrop;
     // "10:30-11:30 tomorrow", "10am-11am": a range, of which no part is the date.
-    if (clock_range() || range_follows()) return Verdict::kDropClause;
+    if (clock_range() || range_follows() || weekday_and_count()) return Verdict::kDropClause;
     if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
     if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
     // A shorter span from the same start reads a part of these items, and breaks the same rule:
@@ -164,7 +180,9 @@ class Judge {
   // Runs of numbers joined by one kind of separator with no blank: versions and addresses
   // (1.2.3, 10.0.0.1), fractions and dates (3/4, 3/4/26), clock times (16:9).
   Verdict number_shapes() {
-    if (n_ == 1 && number(0)) return Verdict::kShorter;  // a number alone: 404, 20260310
+    // A number alone (404, 20260310) is none, unless it has the fourteen digits of a stamp
+    // (20240306153000), which the reading takes only where they are a date and a time.
+    if (n_ == 1 && number(0) && t_[0].size() != 14) return Verdict::kShorter;
     for (std::size_t i = 0; i < n_; ++i) {
       if (!number(i)) continue;
       for (const char sep : {'.', '/'}) {
@@ -238,9 +256,14 @@ class Judge {
     if (nx->kind == FindKind::kNumber && number(n_ - 1) &&
         !(nx->end + 1 < s_.length && text()[nx->end] == ':' && find_is_digit(text()[nx->end + 1])))
       return Verdict::kDropClause;
-    // "tomorrow morning", "Friday evening at 7": a part of the day that the reading does not
-    // know; the day alone, or a clock time after it, would be another instant.
-    if (word_in(text(), nx->begin, nx->end, kPartsOfDay)) return Verdict::kDropClause;
+    // "midnight tonight", "Sunday mornings": a part of the day that the reading did not take
+    // with the span; the span alone, or a clock time after it, would be another instant.
+    if (nx->cls == FindClass::kDayPart || nx->cls == FindClass::kTonight ||
+        word_in(text(), nx->begin, nx->end, kPartsOfDays))
+      return Verdict::kDropClause;
+    // "tonight at 2", "tomorrow at 25:00": the clock time of a day that the reading refused.
+    if (!gave(MORVA_GAVE_TIME) && nx->cls == FindClass::kFiller && clock_follows(*nx))
+      return Verdict::kDropClause;
     const char c = text()[nx->begin];
     if ((c == '+' || c == '-') && nx->blank_before && nx->end < s_.length &&
         find_is_digit(text()[nx->end]))
@@ -250,6 +273,85 @@ class Judge {
     // "2024-03-06T15:30:00[Europe/Paris]": a zone in brackets that the reading did not take.
     if (c == '[' && !nx->blank_before) return Verdict::kDropClause;
     return Verdict::kTake;
+  }
+
+  // Whether a clock time begins after the word `at` ("at 2", "at half past", "at noon").
+  bool clock_follows(const FindToken& at) const {
+    if (!same_word(text(), at.begin, at.end, "at")) return false;
+    std::size_t b = at.end;
+    while (b < s_.length && find_is_blank(text()[b])) ++b;
+    if (b < s_.length && find_is_digit(text()[b])) return true;
+    std::size_t e = b;
+    while (e < s_.length && find_is_letter(text()[e])) ++e;
+    int32_t value = 0;
+    const FindClass c = classify_find_word(text() + b, e - b, &value);
+    return c == FindClass::kNumberWord || c == FindClass::kHalf || c == FindClass::kQuarter ||
+           c == FindClass::kClockWord;
+  }
+
+  // ---- Spoken phrases ------------------------------------------------------------------
+
+  Verdict spoken() const {
+    // "forty five minutes ago": the span would be the end of a number it cannot read.
+    if (number(0) || cls(0, FindClass::kNumberWord)) {
+      std::size_t b = 0;
+      std::size_t e = 0;
+      if (word_before(text(), begin(), &b, &e)) {
+        int32_t value = 0;
+        if (classify_find_word(text() + b, e - b, &value) == FindClass::kNumberWord ||
+            word_in(text(), b, e, kNumberWordsBeyond))
+          return Verdict::kDrop;
+        std::size_t nb = 0;
+        std::size_t ne = 0;
+        if (same_word(text(), b, e, "and") && word_before(text(), b, &nb, &ne) &&
+            (word_in(text(), nb, ne, kNumberWordsBeyond) ||
+             classify_find_word(text() + nb, ne - nb, &value) == FindClass::kNumberWord))
+          return Verdict::kDrop;
+      }
+    }
+    for (std::size_t i = 0; i < n_; ++i) {
+      // "The Tonight Show", "the last night of the tour", "that last night": a night of a
+      // story, not the coming one.
+      const bool night = cls(i, FindClass::kTonight) ||
+                         (cls(i, FindClass::kShift) && cls(i + 1, FindClass::kDayPart));
+      if (night && (i > 0 ? cls(i - 1, FindClass::kThe) || word(i - 1, "that")
+                          : before_is("the") || before_is("that")))
+        return Verdict::kDrop;
+      if (cls(i, FindClass::kPastTo) && !clock_phrase_ok(i)) return Verdict::kDrop;
+    }
+    return Verdict::kTake;
+  }
+
+  // A clock phrase whose "past" or "to" is token p: "half past three", "quarter to five",
+  // "twenty past four" and "5 minutes past 3" are times; "10 to 12" and "5 past 3" in digits,
+  // "one to two", "from ten to twelve" and "ten to twelve people" are ranges and counts.
+  bool clock_phrase_ok(std::size_t p) const {
+    if (p == 0) return true;
+    const std::size_t c = p - 1;
+    if (cls(c, FindClass::kHalf) || cls(c, FindClass::kQuarter) || cls(c, FindClass::kUnit))
+      return true;
+    if (number(c)) return false;
+    if (t_[p].value > 0) return true;  // "twenty past four"
+    // The count of a "to": one word, or tens and a digit ("twenty five", "twenty-five").
+    int32_t minutes = t_[c].value;
+    std::size_t first = c;
+    if (c >= 1 && cls(c - 1, FindClass::kNumberWord)) {
+      first = c - 1;
+    } else if (c >= 2 && punct(c - 1, '-') && cls(c - 2, FindClass::kNumberWord)) {
+      first = c - 2;
+    }
+    if (first != c) minutes += t_[first].value;
+    bool clock_count = false;
+    for (const int32_t m : kClockMinutes) clock_count = clock_count || m == minutes;
+    if (!clock_count) return false;
+    if (first > 0 ? word_in(text(), t_[first - 1].begin, t_[first - 1].end, kRangeWords)
+                  : before_in(kRangeWords))
+      return false;
+    // "ten to twelve people": the span ends in the hour, and a word or number goes on.
+    const FindToken* nx = s_.next;
+    const bool ends_in_hour = p + 2 == n_;
+    return !(ends_in_hour && nx != nullptr &&
+             (nx->kind == FindKind::kWord || nx->kind == FindKind::kNumber));
   }
 
   // Whether a zone abbreviation (of two letters or more) stands at offset `at`, past blanks.
@@ -294,6 +396,9 @@ class Judge {
   // The span ends in a letter or a digit, or in the dot of "a.m.", or in the ']' of a zone
   // written after a time ("[Europe/Paris]"); it holds no comment.
   bool ends_well() const {
+    // "[10/Oct/2000:13:55:36 -0700]": brackets that the reading took around the whole span,
+    // which it reads only when the ']' ends it.
+    if (punct(0, '[')) return punct(n_ - 1, ']');
     for (std::size_t i = 0; i < n_; ++i) {
       if (punct(i, '(')) return zone_comment(i);
       if (punct(i, ')')) return false;
@@ -336,6 +441,9 @@ class Judge {
     for (std::size_t i = 0; i + 4 < n_; ++i) {
       if (!(number(i) && punct(i + 1, ':') && number(i + 2))) continue;
       if (i > 0 && punct(i - 1, ':')) continue;  // minutes and seconds, not an hour
+      // "2024-11-03T01:30:00-04:00": the time of a stamp, whose offset follows it.
+      if (i > 0 && attached(i) && t_[i - 1].kind == FindKind::kWord && t_[i - 1].size() == 1)
+        continue;
       std::size_t j = i + 3;
       if (punct(j, ':') && number(j + 1)) j += 2;
       if (!(punct(j, '-') && attached(j) && number(j + 1) && attached(j + 1) && punct(j + 2, ':') &&
@@ -409,6 +517,27 @@ class Judge {
     for (std::size_t i = 0; i + 1 < n_; ++i)
       if (cls(i, FindClass::kShift) && cls(i + 1, FindClass::kUnit)) return true;
     return false;
+  }
+
+  // "Friday in 3 days", "Tuesday 2 weeks ago": a weekday and a count from today, which the
+  // reading joins into a day that the sentence does not mean ("Fri, in 3 days" is a Monday,
+  // "Tuesday 2 weeks ago" the Tuesday after the day two weeks ago); no part of them is the
+  // date either. "3 days from friday" counts from the weekday and is one date.
+  bool weekday_and_count() const {
+    if (!gave(MORVA_GAVE_WEEKDAY) || !gave(MORVA_GAVE_RELATIVE)) return false;
+    for (std::size_t w = 0; w < n_; ++w) {
+      if (!cls(w, FindClass::kWeekday)) continue;
+      bool from = false;
+      for (std::size_t i = 0; i < w; ++i) from = from || cls(i, FindClass::kFrom);
+      for (std::size_t i = 0; i + 1 < n_ && !from; ++i)
+        if (counts(i) && cls(i + 1, FindClass::kUnit)) return true;
+    }
+    return false;
+  }
+
+  bool counts(std::size_t i) const {
+    return number(i) || cls(i, FindClass::kNumberWord) || cls(i, FindClass::kArticle) ||
+           cls(i, FindClass::kCouple) || cls(i, FindClass::kHalf);
   }
 
   // A weekday alone: a full name ("see you Monday"), unless it names a feast ("Good Friday")
@@ -512,7 +641,8 @@ Verdict judge_span(const FoundSpanView& span) {
 
 bool may_begin_span(const FindToken& t) {
   if (t.kind == FindKind::kNumber) return true;
-  if (t.kind == FindKind::kPunct) return t.value == '@';
+  if (t.kind == FindKind::kPunct)
+    return t.value == '@' || t.value == '[' || t.value == '+' || t.value == '-';
   if (t.kind != FindKind::kWord) return false;
   switch (t.cls) {
     case FindClass::kMonth:
@@ -531,6 +661,8 @@ bool may_begin_span(const FindToken& t) {
     case FindClass::kThe:
     case FindClass::kFiller:
     case FindClass::kEnd:
+    case FindClass::kTonight:
+    case FindClass::kQuarter:
       return true;
     default:
       return false;
@@ -546,6 +678,10 @@ bool anchors_date(const FindToken& t) {
     case FindClass::kDayWord:
     case FindClass::kClockWord:
     case FindClass::kUnit:
+    case FindClass::kWeekdays:
+    case FindClass::kDayPart:
+    case FindClass::kTonight:
+    case FindClass::kPastTo:
       return true;
     default:
       return false;
@@ -571,23 +707,35 @@ bool start_may_take(const FindToken& t, const FindToken* next) {
   const bool number_next = next != nullptr && next->kind == FindKind::kNumber;
   if (t.kind == FindKind::kNumber) {
     // A number begins a date only with what follows it: a separator (2026-03-10, 3/15, 14:22,
-    // 25.12.2026, 1,5 hours), a month, a weekday, a unit, a suffix, am or pm, "noon", or a
-    // letter such as the 'T' of 20240310T1422 and the 'a' of "10 a.m.".
+    // 25.12.2026, 1,5 hours), a month, a weekday, a unit, a suffix, am or pm, "noon", a part
+    // of the day ("8 tonight", "3 in the afternoon", "9 this morning", "10 at night"), a
+    // counted weekday, "past" or "to", or a letter such as the 'T' of 20240310T1422 and the
+    // 'a' of "10 a.m.". A stamp of fourteen digits stands alone.
+    if (t.size() == 14) return true;
     if (next == nullptr) return false;
     if (next->kind == FindKind::kPunct)
       return std::strchr(":/.-,", static_cast<char>(next->value)) != nullptr;
     if (next->kind != FindKind::kWord) return false;
     return next->size() == 1 ||
            class_in(next, {FindClass::kMonth, FindClass::kWeekday, FindClass::kUnit,
-                           FindClass::kSuffix, FindClass::kMeridian, FindClass::kClockWord});
+                           FindClass::kSuffix, FindClass::kMeridian, FindClass::kClockWord,
+                           FindClass::kTonight, FindClass::kIn, FindClass::kShift,
+                           FindClass::kFiller, FindClass::kWeekdays, FindClass::kPastTo});
   }
-  if (t.kind == FindKind::kPunct)
+  if (t.kind == FindKind::kPunct) {
+    // "[10/Oct/2000:13:55:36 -0700]": a bracket that the reading takes around a whole date.
+    if (t.value == '[') return number_next || class_in(next, {FindClass::kWeekday});
+    // "+002024-03-06T15:30:00Z": a year of six digits with its sign.
+    if (t.value == '+' || t.value == '-')
+      return number_next && next->size() == 6 && !next->blank_before;
     return t.value == '@' && (number_next || punct_is(next, '-') || punct_is(next, '+')) &&
            !next->blank_before;
+  }
   switch (t.cls) {
     case FindClass::kWeekday:
     case FindClass::kDayWord:
     case FindClass::kClockWord:
+    case FindClass::kTonight:
       return true;
     case FindClass::kMonth:
       return number_next || class_in(next, {FindClass::kThe}) || punct_is(next, '.') ||
@@ -596,7 +744,8 @@ bool start_may_take(const FindToken& t, const FindToken* next) {
       return number_next ||
              class_in(next, {FindClass::kWeekday, FindClass::kMonth, FindClass::kDayWord,
                              FindClass::kClockWord, FindClass::kThe, FindClass::kShift,
-                             FindClass::kOrdinal});
+                             FindClass::kOrdinal, FindClass::kTonight, FindClass::kHalf,
+                             FindClass::kQuarter, FindClass::kNumberWord, FindClass::kArticle});
     case FindClass::kIn:
       return number_next || class_in(next, {FindClass::kNumberWord, FindClass::kArticle,
                                             FindClass::kHalf, FindClass::kCouple});
@@ -604,17 +753,23 @@ bool start_may_take(const FindToken& t, const FindToken* next) {
       return number_next || class_in(next, {FindClass::kOrdinal, FindClass::kShift, FindClass::kEnd,
                                             FindClass::kUnit, FindClass::kMonth});
     case FindClass::kArticle:
-      return class_in(next, {FindClass::kUnit, FindClass::kCouple});
+      return class_in(next, {FindClass::kUnit, FindClass::kCouple, FindClass::kQuarter});
     case FindClass::kNumberWord:
-      return class_in(next, {FindClass::kUnit});
+      // "twenty days", "twenty five", "twenty-five", "two fridays ago", "ten past four".
+      return class_in(next, {FindClass::kUnit, FindClass::kNumberWord, FindClass::kWeekdays,
+                             FindClass::kPastTo}) ||
+             (punct_is(next, '-') && !next->blank_before);
     case FindClass::kHalf:
-      return class_in(next, {FindClass::kArticle});
+      return class_in(next, {FindClass::kArticle, FindClass::kPastTo});
+    case FindClass::kQuarter:
+      return class_in(next, {FindClass::kPastTo});
     case FindClass::kCouple:
     case FindClass::kEnd:
       return class_in(next, {FindClass::kOf});
     case FindClass::kOrdinal:
-    case FindClass::kShift:
       return class_in(next, {FindClass::kWeekday, FindClass::kUnit});
+    case FindClass::kShift:
+      return class_in(next, {FindClass::kWeekday, FindClass::kUnit, FindClass::kDayPart});
     case FindClass::kUnit:
       // "second friday", "day after tomorrow": any other unit first is a count without one.
       return class_in(next, {FindClass::kWeekday, FindClass::kAfterBefore});

@@ -65,15 +65,17 @@ FindClass class_of(WordKind k) {
     case WordKind::kAfter:
     case WordKind::kBefore:
       return FindClass::kAfterBefore;
-    // The spoken phrases ("tonight", "half past three", "2 fridays ago") are not looked for
-    // in running text yet.
     case WordKind::kWeekdays:
+      return FindClass::kWeekdays;
     case WordKind::kDayPart:
+      return FindClass::kDayPart;
     case WordKind::kTonight:
+      return FindClass::kTonight;
     case WordKind::kPast:
     case WordKind::kTo:
+      return FindClass::kPastTo;
     case WordKind::kQuarter:
-      return FindClass::kNone;
+      return FindClass::kQuarter;
   }
   return FindClass::kNone;
 }

@@ -46,6 +46,11 @@ enum class FindClass : uint8_t {
   kAfterBefore,
   kMeridian,  // am, pm
   kZone,      // an abbreviation or letter of a zone
+  kWeekdays,  // "fridays", as in "2 fridays ago"
+  kDayPart,   // morning, afternoon, evening, night
+  kTonight,
+  kPastTo,   // "past", "to" of "half past three" and "quarter to five": value +1, -1
+  kQuarter,  // "quarter"
 };
 
 struct FindToken {
