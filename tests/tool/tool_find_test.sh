@@ -43,6 +43,24 @@ check "standard input" "$scratch/in" 0 "2${tab}5${tab}13${tab}1772620200
 2${tab}17${tab}25${tab}1772668800
 3${tab}0${tab}15${tab}1773152521" "" --find --now=$now -z UTC -e
 
+# --file: the lines of a file, or of standard input with '-', numbered as standard input's. An
+# access log's bracketed stamp is found with its brackets; 2000-10-10 13:55:36 -0700 is
+# 971211336, "tonight" 2026-03-04 20:00 EST 1772672400.
+printf '127.0.0.1 - - [10/Oct/2000:13:55:36 -0700] "GET / HTTP/1.0" 200\nno date, 3/4 of it\nsee you tonight\n' \
+  >"$scratch/lines"
+found="1${tab}14${tab}42${tab}971211336
+3${tab}8${tab}15${tab}1772672400"
+check "--file" /dev/null 0 "$found" "" --find --now=$now -z America/New_York -e --file="$scratch/lines"
+check "--file=-" "$scratch/lines" 0 "$found" "" --find --now=$now -z America/New_York -e --file=-
+printf 'May I help?\n' >"$scratch/no-date"
+check "--file without a date" /dev/null 1 "" "" --find -e --file="$scratch/no-date"
+check "--file that cannot be opened" /dev/null 3 "" \
+  "morva-date: cannot open '$scratch/missing' (--file): No such file or directory" \
+  --find -e --file="$scratch/missing"
+check "--file and an operand" /dev/null 2 "" \
+  "morva-date: --file reads its expressions from the file and takes no operands" \
+  --find --file="$scratch/lines" 'tomorrow'
+
 # A line past 64 KiB is not searched, and said so; the lines after it keep their numbers.
 awk 'BEGIN { s = "tomorrow "; while (length(s) < 70000) s = s s; print s; print "at 10:30" }' \
   >"$scratch/long"
