@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "morva-time.h"
 #include "scoped_tz.h"
@@ -127,6 +128,34 @@ TEST(ExportedEntryPoints, CauseOfAFailure) {
   EXPECT_EQ(-1, morva_getdate_cause_at(buf, 8, "feb 30", kThursday));
   EXPECT_STREQ("no Febr", buf);
   EXPECT_EQ(-1, morva_getdate_cause_at(nullptr, 0, "feb 30", kThursday));
+}
+
+// The conversions that the library writes itself rather than let strftime ask the C library's
+// zone (%s and the %Z of a nameless zone), read as strftime reads a conversion: flags, width and
+// modifier included, and a padded '%' followed by a letter s not taken for %s. Each must give
+// exactly what strftime gives from the same broken-down time, before and after the epoch.
+TEST(ExportedEntryPoints, FormattedConversionsAsStrftimeWritesThem) {
+  ScopedTz tz("America/New_York");
+  constexpr const char* kFormats[] = {
+      "%s",    "%1%s",  "%5%s", "%%s", "%5s",  "%_5s", "%-5s", "%05s",  "%012s",
+      "%_12s", "%^5s",  "%#5s", "%Es", "%Os",  "%5Es", "%E5s", "%+5s",  "%E%s",
+      "%0_8s", "%_08s", "%Z",   "%5Z", "%05Z", "%#Z",  "%s%",  "%s %5", "[%-s|%3s]",
+  };
+  const struct {
+    const char* text;
+    time_t at;
+  } texts[] = {{"2021-02-25 07:45 utc", 1614239100}, {"1970-01-01 00:00:05 utc -10 seconds", -5}};
+  for (const auto& text : texts) {
+    std::tm local{};
+    ASSERT_NE(nullptr, localtime_r(&text.at, &local));
+    for (const char* fmt : kFormats) {
+      char want[128];
+      char got[128];
+      ASSERT_NE(0u, std::strftime(want, sizeof want, fmt, &local)) << fmt;
+      EXPECT_EQ(0, morva_getdate_formatted_at(got, sizeof got, text.text, fmt, 0)) << fmt;
+      EXPECT_STREQ(want, got) << text.text << " with " << fmt;
+    }
+  }
 }
 
 }  // namespace

@@ -44,37 +44,74 @@ void formatting_failed_message(char* buf, std::size_t size, const char* text) {
 
 // strftime's %s asks mktime for the instant, and its %Z of a zone without a name asks tzset for
 // one: both make the C library open what TZ names, which the zone engine reads without
-// blocking and may have refused (a FIFO there would block strftime for ever). The two plain
+// blocking and may have refused (a FIFO there would block strftime for ever). The two
 // conversions are therefore written into the format first, as strftime writes them from a
 // broken-down time that came from the same instant: the instant in decimal, and the name,
-// which is empty. Every other conversion reads only the broken-down time. A format too long
-// for the copy is handed over as it is.
+// which is empty. Every other conversion reads only the broken-down time and is copied whole.
+//
+// A conversion is read as the C library reads it: '%', flags among "_-0^#", a width, an 'E' or
+// 'O', then its letter, so that "%5%s" is a padded '%' and a letter s, not a %s. Of the flags
+// only the padding matters to a number or an empty name: '0' pads with zeros before the sign,
+// any other with blanks. A format too long for the copy is handed over as it is.
+class FormatCopy {
+ public:
+  FormatCopy(char* out, std::size_t size) : out_(out), size_(size) {}
+  bool put(const char* piece, std::size_t length) {
+    if (length >= size_ - n_) return false;
+    std::memcpy(out_ + n_, piece, length);
+    n_ += length;
+    return true;
+  }
+  bool pad(char c, std::size_t count) {
+    if (count >= size_ - n_) return false;
+    std::memset(out_ + n_, c, count);
+    n_ += count;
+    return true;
+  }
+  const char* finish() {
+    out_[n_] = '\0';
+    return out_;
+  }
+
+ private:
+  char* out_;
+  std::size_t size_;
+  std::size_t n_ = 0;
+};
+
 const char* without_zone_queries(const char* fmt, int64_t t, const std::tm& local, char* out,
                                  std::size_t size) {
   const bool nameless = local.tm_zone == nullptr || local.tm_zone[0] == '\0';
-  std::size_t n = 0;
-  for (const char* f = fmt; *f != '\0'; ++f) {
-    char piece[24] = {f[0], '\0'};
-    std::size_t skip = 0;
-    if (f[0] == '%' && f[1] == 's') {
-      std::snprintf(piece, sizeof piece, "%lld", static_cast<long long>(t));
-      skip = 1;
-    } else if (f[0] == '%' && f[1] == 'Z' && nameless) {
-      piece[0] = '\0';
-      skip = 1;
-    } else if (f[0] == '%' && f[1] != '\0') {
-      piece[1] = f[1];  // "%%" and every other conversion stay as they are
-      piece[2] = '\0';
-      skip = 1;
+  char number[24];
+  const int number_length = std::snprintf(number, sizeof number, "%lld", static_cast<long long>(t));
+  FormatCopy copy(out, size);
+  const char* f = fmt;
+  while (*f != '\0') {
+    if (*f != '%') {
+      if (!copy.put(f, 1)) return fmt;
+      ++f;
+      continue;
     }
-    const std::size_t length = std::strlen(piece);
-    if (n + length >= size) return fmt;
-    std::memcpy(out + n, piece, length);
-    n += length;
-    f += skip;
+    const char* spec = f++;
+    char padding = ' ';
+    for (; *f != '\0' && std::strchr("_-0^#", *f) != nullptr; ++f)
+      if (*f == '0' || *f == '_' || *f == '-') padding = *f == '0' ? '0' : ' ';
+    std::size_t width = 0;
+    for (; *f >= '0' && *f <= '9'; ++f)
+      width = width > size ? width : width * 10 + static_cast<std::size_t>(*f - '0');
+    if (*f == 'E' || *f == 'O') ++f;
+    const bool seconds = *f == 's';
+    if (seconds || (*f == 'Z' && nameless)) {
+      const std::size_t length = seconds ? static_cast<std::size_t>(number_length) : 0;
+      if (width > length && !copy.pad(padding, width - length)) return fmt;
+      if (!copy.put(number, length)) return fmt;
+      ++f;
+      continue;
+    }
+    if (*f != '\0') ++f;  // every other conversion, "%%" too, stays as it stands
+    if (!copy.put(spec, static_cast<std::size_t>(f - spec))) return fmt;
   }
-  out[n] = '\0';
-  return out;
+  return copy.finish();
 }
 
 }  // namespace
