@@ -46,11 +46,21 @@ SELECT (SELECT array_agg(instant) FROM morva_find('see you tomorrow at 5pm or fr
 SELECT * FROM morva_find('tomorrow', 'Mars/Olympus');
 SELECT * FROM morva_find('tomorrow', dst => 'sideways');
 
--- A megabyte of running text: every date found, each the instant morva_parse gives for its
--- characters alone.
+-- Running text: every date found, each the instant morva_parse gives for its characters
+-- alone, so that the positions count characters, not bytes, to the last one of the text.
 SELECT count(*) AS dates,
        count(*) FILTER (WHERE instant = morva_parse(substr(t, start, "end" - start), 'UTC',
                                                     '2026-03-04 15:30Z')) AS as_parsed,
+       min(start) AS first, max("end") AS last, length(t) AS length
+FROM (SELECT repeat('Réunion on friday at 10am, or 2026-03-09T14:00Z? ', 1000) AS t) s,
+     morva_find(t, 'UTC', '2026-03-04 15:30Z')
+GROUP BY t;
+-- A megabyte of it: every date found, and the last ones still where substr finds them (each
+-- substr of a multibyte text counts from its start, so only the tail is read back).
+SELECT count(*) AS dates,
+       count(*) FILTER (WHERE start > length(t) - 490 AND
+                              instant = morva_parse(substr(t, start, "end" - start), 'UTC',
+                                                    '2026-03-04 15:30Z')) AS tail_as_parsed,
        min(start) AS first, max("end") AS last, length(t) AS length
 FROM (SELECT repeat('Réunion on friday at 10am, or 2026-03-09T14:00Z? ', 21400) AS t) s,
      morva_find(t, 'UTC', '2026-03-04 15:30Z')
