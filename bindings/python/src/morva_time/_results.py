@@ -6,10 +6,6 @@ import datetime
 import functools
 import zoneinfo
 
-_EPOCH = datetime.datetime(1970, 1, 1, tzinfo=datetime.timezone.utc)
-_WALL_EPOCH = datetime.datetime(1970, 1, 1)
-
-
 def is_offset(label: str) -> bool:
     """Whether a zone label of the extension is a fixed offset ("+05:30") rather than a name."""
     return label[:1] in ("+", "-")
@@ -31,28 +27,33 @@ def _named(label: str) -> zoneinfo.ZoneInfo | None:
         return None
 
 
+@functools.lru_cache(maxsize=256)
+def _fixed(utc_offset: int) -> datetime.timezone:
+    return datetime.timezone(datetime.timedelta(seconds=utc_offset))
+
+
 def aware_datetime(seconds: int, nanoseconds: int, utc_offset: int,
                    label: str) -> datetime.datetime:
-    """The instant as a datetime in its zone, the nanoseconds truncated to microseconds."""
-    offset = datetime.timedelta(seconds=utc_offset)
+    """The instant as a datetime in its zone, the nanoseconds truncated to microseconds.
+
+    The wall time comes from the instant through the tzinfo itself, so that the later of two
+    readings of a repeated wall time carries fold=1; where Python's zone data gives the zone
+    another offset at that instant than the library's, the instant is what is kept. A zone that
+    Python's zone database lacks keeps its instant and offset, as a fixed zone.
+    """
     zone = None if is_offset(label) else _named(label)
-    # A zone that Python's zone database lacks keeps its instant and offset, as a fixed zone.
-    tzinfo = zone if zone is not None else datetime.timezone(offset)
-    micro = datetime.timedelta(seconds=seconds + utc_offset, microseconds=nanoseconds // 1000)
+    tzinfo = zone if zone is not None else _fixed(utc_offset)
     try:
-        wall = (_WALL_EPOCH + micro).replace(tzinfo=tzinfo)
-    except OverflowError:
-        raise OverflowError(f"the instant {seconds} s since the epoch at offset {offset} lies "
-                            "outside the years that datetime holds") from None
-    if zone is None or wall.utcoffset() == offset:
-        return wall
-    # The second of two readings of a repeated wall time.
-    second = wall.replace(fold=1)
-    if second.utcoffset() == offset:
-        return second
-    # Python's zone data gives this zone another offset at the instant: the instant is kept.
-    return (_EPOCH + datetime.timedelta(seconds=seconds, microseconds=nanoseconds // 1000)
-            ).astimezone(zone)
+        wall = _datetime_from_seconds(seconds, tzinfo)
+    except (OverflowError, ValueError, OSError):
+        raise OverflowError(
+            f"the instant {seconds} s since the epoch at offset "
+            f"{datetime.timedelta(seconds=utc_offset)} lies outside the years that datetime "
+            "holds") from None
+    return wall if nanoseconds < 1000 else wall.replace(microsecond=nanoseconds // 1000)
+
+
+_datetime_from_seconds = datetime.datetime.fromtimestamp
 
 
 def pandas_zone(label: str, local: bool):
