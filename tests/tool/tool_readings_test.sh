@@ -134,8 +134,8 @@ check "zone without a name" 2 "" "morva-date: missing argument for option '--zon
 $try" now --zone
 check "bad --dst" 2 "" "morva-date: invalid --dst value (compatible, earlier, later or reject) 'latest'
 $try" --dst=latest now
-check "bad -I" 2 "" "morva-date: invalid --iso-8601 value (date, hours, minutes, seconds or ns) 'sec'
-$try" -Isec now
+check "bad -I" 2 "" "morva-date: invalid --iso-8601 value (date, hours, minutes, seconds or ns) 'secs'
+$try" -Isecs now
 check "bad --rfc-3339" 2 "" "morva-date: invalid --rfc-3339 value (date, seconds or ns) 'minutes'
 $try" --rfc-3339=minutes now
 check "--rfc-3339 without a value" 2 "" "morva-date: missing argument for option '--rfc-3339'

@@ -40,15 +40,27 @@ constexpr Word<Precision> kRfc3339Words[] = {
     {"ns", Precision::kNanoseconds},
 };
 
+// A word of the table, or the beginning of exactly one of them, as the coreutils take option
+// values ("-Is", "--dst=e"): every word of these tables differs from the others in its first
+// letter, so no beginning is ambiguous today, and one that became so would be refused.
 template <typename T, std::size_t N>
 bool read_word(const char* text, const Word<T> (&words)[N], T* out) {
+  const std::size_t length = std::strlen(text);
+  if (length == 0) return false;
+  const Word<T>* found = nullptr;
   for (const Word<T>& w : words) {
     if (std::strcmp(text, w.name) == 0) {
       *out = w.value;
       return true;
     }
+    if (std::strncmp(text, w.name, length) == 0) {
+      if (found != nullptr) return false;
+      found = &w;
+    }
   }
-  return false;
+  if (found == nullptr) return false;
+  *out = found->value;
+  return true;
 }
 
 constexpr int64_t kNanosPerSecond = 1000000000;
