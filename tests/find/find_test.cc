@@ -210,6 +210,18 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
        {{"on Tue, Mar 3, 2026 at 11:02 PM", {2026, 3, 3, 23, 2, 0}}}},
       {"The meeting is scheduled for Monday, March 16, 2026 at 10:00 AM EST.",
        {{"Monday, March 16, 2026 at 10:00 AM EST", {2026, 3, 16, 10, 0, 0, -300}}}},
+      // A comma ends a date: what follows it is read on its own, or not at all.
+      {"The call is Monday, March 16, 2026 at 10:00 AM EST, UTC-5 for the others.",
+       {{"Monday, March 16, 2026 at 10:00 AM EST", {2026, 3, 16, 10, 0, 0, -300}}}},
+      {"Released 2024-03-10T14:22:01Z, UTC, by the release bot",
+       {{"2024-03-10T14:22:01Z", {2024, 3, 10, 14, 22, 1, 0}}}},
+      {"Deployed 2021-07-04 12:00:00 EDT, EDT being the office's zone",
+       {{"2021-07-04 12:00:00 EDT", {2021, 7, 4, 12, 0, 0, -240}}}},
+      // An abbreviated weekday before the name of a zone.
+      {"cron: Fri Europe/Dublin 05:00, weekly",
+       {{"Fri Europe/Dublin 05:00", {2026, 3, 6, 5, 0, 0, 0}}}},
+      {"Sat Europe/Paris 10:00 is the slot",
+       {{"Sat Europe/Paris 10:00", {2026, 3, 7, 10, 0, 0, 60}}}},
   };
   check_sentences("America/New_York", kWednesday, rows);
 }

@@ -27,6 +27,9 @@ constexpr std::size_t kLongestSpan = 200;
 // month" has five words before "month".
 constexpr std::size_t kReach = 6;
 static_assert(kWindowTokens + 2 <= kRing);
+// The tokens that tell whether a start is refused whatever is read from it: a run of four
+// numbers and its three separators, and the token after it.
+constexpr std::size_t kFirstTokens = 8;
 
 class Finder {
  public:
@@ -47,7 +50,10 @@ class Finder {
       }
       if (!may_begin_span(t) || glued_before(text_, t.begin) || !near_anchor(i)) continue;
       const bool next_here = i + 1 < count_ && at(i + 1).kind != FindKind::kBreak;
-      if (!start_may_take(t, next_here ? &at(i + 1) : nullptr)) continue;
+      const bool third_here = next_here && i + 2 < count_ && at(i + 2).kind != FindKind::kBreak;
+      if (!start_may_take(t, next_here ? &at(i + 1) : nullptr, third_here ? &at(i + 2) : nullptr))
+        continue;
+      if (refused_at(i)) continue;
       if (try_start(i, result)) {
         *start = t.begin;
         *end = found_end_;
@@ -88,10 +94,13 @@ class Finder {
   }
 
   // The bytes [b, e) read as the modern reading reads a text of its own. A window holds no NUL
-  // (the lexer makes a break of it), so none is looked for.
-  bool parse(std::size_t b, std::size_t e, morva_result* result) const {
+  // (the lexer makes a break of it), so none is looked for. The windows tried are read without
+  // the result's detail area (a fault's record, the zone of an instant), which only the span
+  // taken needs.
+  bool parse(std::size_t b, std::size_t e, morva_result* result, bool detail = false) const {
     ModernCall call;
     call.measured_by_nul = true;
+    call.keep_detail = detail;
     return modern_parse_read(text_ + b, e - b, options_, result, call) == 0;
   }
 
@@ -99,6 +108,18 @@ class Finder {
   bool dotted_word(std::size_t k) const {
     return at(k).kind == FindKind::kWord && k + 1 < count_ && at(k + 1).kind == FindKind::kPunct &&
            at(k + 1).value == '.' && !at(k + 1).blank_before;
+  }
+
+  // Whether the rules refuse every span from token i by its first tokens alone, so that none
+  // is read.
+  bool refused_at(std::size_t i) const {
+    FindToken first[kFirstTokens];
+    std::size_t n = 0;
+    while (n < kFirstTokens && i + n < count_) {
+      first[n] = at(i + n);
+      ++n;
+    }
+    return start_refused(text_, length_, first, n);
   }
 
   // The last token of Go's monotonic reading "m=+0.000012345" that begins at token t, when it
@@ -152,6 +173,15 @@ class Finder {
     if (at(i).end - b > kLongestSpan) return false;
     std::size_t e = last;
     for (;;) {
+      // A window that ends where no date does is not read: its parse could only fail, or give
+      // a span the rules refuse, and a shorter one from the same start stops where it would.
+      if (!may_end_span(at(e))) {
+        if (e == i) return false;
+        --e;
+        continue;
+      }
+      // One number alone is no date, but for the fourteen digits of a stamp.
+      if (e == i && at(i).kind == FindKind::kNumber && at(i).size() != 14) return false;
       if (parse(b, at(e).end, result)) {
         FindToken tokens[kWindowTokens];
         for (std::size_t k = i; k <= e; ++k) tokens[k - i] = at(k);
@@ -160,7 +190,7 @@ class Finder {
         switch (judge_span(view)) {
           case Verdict::kTake:
             found_end_ = at(e).end;
-            return true;
+            return parse(b, found_end_, result, true);  // the span again, with its detail
           case Verdict::kDrop:
             return false;
           case Verdict::kDropClause:
@@ -192,6 +222,12 @@ class Finder {
         // The reading sees "July." as one unknown word, and refuses the "of" before it that
         // "July" would have followed: the next window ends at the word, without its dot.
         e = t + 1;
+      } else if (result->error == MORVA_ERROR_UNKNOWN_WORD && t > i && t <= e &&
+                 !(t + 1 <= e && at(t + 1).kind == FindKind::kPunct && at(t + 1).value == '.' &&
+                   !at(t + 1).blank_before)) {
+        // A word the reading does not know is unknown in every window that ends with it (but
+        // for a word with a dot after it, which the reading takes as one word).
+        e = t - 1;
       } else if (t < e) {
         e = t;
       } else if (e > i) {

@@ -4,10 +4,12 @@
 // the span's tokens and the bytes around it; none reads the text again.
 #include "find/find_rules.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string_view>
 
 #include "find/find_tokens.h"
 #include "morva-time.h"
@@ -60,7 +62,7 @@ constexpr const char* kWordlikeMonths[] = {"may", "march", "mar"};
 // Zone abbreviations of today's table that are also English words, taken only in capitals.
 constexpr const char* kWordlikeZones[] = {"wet", "west", "met", "wat", "cat", "eat"};
 
-bool is_alnum(char c) { return find_is_letter(c) || find_is_digit(c); }
+constexpr bool is_alnum(char c) { return find_is_letter(c) || find_is_digit(c); }
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -109,16 +111,76 @@ bool sentence_starts(const char* text, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The bytes that glue a span after them to what they end: letters, digits, and the marks of
+// numbers, paths, prices and names.
+constexpr std::array<bool, 256> glue_bytes() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = is_alnum(static_cast<char>(c));
+  for (const char c : std::string_view("._/$#@+\\&%^~`|")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}
+constexpr std::array<bool, 256> kGlueBytes = glue_bytes();
+
+}  // namespace
+
 bool glued_before(const char* text, std::size_t begin) {
   if (begin == 0) return false;
   const char c = text[begin - 1];
-  if (is_alnum(c) || std::strchr("._/$#@+\\&%^~`|", c) != nullptr) return true;
+  if (kGlueBytes[static_cast<unsigned char>(c)]) return true;
   const bool after_alnum = begin >= 2 && is_alnum(text[begin - 2]);
   if ((c == ':' || c == '-') && after_alnum) return true;
   return c == '\'' && begin >= 2 && find_is_letter(text[begin - 2]);
 }
 
 namespace {
+
+bool number_at(const FindToken* t, std::size_t n, std::size_t i) {
+  return i < n && t[i].kind == FindKind::kNumber;
+}
+bool attached_punct(const FindToken* t, std::size_t n, std::size_t i, char c) {
+  return i < n && t[i].kind == FindKind::kPunct && t[i].value == c && !t[i].blank_before;
+}
+
+// The last token of the run of numbers joined by `sep` with no blank that begins at t[i]
+// ("1.2.3", "3/4/26"), and the count of its numbers.
+std::size_t run_end(const FindToken* t, std::size_t n, std::size_t i, char sep,
+                    std::size_t* count) {
+  *count = 1;
+  std::size_t j = i;
+  while (attached_punct(t, n, j + 1, sep) && number_at(t, n, j + 2) && !t[j + 2].blank_before) {
+    j += 2;
+    ++*count;
+  }
+  return j;
+}
+
+// Whether a run of two numbers or more, t[i] .. t[j], is no date wherever a span ends: it goes
+// on past the tokens given ("1.2.3" of "1.2.3.4"), it is a version or an address (1.2.3,
+// 1.2.10, 10.0.0.1), or its slashes do not part a day, a month and a year of two or four
+// digits.
+bool run_refused(const char* text, std::size_t length, const FindToken* t, std::size_t i,
+                 std::size_t j, std::size_t count, char sep) {
+  const std::size_t after = t[j].end;
+  if (after + 1 < length && text[after] == sep && find_is_digit(text[after + 1])) return true;
+  if (count >= 4) return true;
+  if (sep == '.' && count == 3 && t[j].size() != 4) return true;
+  if (sep == '/' && count == 3) {
+    const bool year_first = t[i].size() == 4;
+    const std::size_t year = year_first ? t[i].size() : t[j].size();
+    if (year != 4 && year != 2) return true;
+    if (t[i + 2].size() > 2 || (year_first ? t[j].size() : t[i].size()) > 2) return true;
+  }
+  return false;
+}
+
+// "16:9", "2:1": minutes and seconds have two digits, so a number, a colon and a number of
+// another length are a ratio.
+bool ratio_at(const FindToken* t, std::size_t n, std::size_t i) {
+  return number_at(t, n, i) && attached_punct(t, n, i + 1, ':') && number_at(t, n, i + 2) &&
+         !t[i + 2].blank_before && t[i + 2].size() != 2;
+}
 
 class Judge {
  public:
@@ -187,32 +249,13 @@ class Judge {
       if (!number(i)) continue;
       for (const char sep : {'.', '/'}) {
         if (i >= 2 && punct(i - 1, sep) && attached(i) && number(i - 2)) continue;  // inside a run
-        std::size_t count = 1;
-        std::size_t j = i;
-        while (punct(j + 1, sep) && attached(j + 1) && number(j + 2) && attached(j + 2)) {
-          j += 2;
-          ++count;
-        }
+        std::size_t count = 0;
+        const std::size_t j = run_end(t_, n_, i, sep, &count);
         if (count < 2) continue;
-        // The run may go on past the span: "1.2.3" of "1.2.3.4".
-        const std::size_t after = t_[j].end;
-        if (after + 1 < s_.length && s_.text[after] == sep && find_is_digit(s_.text[after + 1]))
-          return Verdict::kDrop;
-        if (count >= 4) return Verdict::kDrop;
-        if (sep == '.' && count == 3 && t_[j].size() != 4) return Verdict::kDrop;
-        if (sep == '/' && count == 3) {
-          const bool year_first = t_[i].size() == 4;
-          const std::size_t year = year_first ? t_[i].size() : t_[j].size();
-          if (year != 4 && year != 2) return Verdict::kDrop;
-          if (t_[i + 2].size() > 2 || (year_first ? t_[j].size() : t_[i].size()) > 2)
-            return Verdict::kDrop;
-        }
+        if (run_refused(s_.text, s_.length, t_, i, j, count, sep)) return Verdict::kDrop;
         if (sep == '/' && count == 2) slash_without_year_ = true;
       }
-      // A clock time's minutes and seconds have two digits: "16:9" and "2:1" are ratios.
-      if (punct(i + 1, ':') && attached(i + 1) && number(i + 2) && attached(i + 2) &&
-          t_[i + 2].size() != 2)
-        return Verdict::kDrop;
+      if (ratio_at(t_, n_, i)) return Verdict::kDrop;
     }
     return Verdict::kTake;
   }
@@ -639,52 +682,27 @@ Verdict judge_span(const FoundSpanView& span) {
   return Judge(span).run();
 }
 
-bool may_begin_span(const FindToken& t) {
-  if (t.kind == FindKind::kNumber) return true;
-  if (t.kind == FindKind::kPunct)
-    return t.value == '@' || t.value == '[' || t.value == '+' || t.value == '-';
-  if (t.kind != FindKind::kWord) return false;
+bool may_end_span(const FindToken& t) {
+  if (t.kind == FindKind::kPunct) return t.value == '.' || t.value == ']' || t.value == ')';
+  if (t.kind != FindKind::kWord) return true;
   switch (t.cls) {
-    case FindClass::kMonth:
-    case FindClass::kWeekday:
-    case FindClass::kDayWord:
-    case FindClass::kNow:
-    case FindClass::kClockWord:
-    case FindClass::kUnit:
-    case FindClass::kNumberWord:
-    case FindClass::kArticle:
-    case FindClass::kCouple:
-    case FindClass::kHalf:
-    case FindClass::kOrdinal:
-    case FindClass::kShift:
-    case FindClass::kIn:
     case FindClass::kThe:
+    case FindClass::kOf:
     case FindClass::kFiller:
-    case FindClass::kEnd:
-    case FindClass::kTonight:
+    case FindClass::kIn:
+    case FindClass::kArticle:
+    case FindClass::kAnd:
+    case FindClass::kFrom:
+    case FindClass::kHalf:
     case FindClass::kQuarter:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool anchors_date(const FindToken& t) {
-  if (t.kind == FindKind::kNumber) return true;
-  if (t.kind == FindKind::kPunct) return t.value == '@';
-  switch (t.cls) {
-    case FindClass::kMonth:
-    case FindClass::kWeekday:
-    case FindClass::kDayWord:
-    case FindClass::kClockWord:
-    case FindClass::kUnit:
-    case FindClass::kWeekdays:
-    case FindClass::kDayPart:
-    case FindClass::kTonight:
     case FindClass::kPastTo:
-      return true;
-    default:
+    case FindClass::kShift:
+    case FindClass::kEnd:
+    case FindClass::kCouple:
+    case FindClass::kAfterBefore:
       return false;
+    default:
+      return true;
   }
 }
 
@@ -703,7 +721,7 @@ bool class_in(const FindToken* t, std::initializer_list<FindClass> classes) {
 
 }  // namespace
 
-bool start_may_take(const FindToken& t, const FindToken* next) {
+bool start_may_take(const FindToken& t, const FindToken* next, const FindToken* third) {
   const bool number_next = next != nullptr && next->kind == FindKind::kNumber;
   if (t.kind == FindKind::kNumber) {
     // A number begins a date only with what follows it: a separator (2026-03-10, 3/15, 14:22,
@@ -750,8 +768,10 @@ bool start_may_take(const FindToken& t, const FindToken* next) {
       return number_next || class_in(next, {FindClass::kNumberWord, FindClass::kArticle,
                                             FindClass::kHalf, FindClass::kCouple});
     case FindClass::kThe:
+      // "the day after tomorrow": a unit after "the" begins no other date.
+      if (class_in(next, {FindClass::kUnit})) return class_in(third, {FindClass::kAfterBefore});
       return number_next || class_in(next, {FindClass::kOrdinal, FindClass::kShift, FindClass::kEnd,
-                                            FindClass::kUnit, FindClass::kMonth});
+                                            FindClass::kMonth});
     case FindClass::kArticle:
       return class_in(next, {FindClass::kUnit, FindClass::kCouple, FindClass::kQuarter});
     case FindClass::kNumberWord:
@@ -778,6 +798,35 @@ bool start_may_take(const FindToken& t, const FindToken* next) {
     default:
       return false;
   }
+}
+
+bool start_refused(const char* text, std::size_t length, const FindToken* t, std::size_t n) {
+  if (n == 0) return false;
+  if (t[0].kind == FindKind::kNumber) {
+    // Every window from the start holds the run or a part of it, which the rules refuse, or
+    // is the number alone.
+    for (const char sep : {'.', '/'}) {
+      std::size_t count = 0;
+      const std::size_t j = run_end(t, n, 0, sep, &count);
+      if (count >= 2 && run_refused(text, length, t, 0, j, count, sep)) return true;
+    }
+    return ratio_at(t, n, 0);
+  }
+  if (t[0].cls == FindClass::kWeekday) {
+    // An abbreviated weekday before a word the reading does not know ("the sun was") can only
+    // be read alone, and is then a date only after a preposition.
+    const FindToken& w = t[0];
+    const bool full = w.size() >= 6 && same_word(text, w.end - 3, w.end, "day");
+    const bool zone_name = n > 2 && attached_punct(t, n, 2, '/');  // "Fri Europe/Dublin 05:00"
+    const bool alone = n == 1 || t[1].kind == FindKind::kBreak ||
+                       (t[1].kind == FindKind::kWord && t[1].cls == FindClass::kNone &&
+                        !zone_name && find_word_unknown(text + t[1].begin, t[1].size()));
+    std::size_t b = 0;
+    std::size_t e = 0;
+    return !full && alone &&
+           !(word_before(text, w.begin, &b, &e) && word_in(text, b, e, kPrepositions));
+  }
+  return false;
 }
 
 }  // namespace morva::detail

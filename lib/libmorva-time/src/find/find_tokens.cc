@@ -124,11 +124,11 @@ struct WordFilter {
     if (a < 'a' || a > 'z' || z < 'a' || z > 'z') return;  // "a.m.", "sun.": no word of letters
     last_letters[n * 26 + static_cast<std::size_t>(a - 'a')] |= 1u << (z - 'a');
   }
-  constexpr bool may_hold(const char* lower, std::size_t n) const {
-    if (n >= kFilterLength) return false;
-    return (last_letters[n * 26 + static_cast<std::size_t>(lower[0] - 'a')] >>
-                (lower[n - 1] - 'a') &
-            1u) != 0;
+  // Whether a word of n letters, whose first and last letters are a and z in lower case, may
+  // be one of the vocabulary.
+  constexpr bool may_hold(char a, char z, std::size_t n) const {
+    if (n >= kFilterLength || a < 'a' || a > 'z' || z < 'a' || z > 'z') return false;
+    return (last_letters[n * 26 + static_cast<std::size_t>(a - 'a')] >> (z - 'a') & 1u) != 0;
   }
 };
 
@@ -140,6 +140,10 @@ constexpr WordFilter build_filter() {
   return f;
 }
 constexpr WordFilter kWordFilter = build_filter();
+
+constexpr char lower_letter(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 static_assert(kWordFilter.longest < kFilterLength, "a word of the vocabulary outgrows the filter");
 
 }  // namespace
@@ -147,12 +151,12 @@ static_assert(kWordFilter.longest < kFilterLength, "a word of the vocabulary out
 FindClass classify_find_word(const char* text, std::size_t length, int32_t* value) {
   *value = 0;
   if (length == 0 || length >= kFilterLength) return FindClass::kNone;
+  // Most words of running text are none of the vocabulary by their length and their first and
+  // last letters alone, and are not copied.
+  if (!kWordFilter.may_hold(lower_letter(text[0]), lower_letter(text[length - 1]), length))
+    return FindClass::kNone;
   char word[kFilterLength];
-  for (std::size_t i = 0; i < length; ++i) {
-    const char c = text[i];
-    word[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  if (!kWordFilter.may_hold(word, length)) return FindClass::kNone;
+  for (std::size_t i = 0; i < length; ++i) word[i] = lower_letter(text[i]);
   const int entry = find_modern_word(word, length);
   if (entry >= 0) {
     const ModernWord& w = kModernWords[entry];
@@ -175,6 +179,15 @@ FindClass classify_find_word(const char* text, std::size_t length, int32_t* valu
     default:
       return FindClass::kNone;
   }
+}
+
+bool find_word_unknown(const char* text, std::size_t length) {
+  if (length == 0 || length >= kFilterLength) return true;
+  char word[kFilterLength];
+  for (std::size_t i = 0; i < length; ++i) word[i] = lower_letter(text[i]);
+  if (!kWordFilter.may_hold(word[0], word[length - 1], length)) return true;
+  return find_modern_word(word, length) < 0 &&
+         find_word_class(word, length, word_hash(word, length)) == nullptr;
 }
 
 bool FindLexer::next(FindToken* t) {

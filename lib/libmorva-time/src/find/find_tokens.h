@@ -82,6 +82,11 @@ class FindLexer {
 
 // The class of the word text[0 .. length) (any case), with its value.
 FindClass classify_find_word(const char* text, std::size_t length, int32_t* value);
+// Whether the reading's scanner knows the word text[0 .. length) (any case) by none of its
+// lookups: not by its vocabulary, nor as a month, weekday, zone, meridian, "dst" or unit. A word
+// of class kNone may still be known ("dst", "fortnights"); a zone's name ("Europe/Dublin") is
+// read whole by the reading, and is not looked at here.
+bool find_word_unknown(const char* text, std::size_t length);
 
 constexpr bool find_is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool find_is_digit(char c) { return c >= '0' && c <= '9'; }
