@@ -27,6 +27,8 @@ namespace {
 const std::set<std::string> kLeftAlone = {
     // "now" alone gives no date of the text's own.
     "now",
+    // Dotted numbers with four digits first are as often a calendar version (2024.3.1).
+    "2026.12.25",
     // A count without "in", "ago" or "from now" is a length.
     "an hour",
     "twelve hours",

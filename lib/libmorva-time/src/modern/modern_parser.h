@@ -113,7 +113,7 @@ class ModernParser : GrammarBase<ModernWords> {
   bool slash_date(int32_t a, std::size_t da);
 
   // After "N.": a date written with dots (25.12.2026) or a count with a fraction (1.5 hours).
-  bool after_number_dot(int32_t n, std::size_t /*digits*/);
+  bool after_number_dot(int32_t n, std::size_t digits_of_n);
 
   // "1,5 hours", at the comma.
   bool decimal_count(int32_t n);

@@ -240,7 +240,7 @@ bool ModernParser::slash_date(int32_t a, std::size_t da) {
   return date_done();
 }
 
-bool ModernParser::after_number_dot(int32_t n, std::size_t /*digits*/) {
+bool ModernParser::after_number_dot(int32_t n, std::size_t digits_of_n) {
   la_.take();
   if (la_.peek() != TOK_NUMBER || !la_.attached()) return refuse(kNumberAfterDot);
   const Span fs = la_.span();
@@ -249,9 +249,15 @@ bool ModernParser::after_number_dot(int32_t n, std::size_t /*digits*/) {
     la_.take();
     if (la_.peek() != TOK_NUMBER) return refuse(kYearAfterDots);
     const std::size_t dy = digits(la_.span());
-    const int32_t year = la_.take();
+    const int32_t last = la_.take();
     if (!begin_date()) return false;
-    set_date(full_year(year, dy), second, n);
+    // Day, month and year, as most of Europe writes them (25.12.2026); a year of four digits
+    // first is year, month and day, as Hungary, China or Korea write them (2026.12.25), which
+    // no day of four digits could be.
+    if (digits_of_n == 4 && dy <= 2)
+      set_date(n, second, last);
+    else
+      set_date(full_year(last, dy), second, n);
     return date_done();
   }
   // "9.30am": a clock time written with a dot, as Britain writes it, when am or pm says so.
