@@ -249,6 +249,87 @@ TEST_F(LocalZone, ReadsTzFromTheEnvironment) {
   }
 }
 
+// Every way a program changes TZ is seen at its next call, also by the call that only compares
+// the entry it found last time: setenv, putenv, a putenv string rewritten in place (as long,
+// shorter, longer), unsetenv, the environment's array grown or replaced, and a string put back at
+// the same place after it was taken out. Each step's zone is the one glibc uses after tzset.
+TEST_F(LocalZone, EveryChangeOfTzIsSeenAtTheNextCall) {
+  const char* old = std::getenv("TZ");
+  const std::string saved = old != nullptr ? old : "";
+  static char put[64];
+  static char again[64];
+  static char* replaced[] = {nullptr, nullptr};
+  static char replaced_entry[] = "TZ=FFF-7";
+  char** const original = environ;
+  struct Step {
+    const char* what;
+    void (*change)();
+  };
+  const Step kSteps[] = {
+      {"setenv", [] { setenv("TZ", "AAA-1", 1); }},
+      {"setenv, replaced", [] { setenv("TZ", "BBB-2", 1); }},
+      {"putenv",
+       [] {
+         std::snprintf(put, sizeof put, "TZ=CCCCCCCCC-3");
+         putenv(put);
+       }},
+      {"rewritten in place, as long", [] { std::snprintf(put, sizeof put, "TZ=DDDDDDDDD-4"); }},
+      {"rewritten in place, shorter", [] { std::snprintf(put, sizeof put, "TZ=EEE-5"); }},
+      {"rewritten in place, longer", [] { std::snprintf(put, sizeof put, "TZ=GGGGGGGGGGGG-6"); }},
+      {"one byte rewritten", [] { put[3] = 'H'; }},
+      {"unsetenv", [] { unsetenv("TZ"); }},
+      {"setenv after unsetenv", [] { setenv("TZ", "AAA-1", 1); }},
+      {"other variables added",
+       [] {
+         for (int i = 0; i < 64; ++i) setenv(("MORVA_FILLER_" + std::to_string(i)).c_str(), "x", 1);
+       }},
+      {"other variables removed",
+       [] {
+         for (int i = 0; i < 64; ++i) unsetenv(("MORVA_FILLER_" + std::to_string(i)).c_str());
+       }},
+      {"the array replaced",
+       [] {
+         replaced[0] = replaced_entry;
+         environ = replaced;
+       }},
+      {"the replacing array's entry rewritten", [] { replaced_entry[3] = 'I'; }},
+      {"the array put back", [] {}},  // environ restored below, before the call
+      {"putenv",
+       [] {
+         std::snprintf(again, sizeof again, "TZ=JJJ-8");
+         putenv(again);
+       }},
+      {"taken out", [] { unsetenv("TZ"); }},
+      {"put back rewritten",
+       [] {
+         std::snprintf(again, sizeof again, "TZ=KKKKKKKKKKKKKKKK-9");
+         putenv(again);
+       }},
+  };
+  for (const Step& step : kSteps) {
+    step.change();
+    if (std::string(step.what) == "the array put back") environ = original;
+    tzset();
+    const std::time_t t = 1700000000;
+    std::tm tm{};
+    ASSERT_NE(localtime_r(&t, &tm), nullptr);
+    for (int call = 0; call < 2; ++call) {
+      std::tm ours{};
+      const Zone* z = morva::detail::local_zone();
+      ASSERT_NE(z, nullptr) << step.what;
+      ASSERT_TRUE(morva::detail::zone_local_tm(*z, t, &ours)) << step.what;
+      EXPECT_EQ(ours.tm_gmtoff, tm.tm_gmtoff) << step.what << ", call " << call;
+      EXPECT_STREQ(ours.tm_zone, tm.tm_zone) << step.what << ", call " << call;
+    }
+  }
+  environ = original;
+  if (old != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define MORVA_SANITIZED 1
 #elif defined(__has_feature)

@@ -70,6 +70,47 @@ TEST(ZoneResolve, TheInsertedLeapSecondIsNotAnAnswer) {
   EXPECT_EQ(r.instant[0], 1483228800 + 27);
 }
 
+// The quick answer far from every change of the offset: the instant and offset of Python's
+// zoneinfo for the wall times it gives, none near a change (where zone_resolve_local decides),
+// in a gap or a fold, or in a zone with leap seconds.
+TEST(ZoneResolve, TheSingleInstantFarFromAChange) {
+  struct Case {
+    const char* zone;
+    int64_t wall;
+    bool found;
+    int64_t instant;
+    int32_t offset;
+  };
+  constexpr Case kCases[] = {
+      {"America/New_York", 1719835200, true, 1719849600, -14400},    // 2024-07-01 12:00 EDT
+      {"Australia/Lord_Howe", 1705320000, true, 1705280400, 39600},  // 2024-01-15 12:00 +11
+      {"Asia/Kathmandu", 1717200000, true, 1717179300, 20700},       // +05:45
+      {"Africa/Casablanca", 1704879000, true, 1704875400, 3600},     // 2024-01-10 09:30 +01
+      {"Europe/Dublin", 1704879000, true, 1704879000, 0},            // winter: GMT
+      {"UTC", -62135596800, true, -62135596800, 0},                  // 0001-01-01 00:00
+      {"America/New_York", 1710037800, false, 0, 0},                 // 2024-03-10 02:30, in the gap
+      // 01:00 EST is 06:00 UTC, more than the largest offset before the change at 07:00 UTC.
+      {"America/New_York", 1710032400, true, 1710050400, -18000},
+      {"America/New_York", 1710043200, false, 0, 0},     // 04:00 EDT, just after the gap
+      {"America/New_York", 1730597400, false, 0, 0},     // 2024-11-03 01:30, in the fold
+      {"Australia/Lord_Howe", 1712454300, false, 0, 0},  // 2024-04-07 01:45, a half-hour fold
+      {"right/UTC", 1704879000, false, 0, 0},            // leap seconds
+  };
+  for (const Case& c : kCases) {
+    const ZonePtr z = system_zone(c.zone);
+    ASSERT_TRUE(z) << c.zone;
+    const morva::detail::SingleInstant one = morva::detail::zone_resolve_single(*z, c.wall);
+    EXPECT_EQ(one.ok, c.found) << c.zone << " " << c.wall;
+    if (!one.ok || !c.found) continue;
+    EXPECT_EQ(one.instant, c.instant) << c.zone << " " << c.wall;
+    EXPECT_EQ(one.offset, c.offset) << c.zone << " " << c.wall;
+    // The general answer agrees.
+    const LocalResolution r = morva::detail::zone_resolve_local(*z, c.wall);
+    EXPECT_EQ(r.count, 1) << c.zone;
+    EXPECT_EQ(r.instant[0], one.instant) << c.zone;
+  }
+}
+
 TEST(ZoneResolve, StandardOffsetAroundAnInstant) {
   struct Case {
     const char* zone;  // a file of the zone database, or a POSIX text when it has a digit

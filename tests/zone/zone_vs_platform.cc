@@ -148,6 +148,15 @@ void compare_resolution(const Zone& zone, const char* tz, const std::vector<int6
   const morva::detail::LocalResolution r = morva::detail::zone_resolve_local(zone, local);
   const std::string where = std::string(label(tz)) + " wall " + std::to_string(local);
   const int want = static_cast<int>(std::min<std::size_t>(expected.size(), 2));
+  // The quick answer far from a change, where it gives one, is the platform's one instant.
+  const morva::detail::SingleInstant one = morva::detail::zone_resolve_single(zone, local);
+  if (one.ok) {
+    std::tm tm{};
+    const std::time_t t = static_cast<std::time_t>(one.instant);
+    if (expected.size() != 1 || one.instant != expected.front() ||
+        localtime_r(&t, &tm) == nullptr || tm.tm_gmtoff != one.offset)
+      report(where + ": the single instant " + std::to_string(one.instant));
+  }
   if (r.count != want) {
     report(where + ": " + std::to_string(r.count) + " instants, platform has " +
            std::to_string(expected.size()));

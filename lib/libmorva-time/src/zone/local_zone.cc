@@ -79,6 +79,31 @@ constinit thread_local Held held{};
 constinit thread_local uint64_t loads = 0;
 constinit thread_local uint64_t file_checks = 0;
 
+// Where TZ stood in the environment at this thread's last walk of it, and the zone that its
+// text took. While the environment's array and the entry at that place (or, with TZ absent,
+// its length and last entry) are the same, TZ is where it was: setenv and unsetenv replace,
+// add or move entries, and every one of those changes an array, an entry pointer or the length
+// that this compares. A string of putenv changed in place is caught by comparing its text
+// again at every call.
+struct Place {
+  char** env;
+  std::size_t index;  // of the entry "TZ=...", or the number of entries when TZ is absent
+  const char* entry;  // that entry, or the last entry when TZ is absent
+  bool found;
+  // The zone the thread holds for the entry's text, when the next call with the same text may
+  // return it at once: TZ set, the zone read whole (no file waiting to be tried again), with
+  // the default places. Null otherwise; every change of the thread's zones clears it first.
+  const SharedZone* zone;
+};
+constinit thread_local Place place{};
+
+// Before the thread's zones change, so that no call returns a zone that is let go; a signal
+// handler that interrupts the change then takes the full path.
+void forget_place_zone() {
+  place.zone = nullptr;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
 void destroy(SharedZone* z) {
   z->~SharedZone();
   std::free(z);
@@ -107,6 +132,7 @@ struct Releaser {
   Releaser(Releaser&&) = delete;
   Releaser& operator=(Releaser&&) = delete;
   ~Releaser() {
+    forget_place_zone();
     const std::lock_guard<std::mutex> guard(local_zone_cache.mutex);
     release_locked(held.current);
     release_locked(held.previous);
@@ -231,6 +257,7 @@ SharedZone* publish(const Wanted& w, TzZone& r) {
 // before, and the one before that is let go. A signal handler that interrupts this sees
 // either zone whole, and both stay held.
 void install(SharedZone* z, int64_t now_second, bool retry) {
+  forget_place_zone();
   SharedZone* const dropped = held.previous;
   held.previous = held.current;
   std::atomic_signal_fence(std::memory_order_seq_cst);
@@ -305,19 +332,22 @@ const Zone* local_zone_for(const char* tz, int64_t now_second, const LocalZoneOp
   return z->zone.get();
 }
 
+namespace {
+
+// Whether the NUL-terminated text at `text` is the `length` bytes of `want`, which hold no NUL
+// and end with one. Nothing past the first byte that differs is read, so a shorter text is
+// never read beyond its NUL: a short name byte by byte, a longer one by the C library, whose
+// comparison reads ahead only within the page it reads.
+bool text_is(const char* text, const char* want, std::size_t length) {
+  if (length >= 8) return std::strncmp(text, want, length + 1) == 0;
+  for (std::size_t i = 0; i < length; ++i)
+    if (text[i] != want[i]) return false;
+  return text[length] == '\0';
+}
+
+}  // namespace
+
 const char* tz_value() {
-  // Where TZ stood in the environment at the last full walk: while the environment's array,
-  // the entry at that place (or, with TZ absent, its length and last entry) are the same,
-  // TZ is where it was. setenv and unsetenv replace, add or move entries, and every one of
-  // those changes an array, an entry pointer or the length that this compares; a putenv
-  // string changed in place is read anew, as its text is compared with the zone's at once.
-  struct Place {
-    char** env;
-    std::size_t index;  // of the entry "TZ=...", or the number of entries when TZ is absent
-    const char* entry;  // that entry, or the last entry when TZ is absent
-    bool found;
-  };
-  constinit thread_local Place place{};
   char** const env = environ;
   if (env != nullptr && env == place.env) {
     if (place.found) {
@@ -329,17 +359,18 @@ const char* tz_value() {
       return nullptr;
     }
   }
-  place = {env, 0, nullptr, false};
+  forget_place_zone();
+  place = {env, 0, nullptr, false, nullptr};
   if (env == nullptr) return nullptr;
   std::size_t i = 0;
   for (; env[i] != nullptr; ++i) {
     const char* e = env[i];
     if (e[0] == 'T' && e[1] == 'Z' && e[2] == '=') {
-      place = {env, i, e, true};
+      place = {env, i, e, true, nullptr};
       return e + 3;
     }
   }
-  place = {env, i, i > 0 ? env[i - 1] : nullptr, false};
+  place = {env, i, i > 0 ? env[i - 1] : nullptr, false, nullptr};
   return nullptr;
 }
 
@@ -348,11 +379,37 @@ const Zone* local_zone(int64_t now_second) {
   return local_zone_for(tz_value(), now_second, kDefaults);
 }
 
-const Zone* local_zone() {
+namespace {
+
+// local_zone's full path: TZ found in the environment, its zone taken or checked, and the
+// place and zone remembered for the next call.
+[[gnu::noinline]] const Zone* local_zone_walk() {
   static constexpr LocalZoneOptions kDefaults{};
   const char* const tz = tz_value();
   const bool clock = tz == nullptr || held.retry;
-  return local_zone_for(tz, clock ? static_cast<int64_t>(std::time(nullptr)) : 0, kDefaults);
+  const Zone* const zone =
+      local_zone_for(tz, clock ? static_cast<int64_t>(std::time(nullptr)) : 0, kDefaults);
+  const SharedZone* const z = held.current;
+  if (tz != nullptr && !held.retry && z != nullptr && z->zone.get() == zone &&
+      z->system_zone_file == kDefaults.system_zone_file &&
+      z->zone_directory == kDefaults.zone_directory && same_text(*z, tz)) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    place.zone = z;
+  }
+  return zone;
+}
+
+}  // namespace
+
+const Zone* local_zone() {
+  // The common call: the same environment, the same entry, and its text still the zone's. The
+  // text is compared in full, as a putenv string may have been rewritten in place.
+  const SharedZone* const z = place.zone;
+  char** const env = environ;
+  if (z != nullptr && env == place.env && env[place.index] == place.entry &&
+      text_is(place.entry + 3, z->text(), z->tz_length)) [[likely]]
+    return z->zone.get();
+  return local_zone_walk();
 }
 
 LocalZoneCounters local_zone_counters() {

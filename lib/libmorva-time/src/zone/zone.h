@@ -155,6 +155,17 @@ struct LocalResolution {
 };
 LocalResolution zone_resolve_local(const Zone& zone, int64_t local_seconds);
 
+// The one instant of a wall-clock reading far from every change of the zone's offset (more
+// than the zone's largest offset away), with its offset: what zone_resolve_local gives there
+// as count 1, in a few comparisons. Not found (ok false) near a change, in a zone with leap
+// seconds and outside the years of the zone's timeline, where zone_resolve_local decides.
+struct SingleInstant {
+  int64_t instant;
+  int32_t offset;
+  bool ok;
+};
+SingleInstant zone_resolve_single(const Zone& zone, int64_t local_seconds);
+
 // Loading. None of them throws; each returns null with a reason when the data is refused.
 enum class ZoneError {
   kNone,

@@ -299,6 +299,28 @@ LocalResolution resolve_in_timeline(const Zone& z, int64_t local_seconds, int64_
 
 }  // namespace
 
+SingleInstant zone_resolve_single(const Zone& z, int64_t local_seconds) {
+  const int64_t window = z.max_shift + 1;
+  if (z.leap_count != 0 || window > kPlainReadings || local_seconds < -kPlainReadings ||
+      local_seconds > kPlainReadings)
+    return {};
+  const int64_t lo = local_seconds - window;
+  const int64_t hi = local_seconds + window;
+  if (lo < z.fast_first || hi > z.fast_last) return {};
+  // One stretch of one type over the whole window: no entry starts inside it. Its instant lies
+  // inside the window, as no offset is larger than max_shift.
+  uint32_t type = z.before_type;
+  const uint32_t n = z.timeline_count;
+  if (n != 0 && hi >= z.transitions[0]) {
+    if (lo < z.transitions[0]) return {};
+    const uint32_t i = transition_index(z, lo);
+    if (i + 1 < n && z.transitions[i + 1] <= hi) return {};
+    type = z.transition_types[i];
+  }
+  const int32_t offset = z.types[type].offset;
+  return {local_seconds - offset, offset, true};
+}
+
 LocalResolution zone_resolve_local(const Zone& zone, int64_t local_seconds) {
   const int64_t window = zone.max_shift + 1;
   const int64_t lo = saturating_add(local_seconds, -window);
