@@ -324,27 +324,7 @@ namespace {
 StampOutcome parse_stamp_call(const char* text, std::size_t length, const morva_options* options,
                               morva_result* result, bool keep_detail, Stamp* s) {
   StampReading reading;
-  if (options != nullptr) {
-    if (options->size != sizeof(morva_options) || options->dst < MORVA_DST_COMPATIBLE ||
-        options->dst > MORVA_DST_REJECT ||
-        (options->has_now != 0 &&
-         (options->now_nanoseconds < 0 || options->now_nanoseconds > 999999999)))
-      return StampOutcome::kNotTried;
-    reading.strict = (options->flags & MORVA_PARSE_STRICT) != 0;
-    reading.handle = options->zone;
-    // A handle that names no zone reads nothing (the general path says so), and a date
-    // without its year may need the year chosen.
-    if ((reading.handle != nullptr && reading.handle->none) ||
-        (options->flags &
-         (MORVA_PARSE_PREFER_PAST | MORVA_PARSE_PREFER_FUTURE | MORVA_PARSE_PREFER_NEAREST)) != 0)
-      return StampOutcome::kNotTried;
-    reading.now_seconds = options->now_seconds;
-    reading.now_nanoseconds = options->now_nanoseconds;
-  }
-  reading.now_pending = options == nullptr || options->has_now == 0;
-  reading.zone_pending = reading.handle == nullptr || reading.handle->local;
-  if (!reading.zone_pending) reading.zone = reading.handle->zone;
-  std::memset(result, 0, offsetof(morva_result, detail));
+  if (!stamp_options(options, &reading)) return StampOutcome::kNotTried;
   return parse_stamp(text, length, &reading, result, keep_detail, s);
 }
 
@@ -405,15 +385,29 @@ extern "C" int morva_parse(const char* text, const morva_options* options, morva
   return modern_parse(text, text == nullptr ? 0 : std::strlen(text), options, result, call);
 }
 
-extern "C" int morva_parse_n(const char* text, size_t length, const morva_options* options,
-                             morva_result* result) {
-  // The timestamps of the fast readers straight away; every other text, and the options that
-  // path does not take, as modern_parse reads them.
+namespace morva::detail {
+namespace {
+
+// morva_parse_n for every text that the ISO shape's path does not finish.
+[[gnu::noinline]] int parse_n_rest(const char* text, size_t length, const morva_options* options,
+                                   morva_result* result) {
   if (text == nullptr || result == nullptr) return modern_parse(text, length, options, result, {});
   Stamp s;
   const StampOutcome done = parse_stamp_call(text, length, options, result, true, &s);
   if (done == StampOutcome::kDone) return 0;
   return parse_rest(text, length, options, result, {}, nullptr, done, s);
+}
+
+}  // namespace
+}  // namespace morva::detail
+
+extern "C" int morva_parse_n(const char* text, size_t length, const morva_options* options,
+                             morva_result* result) {
+  // The timestamps of the fast readers straight away, the ISO shape first; every other text,
+  // and the options that path does not take, as modern_parse reads them.
+  if (text != nullptr && result != nullptr && parse_iso_fast(text, length, options, result))
+    return 0;
+  return parse_n_rest(text, length, options, result);
 }
 
 extern "C" const char* morva_error_text(int error) {

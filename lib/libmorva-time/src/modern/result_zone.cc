@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "modern/zone_record.h"
 #include "morva-time.h"
 #include "zone/local_time.h"
 #include "zone/local_zone.h"
@@ -25,58 +26,6 @@
 namespace morva::detail {
 
 namespace {
-
-enum class ZoneKind : uint8_t {
-  kUtc = 1,     // "UTC"
-  kOffset = 2,  // the result's utc_offset
-  kNamed = 3,   // a name of the zone database, kept in the record
-  kLocal = 4,   // the process's zone, named when asked
-};
-
-// The longest name kept: every name that a zone handle or a text can give is shorter.
-constexpr std::size_t kNameBytes = sizeof(morva_zone::name);
-
-// The record's layout and version: a record of another layout (another build's, or bytes that
-// never were a record) has another tag, or fails the check.
-constexpr uint32_t kZoneRecordTag = 0x5a54564d;  // "MVTZ"
-constexpr uint32_t kZoneRecordVersion = 1;
-
-// The record at the start of the detail area. The name follows it, in words of eight bytes, the
-// last one padded with zero bytes; nothing after that is written.
-struct ZoneRecord {
-  uint32_t tag;
-  uint32_t version;
-  uint8_t kind;
-  uint8_t length;  // of the name, kNamed only
-  uint8_t reserved[6];
-  uint64_t check;
-};
-constexpr std::size_t kNameAt = sizeof(ZoneRecord);
-static_assert(kNameAt + kNameBytes <= sizeof(morva_result::detail), "the record must fit");
-
-// A mix of the record, its name's words and the result's instant and offset, so that a record
-// left beside another result's fields, or altered, is not taken. Words, not bytes: a parse pays
-// for it on every result.
-class Check {
- public:
-  constexpr explicit Check(const ZoneRecord& z) {
-    mix(uint64_t{z.tag} << 32 | z.version);
-    mix(uint64_t{z.kind} << 8 | z.length);
-  }
-  // Each word is multiplied by a constant of its own and the products summed: the products do
-  // not wait for one another, where a chain of mixes would make every parse wait for them all.
-  constexpr void mix(uint64_t w) { sum_ += (w ^ (w >> 31)) * (0x9e3779b97f4a7c15u + 2 * count_++); }
-  constexpr uint64_t with(const morva_result& r) {
-    mix(static_cast<uint64_t>(r.seconds));
-    mix(static_cast<uint32_t>(r.utc_offset));
-    const uint64_t h = sum_ * 0xbf58476d1ce4e5b9u;
-    return h ^ (h >> 29);
-  }
-
- private:
-  uint64_t sum_ = 0x6d6f7276612d746du;
-  uint64_t count_ = 0;
-};
 
 // The names of morva_zone_get that mean UTC ("UTC", "utc", "Z", "z"), told apart without a call,
 // as every parse in a named zone asks.
@@ -178,18 +127,16 @@ void write_result_zone(const char* text, const ModernFields& f, const ModernOpti
 
 void write_result_zone(const char* text, ZoneGiven zone_kind, Span zone_span,
                        const morva_zone* handle, morva_result* result) {
+  // The text's own offset (or abbreviation), as most timestamps give it, or the process's zone.
   if (zone_kind == ZoneGiven::kOffset) {
-    // The text's own offset, as most timestamps give it: the record and the first part of its
-    // check are the same every time.
-    static constexpr ZoneRecord kOffsetRecord{
-        kZoneRecordTag, kZoneRecordVersion, static_cast<uint8_t>(ZoneKind::kOffset), 0, {}, 0};
-    static constexpr Check kOffsetCheck(kOffsetRecord);
-    ZoneRecord z = kOffsetRecord;
-    Check check = kOffsetCheck;
-    z.check = check.with(*result);
-    std::memcpy(result->detail, &z, sizeof z);
+    write_plain_zone_record<ZoneKind::kOffset>(result);
     return;
   }
+  if (zone_kind == ZoneGiven::kNone && (handle == nullptr || handle->local)) {
+    write_plain_zone_record<ZoneKind::kLocal>(result);
+    return;
+  }
+  // Else a name of the text, or the options' zone.
   ZoneRecord z{};
   z.tag = kZoneRecordTag;
   z.version = kZoneRecordVersion;
@@ -198,13 +145,9 @@ void write_result_zone(const char* text, ZoneGiven zone_kind, Span zone_span,
   if (zone_kind == ZoneGiven::kNamed) {
     name = text + zone_span.begin;
     length = zone_span.end - zone_span.begin;
-  } else if (zone_kind == ZoneGiven::kOffset ||
-             (handle != nullptr && !handle->local &&
-              (handle->name[0] == '+' || handle->name[0] == '-'))) {
-    // The text's offset or abbreviation, or a fixed offset of the options.
+  } else if (handle->name[0] == '+' || handle->name[0] == '-') {
+    // A fixed offset of the options.
     z.kind = static_cast<uint8_t>(ZoneKind::kOffset);
-  } else if (handle == nullptr || handle->local) {
-    z.kind = static_cast<uint8_t>(ZoneKind::kLocal);
   } else if (is_utc_name(handle->name)) {
     z.kind = static_cast<uint8_t>(ZoneKind::kUtc);
   } else {

@@ -11,6 +11,7 @@
 #include "modern/fields.h"
 #include "modern/modern_timestamp.h"
 #include "morva-time.h"
+#include "zone/zone_registry.h"
 
 namespace morva::detail {
 
@@ -28,6 +29,32 @@ struct StampReading {
   bool now_pending = false;
 };
 
+// The options as the fast readers take them, with one size check and a few loads: no clock,
+// and the process's zone left for a text read in it. False for a record of another size or
+// with a field out of range, a handle that names no zone (no text is read in it) and a
+// preference for dates without a year: the general path decodes those, or refuses them.
+inline bool stamp_options(const morva_options* options, StampReading* reading) {
+  if (options != nullptr) {
+    if (options->size != sizeof(morva_options) || options->dst < MORVA_DST_COMPATIBLE ||
+        options->dst > MORVA_DST_REJECT ||
+        (options->has_now != 0 &&
+         (options->now_nanoseconds < 0 || options->now_nanoseconds > 999999999)))
+      return false;
+    reading->strict = (options->flags & MORVA_PARSE_STRICT) != 0;
+    reading->handle = options->zone;
+    if ((reading->handle != nullptr && reading->handle->none) ||
+        (options->flags &
+         (MORVA_PARSE_PREFER_PAST | MORVA_PARSE_PREFER_FUTURE | MORVA_PARSE_PREFER_NEAREST)) != 0)
+      return false;
+    reading->now_seconds = options->now_seconds;
+    reading->now_nanoseconds = options->now_nanoseconds;
+  }
+  reading->now_pending = options == nullptr || options->has_now == 0;
+  reading->zone_pending = reading->handle == nullptr || reading->handle->local;
+  if (!reading->zone_pending) reading->zone = reading->handle->zone;
+  return true;
+}
+
 // The instant of s exactly as resolve_modern gives it for its fields, true; false for all that
 // the general path must decide (a date or clock time out of range, a wall time that a change
 // of the clock skips or repeats, the platform's zone, the first and last days of the range, an
@@ -43,11 +70,17 @@ enum class StampOutcome : uint8_t {
 };
 
 // The parse of a text that a fast reader takes and resolve_stamp resolves, written into result
-// (whose fields before the detail area are zero) as the general path writes it, the zone of
-// the result with keep_detail; for every other text, result untouched, whether a reader took
-// it into *s.
+// as the general path writes it (every field before the detail area, and the zone of the result
+// with keep_detail); for every other text, result untouched, whether a reader took it into *s.
 StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* reading,
                          morva_result* result, bool keep_detail, Stamp* s);
+
+// The whole parse of a text of the ISO shape (modern/iso_stamp.h) with no blank around it, with
+// options that stamp_options takes: true with the result written as parse_stamp writes it,
+// the zone of the result included; false, result untouched, for every other text and for what
+// the general resolver decides, which the caller parses the whole way.
+bool parse_iso_fast(const char* text, std::size_t length, const morva_options* options,
+                    morva_result* result);
 
 }  // namespace morva::detail
 

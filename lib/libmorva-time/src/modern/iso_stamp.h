@@ -1,27 +1,23 @@
 // SPDX-License-Identifier: MIT
-// Most texts that programs hand the modern reading are timestamps of one shape:
+// The reader of the timestamps of one shape, inline: the whole of
 //   yyyy-mm-dd('T'|'t'|' ')hh:mm[:ss[('.'|',')f{1,9}]][' '](Z|z|±hh[:mm]|±hhmm)?
-// (RFC 3339, ISO 8601's extended form, and the log line's "2024-03-10 14:22:01 -0500"). For
-// them the general scanner and grammar (a dozen tokens, each classified and matched against
-// every rule that a number can begin) cost several times what the rest of the parse does. This
-// reader takes that shape and nothing else, byte by byte, and fills the fields as the grammar
-// would; anything else, or anything odd inside the shape (a fraction of ten digits, an offset's
-// minutes past 59), goes to the grammar, which also says what is wrong. Its test checks that
-// both give the same fields over every text one edit away from these.
-#include "modern/modern_timestamp.h"
+// (RFC 3339, ISO 8601's extended form, and the log line's "2024-03-10 14:22:01 -0500"), so
+// that the fast path, which reads, resolves and writes such a text in one function, keeps its
+// record in registers. iso_stamp.cc says why the shape has a reader of its own.
+#ifndef MORVA_TIME_MODERN_ISO_STAMP_H
+#define MORVA_TIME_MODERN_ISO_STAMP_H
 
 #include <cstddef>
 #include <cstdint>
 
+#include "modern/modern_timestamp.h"
 #include "modern/stamp_bytes.h"
 
 namespace morva::detail {
 
-namespace {
-
 // The offset that ends the text at `at`: Z, ±hh, ±hhmm or ±hh:mm, told apart by the bytes
 // left. False for anything else.
-bool read_zone(const StampBytes& t, std::size_t at, Stamp* s) {
+[[gnu::always_inline]] inline bool read_iso_zone(const StampBytes& t, std::size_t at, Stamp* s) {
   const char* z = t.t + at;
   const std::size_t left = t.n - at;
   s->kind = Stamp::kOffset;
@@ -46,9 +42,8 @@ bool read_zone(const StampBytes& t, std::size_t at, Stamp* s) {
   return true;
 }
 
-}  // namespace
-
-bool read_iso_stamp(const StampBytes& t, Stamp* s) {
+// read_iso_stamp, inline for the fast path that folds the record into registers.
+[[gnu::always_inline]] inline bool read_iso(const StampBytes& t, Stamp* s) {
   // "yyyy-mm-ddThh:mm" is the shortest shape, and 64 bytes more than the longest; a shorter or
   // longer text is the grammar's.
   constexpr std::size_t kShortest = 16;
@@ -102,10 +97,11 @@ bool read_iso_stamp(const StampBytes& t, Stamp* s) {
   }
   const std::size_t time_end = end;
   s->kind = Stamp::kWall;
+  s->offset = 0;
   if (end != n) {
     if (p[end] == ' ') ++end;
     // A blank at the end is not there (the blanks around the text are set aside).
-    if (end == n || !read_zone(t, end, s)) return false;
+    if (end == n || !read_iso_zone(t, end, s)) return false;
   }
 
   s->end_of_day = hour == 24 && minute == 0 && second == 0 && nanos == 0;
@@ -130,3 +126,5 @@ bool read_iso_stamp(const StampBytes& t, Stamp* s) {
 }
 
 }  // namespace morva::detail
+
+#endif  // MORVA_TIME_MODERN_ISO_STAMP_H
