@@ -93,9 +93,13 @@ def parse(text: str | bytes, zone=None, now=None, dst: str = "compatible",
     dst, day_first and strict. Raises ParseError when the text does not parse,
     UnknownZoneError for a zone that names none.
     """
-    seconds, nanoseconds, utc_offset, label = _morva.parse(
-        text, *_common(zone, now, dst, day_first, strict))
-    return _aware_datetime(seconds, nanoseconds, utc_offset, label)
+    if (now is None and dst == "compatible" and day_first is False and strict is False and
+            (zone is None or type(zone) is str)):
+        # The common call, whose arguments need no reading: a third of its time otherwise.
+        result = _morva.parse(text, zone, 0, 0, 0, _morva.DST_COMPATIBLE, 0)
+    else:
+        result = _morva.parse(text, *_common(zone, now, dst, day_first, strict))
+    return _aware_datetime(*result)
 
 
 def _texts_and_shape(texts):
