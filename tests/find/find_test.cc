@@ -217,6 +217,15 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
        {{"2024-03-10T14:22:01Z", {2024, 3, 10, 14, 22, 1, 0}}}},
       {"Deployed 2021-07-04 12:00:00 EDT, EDT being the office's zone",
        {{"2021-07-04 12:00:00 EDT", {2021, 7, 4, 12, 0, 0, -240}}}},
+      {"Built Mon Mar  9 10:00:00 UTC 2026, -05:00 in New York",
+       {{"Mon Mar  9 10:00:00 UTC 2026", {2026, 3, 9, 10, 0, 0, 0}}}},
+      // A number before a date that is no day of it.
+      {"Step 1: 2026-03-10 deploy", {{"2026-03-10", {2026, 3, 10, 0, 0, 0}}}},
+      {"Sold 45 Dec 25 at noon", {{"Dec 25 at noon", {2026, 12, 25, 12, 0, 0}}}},
+      // A date that does not exist is no date, and the dates around it are still found.
+      {"no February 29 in 2027 on ticket #4521 opened 2026-03-09 by bob, due 2026-03-16",
+       {{"2026-03-09", {2026, 3, 9, 0, 0, 0}}, {"2026-03-16", {2026, 3, 16, 0, 0, 0}}}},
+      {"It was due 30 Feb 2026 at 10am then 2026-03-10", {{"2026-03-10", {2026, 3, 10, 0, 0, 0}}}},
       // An abbreviated weekday before the name of a zone.
       {"cron: Fri Europe/Dublin 05:00, weekly",
        {{"Fri Europe/Dublin 05:00", {2026, 3, 6, 5, 0, 0, 0}}}},
@@ -489,6 +498,14 @@ TEST(FindDates, NoDateWhereNoneIsMeant) {
       "[ 0.000000] Linux version 6.1.0",
       "[5 days] left",
       "[2026] annual report",
+      // Offsets and signed numbers, whose digits read alone would be clock times and counts.
+      "The offset is -05:00 in winter.",
+      "Lord Howe is at +10:30, New York at -5:00 and Newfoundland at -3:30.",
+      "The score went to -3:15 after the penalty",
+      // Dates that do not exist.
+      "Due on the 31st of next month, please.",
+      "see you April 31st at 5pm",
+      "No Feb 30 at 10:30 on any calendar",
   };
   const morva_options o =
       pinned_options("America/New_York", seconds_of("America/New_York", kWednesday));
@@ -536,6 +553,14 @@ TEST(FindDates, NoPartOfADateThatCannotBeReadWhole) {
       {"at 2024-03-06T15:30:00[Europe/Paris] sharp", "at 2024-03-06T15:30:00[Europe/Paris]"},
       {"at 2024-03-06T15:30:00+01:00[Europe/Paris] sharp",
        "at 2024-03-06T15:30:00+01:00[Europe/Paris]"},
+      // A date that does not exist: no part of it, nor a date inside it, is another.
+      {"Due on the 31st of next month, please.", "on the 31st of next month"},
+      {"It was due 30 Feb 2026, they said", "30 Feb 2026"},
+      {"see you April 31st at 5pm", "April 31st at 5pm"},
+      {"Send it by Feb 30 at 10:30 please", "Feb 30 at 10:30"},
+      // A sign belongs to the number after it: "05:00" is no part of the offset "-05:00".
+      {"Built Mon Mar  9 10:00:00 UTC 2026, -05:00 in New York", "-05:00"},
+      {"Lord Howe is at +10:30, New York at -5:00 and Newfoundland at -3:30.", "-3:30"},
   };
   const morva_options o =
       pinned_options("America/New_York", seconds_of("America/New_York", kWednesday));

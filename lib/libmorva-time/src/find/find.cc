@@ -4,6 +4,7 @@
 // text that the modern reading accepts, longest first, each judged by the finder's rules. A
 // window that fails is cut where its fault stands, so that a start costs a few parses of a few
 // tokens, and the whole search stays linear in the text.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -48,6 +49,7 @@ class Finder {
         dropped_clause_ = !ends_clause(t);
         continue;
       }
+      if (t.begin < skip_until_) continue;
       if (!may_begin_span(t) || glued_before(text_, t.begin) || !near_anchor(i)) continue;
       const bool next_here = i + 1 < count_ && at(i + 1).kind != FindKind::kBreak;
       const bool third_here = next_here && i + 2 < count_ && at(i + 2).kind != FindKind::kBreak;
@@ -108,6 +110,31 @@ class Finder {
   bool dotted_word(std::size_t k) const {
     return at(k).kind == FindKind::kWord && k + 1 < count_ && at(k + 1).kind == FindKind::kPunct &&
            at(k + 1).value == '.' && !at(k + 1).blank_before;
+  }
+
+  // Whether the tokens [i, t) are only words that lead a date in: "on", "at", "the", "in".
+  bool leads_only(std::size_t i, std::size_t t) const {
+    for (std::size_t k = i; k < t; ++k) {
+      const FindClass c = at(k).cls;
+      if (at(k).kind != FindKind::kWord ||
+          (c != FindClass::kFiller && c != FindClass::kThe && c != FindClass::kIn))
+        return false;
+    }
+    return true;
+  }
+
+  // Whether token k of a window that ends at token e is a word, or a number written as a day:
+  // at most 31, with its suffix or before a month.
+  bool names_day(std::size_t k, std::size_t e) const {
+    const FindToken& n = at(k);
+    if (n.kind == FindKind::kWord) return true;
+    if (n.kind != FindKind::kNumber || n.size() > 2 || k == e) return false;
+    const int v = n.size() == 1 ? text_[n.begin] - '0'
+                                : (text_[n.begin] - '0') * 10 + (text_[n.begin + 1] - '0');
+    const FindToken& next = at(k + 1);
+    const bool suffix = next.cls == FindClass::kSuffix && !next.blank_before;
+    const bool month = next.cls == FindClass::kMonth && next.blank_before;
+    return v <= 31 && (suffix || month);
   }
 
   // Whether the rules refuse every span from token i by its first tokens alone, so that none
@@ -215,6 +242,26 @@ class Finder {
       std::size_t t = e + 1;
       if (result->error_column > 0)
         t = token_at(i, e, b + static_cast<std::size_t>(result->error_column) - 1);
+      // A date that does not exist begins at the start, after no more than the words that
+      // lead a date in ("the 31st of next month" in a month of 30 days, "on Feb 30"): no part
+      // of it is a date, "next month" inside it no more than the rest, so no span begins
+      // before its end. A number leads such a date only as a day: with its suffix ("31st") or
+      // before a month ("30 Feb"), and no greater than 31; else it only ran into a date after it
+      // ("45 Dec 25", "step 1: 2026-03-10").
+      if (result->error == MORVA_ERROR_INVALID_DATE && t <= e && leads_only(i, t) &&
+          names_day(t, e)) {
+        // The window was read as that one date, so what follows the day in its clause is no
+        // date either ("April 31st at 5pm"); a comment or a new clause after it may be one.
+        std::size_t item_end = b + static_cast<std::size_t>(result->error_column) - 1 +
+                               static_cast<std::size_t>(result->error_length);
+        for (std::size_t k = t; k <= e; ++k) {
+          if (at(k).end <= item_end) continue;
+          if (ends_clause(at(k)) || (at(k).kind == FindKind::kPunct && at(k).value == '(')) break;
+          item_end = at(k).end;
+        }
+        skip_until_ = std::max(skip_until_, item_end);
+        return false;
+      }
       if (const std::size_t m = monotonic_end(t, e); m != 0) {
         // Go's "m=+0.000012345" is read only where the text ends: the window that ends with it.
         e = m;
@@ -246,6 +293,7 @@ class Finder {
   std::size_t count_ = 0;
   std::size_t found_end_ = 0;
   bool dropped_clause_ = false;  // a start's date went on past what could be read
+  std::size_t skip_until_ = 0;   // the end of a date that does not exist: no span begins in it
 };
 
 }  // namespace

@@ -131,6 +131,8 @@ bool glued_before(const char* text, std::size_t begin) {
   if (kGlueBytes[static_cast<unsigned char>(c)]) return true;
   const bool after_alnum = begin >= 2 && is_alnum(text[begin - 2]);
   if ((c == ':' || c == '-') && after_alnum) return true;
+  // "-05:00", "-1 day": a sign, which the span would lose, and with it its meaning.
+  if (c == '-' && find_is_digit(text[begin])) return true;
   return c == '\'' && begin >= 2 && find_is_letter(text[begin - 2]);
 }
 
