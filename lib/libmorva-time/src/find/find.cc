@@ -87,12 +87,15 @@ class Finder {
     while (count_ < upto && lexer_.next(&ring_[count_ % kRing])) ++count_;
   }
 
-  bool near_anchor(std::size_t i) const {
-    for (std::size_t k = i; k < count_ && k <= i + kReach; ++k) {
-      if (at(k).kind == FindKind::kBreak) return false;
-      if (anchors_date(at(k))) return true;
-    }
-    return false;
+  // Whether a word or number that gives a date stands within kReach tokens of token i, with no
+  // break between. The first such token or break at or after i is kept from one start to the
+  // next, so that each token is looked at once.
+  bool near_anchor(std::size_t i) {
+    if (mark_ < i) mark_ = i;
+    while (mark_ < count_ && mark_ <= i + kReach && at(mark_).kind != FindKind::kBreak &&
+           !anchors_date(at(mark_)))
+      ++mark_;
+    return mark_ < count_ && mark_ <= i + kReach && at(mark_).kind != FindKind::kBreak;
   }
 
   // The bytes [b, e) read as the modern reading reads a text of its own. A window holds no NUL
@@ -293,6 +296,7 @@ class Finder {
   std::size_t count_ = 0;
   std::size_t found_end_ = 0;
   bool dropped_clause_ = false;  // a start's date went on past what could be read
+  std::size_t mark_ = 0;         // the first token from the last start that anchors or breaks
   std::size_t skip_until_ = 0;   // the end of a date that does not exist: no span begins in it
 };
 
