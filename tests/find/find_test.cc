@@ -290,6 +290,8 @@ TEST(FindDates, StampsInServiceLogsInNewYork) {
        {{"[04/Jul/1965:09:05:02 -0400]", {1965, 7, 4, 9, 5, 2, -240}}}},
       {"upstream logged 10/Oct/2000:13:55:36 -0700 for 10.0.0.1:8080",
        {{"10/Oct/2000:13:55:36 -0700", {2000, 10, 10, 13, 55, 36, -420}}}},
+      {"04/Mar/2026:10:22:13 +0000 GET /index.html 200",
+       {{"04/Mar/2026:10:22:13 +0000", {2026, 3, 4, 10, 22, 13, 0}}}},
       {"[Tue Mar 03 08:00:01.000001 2026] [mpm_event:notice] [pid 99:tid 7] AH00489: "
        "Apache/2.4.58 (Unix) configured",
        {{"[Tue Mar 03 08:00:01.000001 2026]", {2026, 3, 3, 8, 0, 1, kInZone, 1000}}}},
@@ -502,6 +504,9 @@ TEST(FindDates, NoDateWhereNoneIsMeant) {
       "The offset is -05:00 in winter.",
       "Lord Howe is at +10:30, New York at -5:00 and Newfoundland at -3:30.",
       "The score went to -3:15 after the penalty",
+      // Timings, whose counts with a fraction read as spans of time from now.
+      "She ran the 100 m in 11.2 s.",
+      "Build finished in 9.58 s, tests in 2.5 m",
       // Dates that do not exist.
       "Due on the 31st of next month, please.",
       "see you April 31st at 5pm",

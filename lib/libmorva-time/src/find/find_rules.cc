@@ -293,6 +293,10 @@ class Judge {
     const FindToken* nx = s_.next;
     if (nx == nullptr || nx->kind == FindKind::kBreak) return Verdict::kTake;
     if (nx->cls == FindClass::kMeridian) return Verdict::kDropClause;
+    // "10/Oct/2000:13:55:36 -0700 GET /": after an offset, which names the zone, a word in
+    // capitals that no zone of today's table is named is a word of its own (a request's method).
+    if (nx->cls == FindClass::kZone && zone_word(text(), *nx) < 0 && ends_in_offset())
+      return Verdict::kTake;
     if (nx->cls == FindClass::kZone && nx->size() >= 2 && zone_word(text(), *nx) != 0 &&
         (nx->all_capitals || zone_word(text(), *nx) > 0))
       return Verdict::kDropClause;
@@ -318,6 +322,14 @@ class Judge {
     // "2024-03-06T15:30:00[Europe/Paris]": a zone in brackets that the reading did not take.
     if (c == '[' && !nx->blank_before) return Verdict::kDropClause;
     return Verdict::kTake;
+  }
+
+  // Whether the span ends in a numeric offset: "-0700", "+05:30", "+05".
+  bool ends_in_offset() const {
+    if (!gave(MORVA_GAVE_ZONE) || !number(n_ - 1)) return false;
+    std::size_t k = n_ - 1;
+    if (k >= 2 && punct(k - 1, ':') && attached(k - 1) && number(k - 2)) k -= 2;
+    return k >= 1 && (punct(k - 1, '+') || punct(k - 1, '-')) && attached(k);
   }
 
   // Whether a clock time begins after the word `at` ("at 2", "at half past", "at noon").
@@ -532,6 +544,12 @@ class Judge {
   // "soon", "in a day" is a length ("built in a day"); "in an hour" and "in a week" are dates.
   bool relative_ok() const {
     if (!gave(MORVA_GAVE_RELATIVE)) return true;
+    // "ran the 100 m in 11.2 s": a count with a fraction and a unit of one letter is a
+    // measurement, as a stopwatch or a log of timings writes it.
+    for (std::size_t i = 0; i + 3 < n_; ++i)
+      if (number(i) && punct(i + 1, '.') && attached(i + 1) && number(i + 2) && attached(i + 2) &&
+          cls(i + 3, FindClass::kUnit) && t_[i + 3].size() == 1)
+        return false;
     bool ago = false;
     bool from = false;
     for (std::size_t i = 0; i < n_; ++i) {
