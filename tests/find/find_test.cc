@@ -222,6 +222,10 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
       // A number before a date that is no day of it.
       {"Step 1: 2026-03-10 deploy", {{"2026-03-10", {2026, 3, 10, 0, 0, 0}}}},
       {"Sold 45 Dec 25 at noon", {{"Dec 25 at noon", {2026, 12, 25, 12, 0, 0}}}},
+      // A range of clock times after a comma is left, and the date before the comma taken.
+      {"The event: Fri 13 Mar, 19:00-23:00", {{"Fri 13 Mar", {2026, 3, 13, 0, 0, 0}}}},
+      {"Open Monday, 9:00-17:00, closed Sunday",
+       {{"Monday", {2026, 3, 9, 0, 0, 0}}, {"Sunday", {2026, 3, 8, 0, 0, 0}}}},
       // A date that does not exist is no date, and the dates around it are still found.
       {"no February 29 in 2027 on ticket #4521 opened 2026-03-09 by bob, due 2026-03-16",
        {{"2026-03-09", {2026, 3, 9, 0, 0, 0}}, {"2026-03-16", {2026, 3, 16, 0, 0, 0}}}},

@@ -226,6 +226,14 @@ class Finder {
           case Verdict::kDropClause:
             dropped_clause_ = true;
             return false;
+          case Verdict::kBeforeComma: {
+            std::size_t comma = e;
+            while (comma > i && !(at(comma).kind == FindKind::kPunct && at(comma).value == ','))
+              --comma;
+            if (comma == i) return false;
+            e = comma - 1;
+            continue;
+          }
           case Verdict::kShorter:
             break;
         }

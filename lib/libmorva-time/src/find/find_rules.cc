@@ -198,7 +198,14 @@ class Judge {
     if (ends_a_count()) return Verdict::kDrop;
     if (filler_parted()) return Verdict::kDrop;
     // "10:30-11:30 tomorrow", "10am-11am": a range, of which no part is the date.
-    if (clock_range() || range_follows() || weekday_and_count()) return Verdict::kDropClause;
+    if (const std::size_t r = clock_range(); r < n_) {
+      // "Fri 13 Mar, 19:00-23:00": a comma parts the date from the range after it.
+      std::size_t comma = n_;
+      for (std::size_t k = 1; k < n_; ++k)
+        if (punct(k, ',')) comma = k;
+      return comma < r ? Verdict::kBeforeComma : Verdict::kDropClause;
+    }
+    if (range_follows() || weekday_and_count()) return Verdict::kDropClause;
     if (!ends_well() || !glued_after_ok()) return Verdict::kShorter;
     if ((fields_ & kGaveItem) == 0) return Verdict::kShorter;  // a zone or "now" alone
     // A shorter span from the same start reads a part of these items, and breaks the same rule:
@@ -493,8 +500,8 @@ class Judge {
   }
 
   // "10:30-11:30" read as 10:30 at UTC-11:30: a range of two clock times, not an offset,
-  // when the second is the later.
-  bool clock_range() const {
+  // when the second is the later. The token where the range begins, or n_ when there is none.
+  std::size_t clock_range() const {
     for (std::size_t i = 0; i + 4 < n_; ++i) {
       if (!(number(i) && punct(i + 1, ':') && number(i + 2))) continue;
       if (i > 0 && punct(i - 1, ':')) continue;  // minutes and seconds, not an hour
@@ -508,9 +515,9 @@ class Judge {
         continue;
       const int first = value(i) * 60 + value(i + 2);
       const int second = value(j + 1) * 60 + value(j + 3);
-      if (second > first) return true;
+      if (second > first) return i;
     }
-    return false;
+    return n_;
   }
 
   // "10am-11am", "9:00-17:00": a dash and a digit right after a span that ends in a clock time.

@@ -17,11 +17,12 @@
 namespace morva::detail {
 
 enum class Verdict {
-  kTake,        // a date
-  kShorter,     // not this span; a shorter one from the same start may be
-  kDrop,        // no span from this start: the text around it is not a date's
-  kDropClause,  // none from this start, nor from any other before the clause ends (at a comma,
-                // a stop or a break): the date goes on past what can be read
+  kTake,         // a date
+  kShorter,      // not this span; a shorter one from the same start may be
+  kDrop,         // no span from this start: the text around it is not a date's
+  kDropClause,   // none from this start, nor from any other before the clause ends (at a comma,
+                 // a stop or a break): the date goes on past what can be read
+  kBeforeComma,  // none that reaches the span's last comma; one that ends before it may be
 };
 
 // A span that parsed: its tokens tokens[0 .. count), the token after it (null at the end of the
