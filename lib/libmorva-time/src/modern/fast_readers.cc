@@ -60,10 +60,12 @@ bool read_stamp(const char* text, std::size_t length, Stamp* s) {
     if (stamp_digit(first) ? read_iso_stamp(t, s) || read_mail_stamp(t, s) : read_mail_stamp(t, s))
       return true;
   }
-  // Counts begin with a digit, a sign or "in"; shifts with "next", "last" or "this".
+  // Counts begin with a digit, a sign or "in"; shifts with "next", "last" or "this". Of the
+  // words with a 't', "today" and "tomorrow" are the day phrases' alone: the second letter
+  // tells them from "this" before a word is read twice.
   const char folded = static_cast<char>(first | 0x20);
   if ((stamp_digit(first) || first == '+' || first == '-' || folded == 'i' || folded == 'n' ||
-       folded == 'l' || folded == 't') &&
+       folded == 'l' || (folded == 't' && (t[1] | 0x20) == 'h')) &&
       read_phrase_stamp(t, s))
     return true;
   return read_day_phrase_stamp(t, s);

@@ -204,7 +204,7 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
   return resolve_date(s, reading, out);
 }
 
-bool parse_iso_fast(const char* text, std::size_t length, const morva_options* options,
+bool parse_iso_text(const char* text, std::size_t length, const morva_options* options,
                     morva_result* result) {
   if (length < 16 || !stamp_digit(text[0]) || stamp_blank(text[length - 1])) return false;
   StampReading reading;

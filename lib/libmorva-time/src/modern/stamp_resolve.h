@@ -79,8 +79,15 @@ StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* rea
 // options that stamp_options takes: true with the result written as parse_stamp writes it,
 // the zone of the result included; false, result untouched, for every other text and for what
 // the general resolver decides, which the caller parses the whole way.
-bool parse_iso_fast(const char* text, std::size_t length, const morva_options* options,
+bool parse_iso_text(const char* text, std::size_t length, const morva_options* options,
                     morva_result* result);
+// parse_iso_text for a text that may have the shape: the two tests that most other texts fail,
+// before a call.
+inline bool parse_iso_fast(const char* text, std::size_t length, const morva_options* options,
+                           morva_result* result) {
+  return length >= 16 && text[0] >= '0' && text[0] <= '9' &&
+         parse_iso_text(text, length, options, result);
+}
 
 }  // namespace morva::detail
 
