@@ -514,6 +514,50 @@ TEST(ResultZone, TheProcessZone) {
   }
 }
 
+// The name of the process's zone is the name of the zone the thread reads in, though the thread
+// keeps it between calls: another TZDIR counts at once (the same TZ, and so the same zone, then
+// names no file there), while a link that TZ names, pointed at another zone, changes neither the
+// zone read for TZ's text (as with glibc) nor its name.
+TEST(ResultZone, TheProcessZoneNameFollowsItsZone) {
+  morva_options o;
+  morva_options_init(&o);
+  o.has_now = 1;
+  o.now_seconds = kNow;
+  morva_result r{};
+  {
+    const ScopedTz tz("Europe/Paris");
+    ASSERT_EQ(morva_parse("2024-07-01 12:00", &o, &r), 0);
+    EXPECT_EQ(result_zone(r), "Europe/Paris");
+    char empty_dir[] = "/tmp/morva-tzdir-XXXXXX";
+    ASSERT_NE(mkdtemp(empty_dir), nullptr);
+    ASSERT_EQ(setenv("TZDIR", empty_dir, 1), 0);
+    EXPECT_EQ(result_zone(r), "+02:00");
+    ASSERT_EQ(unsetenv("TZDIR"), 0);
+    EXPECT_EQ(result_zone(r), "Europe/Paris");
+    rmdir(empty_dir);
+  }
+  char dir[] = "/tmp/morva-link-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string link = std::string(dir) + "/localtime";
+  const std::string next = std::string(dir) + "/next";
+  ASSERT_EQ(symlink("/usr/share/zoneinfo/Europe/Dublin", link.c_str()), 0);
+  {
+    const ScopedTz tz(link.c_str());
+    ASSERT_EQ(morva_parse("2024-07-01 12:00", &o, &r), 0);
+    EXPECT_EQ(result_zone(r), "Europe/Dublin");
+    ASSERT_EQ(symlink("/usr/share/zoneinfo/Asia/Tokyo", next.c_str()), 0);
+    ASSERT_EQ(rename(next.c_str(), link.c_str()), 0);
+    // Past the clock second of the first parse, at which the engine would look at a file again.
+    const time_t start = time(nullptr);
+    while (time(nullptr) == start) usleep(20000);
+    ASSERT_EQ(morva_parse("2024-07-01 12:00", &o, &r), 0);
+    EXPECT_EQ(r.utc_offset, 3600);
+    EXPECT_EQ(result_zone(r), "Europe/Dublin");
+  }
+  unlink(link.c_str());
+  rmdir(dir);
+}
+
 TEST(ResultZone, TheSystemZoneWithTzUnset) {
   // The name that /etc/localtime links to below the zone directory, else the offset.
   char target[PATH_MAX];

@@ -8,12 +8,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include "modern/zone_record.h"
 #include "morva-time.h"
@@ -90,6 +92,78 @@ bool name_below_directory(const char* path, char* out) {
   std::memcpy(out, name, length + 1);
   return true;
 }
+
+// The name of the process's zone, kept for the thread: working it out takes a realpath and the
+// opening of a file (5 to 17 us), which a binding that names the zone of every result would
+// pay at every parse. The name is worked out when the thread first asks for it in a zone, and
+// again whenever its zone, TZ or TZDIR is another than it was. With TZ set, the zone engine
+// keeps the zone it read for TZ's text, as glibc does, and so the name stays the name of that
+// zone though a link that TZ names is pointed elsewhere. With TZ unset, the engine checks the
+// system zone file once a clock second, and the name is worked out again at each new second
+// too, so that it never stands for a zone the thread no longer holds. A signal handler that
+// interrupts the memo's update works the name out for itself and leaves the memo alone.
+class LocalNameMemo {
+ public:
+  // Whether the zone has a name, written to out (PATH_MAX bytes).
+  static bool name_of(const Zone* zone, char* out) {
+    LocalNameMemo& m = memo;
+    if (m.busy_) return local_zone_name(out);
+    const char* tz = tz_value();
+    const char* dir = std::getenv("TZDIR");
+    const int64_t second = tz == nullptr ? static_cast<int64_t>(std::time(nullptr)) : 0;
+    if (!(m.valid_ && m.zone_ == zone && m.second_ == second && same(m.tz_, m.tz_set_, tz) &&
+          same(m.dir_, m.dir_set_, dir))) {
+      m.busy_ = true;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      m.valid_ = false;
+      const bool named = local_zone_name(out);
+      if (!fits(tz) || !fits(dir) || (named && std::strlen(out) >= kText)) {
+        m.busy_ = false;
+        return named;
+      }
+      m.zone_ = zone;
+      m.second_ = second;
+      m.tz_set_ = copy(m.tz_, tz);
+      m.dir_set_ = copy(m.dir_, dir);
+      m.named_ = named;
+      if (named) copy(m.name_, out);
+      m.valid_ = true;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+      m.busy_ = false;
+      return named;
+    }
+    if (m.named_) copy(out, m.name_);
+    return m.named_;
+  }
+
+ private:
+  static constexpr std::size_t kText = 256;
+
+  static bool fits(const char* s) { return s == nullptr || std::strlen(s) < kText; }
+  static bool same(const char* kept, bool kept_set, const char* now) {
+    return now == nullptr ? !kept_set : kept_set && std::strcmp(kept, now) == 0;
+  }
+  static bool copy(char* to, const char* from) {
+    if (from == nullptr) return false;
+    std::memcpy(to, from, std::strlen(from) + 1);
+    return true;
+  }
+
+  const Zone* zone_;
+  int64_t second_;
+  bool valid_;
+  bool busy_;
+  bool named_;
+  bool tz_set_;
+  bool dir_set_;
+  char tz_[kText];
+  char dir_[kText];
+  char name_[kText];
+
+  static thread_local LocalNameMemo memo;
+};
+
+constinit thread_local LocalNameMemo LocalNameMemo::memo{};
 
 size_t write_offset(char* buf, size_t size, int32_t offset) {
   if (offset == 0) return static_cast<size_t>(std::snprintf(buf, size, "UTC"));
@@ -208,7 +282,7 @@ extern "C" size_t morva_result_zone(char* buf, size_t size, const morva_result* 
       const Zone* local = LocalTime().zone();
       if (local != nullptr &&
           zone_offset_at(*local, result->seconds).offset == result->utc_offset &&
-          local_zone_name(name))
+          LocalNameMemo::name_of(local, name))
         return static_cast<size_t>(std::snprintf(buf, size, "%s", name));
       return write_offset(buf, size, result->utc_offset);
     }
