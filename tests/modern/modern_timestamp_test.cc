@@ -42,6 +42,7 @@ std::string differences(const ModernFields& a, const ModernFields& b) {
   field("year_given", a.year_given, b.year_given);
   field("month_given", a.month_given, b.month_given);
   field("date_form", static_cast<int>(a.date_form), static_cast<int>(b.date_form));
+  field("year_day", a.year_day, b.year_day);
   field("week", a.week, b.week);
   field("week_day", a.week_day, b.week_day);
   field("past_year_end", a.past_year_end, b.past_year_end);
@@ -91,7 +92,7 @@ std::string differences(const ModernFields& a, const ModernFields& b) {
   field("have_epoch", a.have_epoch, b.have_epoch);
   field("epoch_seconds", a.epoch_seconds, b.epoch_seconds);
   field("epoch_nanos", a.epoch_nanos, b.epoch_nanos);
-  field("warnings", a.warnings, b.warnings);
+  field("warnings", a.warnings.bits(), b.warnings.bits());
   span("warning_at", a.warning_at, b.warning_at);
   span("date_span", a.date_span, b.date_span);
   span("time_span", a.time_span, b.time_span);

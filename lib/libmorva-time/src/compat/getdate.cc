@@ -58,7 +58,7 @@ bool refuse_too_many(CompatParse& p) {
       Fault f;
       f.kind = FaultKind::kTooMany;
       f.item_kind = k.kind;
-      f.count = k.count;
+      f.values = faults::TooMany{k.count};
       f.at = spans.first;
       f.other = spans.second;
       f.have_other = true;
@@ -94,19 +94,14 @@ void emit_shift(CompatParse& p, ShiftKind kind, int32_t before, int32_t offset, 
 }
 
 // Adds a shift through the failure latch: -1 once the parse has failed, and -1 with a fault
-// of the shift's own (made by `why`) when the sum leaves the range of results.
+// of the shift's own (made by `why` from the result formed) when the sum leaves the range of
+// results.
 template <typename MakeFault>
 int32_t add_shift(CompatParse& p, int32_t before, int32_t offset, const MakeFault& why) {
   bool out_of_range = false;
   const int32_t after = checked_time_sum(p, before, offset, 1, &out_of_range);
   if (out_of_range) [[unlikely]] {
-    fail_with(p, [&] {
-      Fault f = why();
-      f.left_range = true;
-      f.before = before;
-      f.instant = int64_t{before} + offset;
-      return f;
-    });
+    fail_with(p, [&] { return why(faults::LeftRange{true, int64_t{before} + offset}); });
   }
   return after;
 }
@@ -122,24 +117,22 @@ int32_t shift_by_months(CompatParse& p, int32_t before, bool zone_given) {
                                   ? p.local.standard_minutes_west(before, start_tm)
                                   : s.zone_minutes;
   const MonthShift m = month_shift(before, s.rel_months, target_zone, p.local);
-  const auto months_fault = [&] {
+  const auto months_fault = [&](const faults::LeftRange& result) {
     Fault f;
     f.kind = FaultKind::kMonthShift;
-    f.shift_count = s.rel_months;
     f.other = p.first_month_item;
     f.item_kind = ItemKind::kRelative;
     f.have_other = p.first_month_item.valid();
-    f.before = before;
     if (m.fault != FaultKind::kNone) {
+      // The target's calendar conversion refused its fields.
       f.kind = m.fault;
-      f.in_shift = true;
-      f.fields = m.fields;
-      f.instant = m.formed;
-      f.year_given = true;
+      f.values = faults::Calendar{m.fields, m.formed, true, true, {s.rel_months, before}};
+    } else {
+      f.values = faults::MonthShift{s.rel_months, before, result};
     }
     return f;
   };
-  if (!m.ok) fail_with(p, months_fault);
+  if (!m.ok) fail_with(p, [&] { return months_fault({}); });
   const int32_t after = add_shift(p, before, m.seconds, months_fault);
   emit_shift(p, ShiftKind::kMonths, before, m.seconds, after, m.ok);
   return after;
@@ -175,7 +168,7 @@ int32_t finish(CompatParse& p, int64_t now64, std::tm& local_now, bool have_now)
     if (!converted) {
       Fault f;
       f.kind = FaultKind::kNowLocal;
-      f.before = now;
+      f.values = faults::NowLocal{now};
       fail(p, f);
       return -1;
     }
@@ -194,9 +187,11 @@ int32_t finish(CompatParse& p, int64_t now64, std::tm& local_now, bool have_now)
       fail_with(p, [&] {
         Fault f;
         f.kind = c.fault;
-        f.fields = seen_fields(fields, s.zone_minutes);
-        f.instant = c.formed;
-        f.year_given = (s.given & kGivenYear) != 0;
+        faults::Calendar values;
+        values.fields = seen_fields(fields, s.zone_minutes);
+        values.formed = c.formed;
+        values.year_given = (s.given & kGivenYear) != 0;
+        f.values = values;
         if (c.fault == FaultKind::kClock) {
           f.other = p.clocks.first;
           f.item_kind = ItemKind::kClock;
@@ -210,7 +205,7 @@ int32_t finish(CompatParse& p, int64_t now64, std::tm& local_now, bool have_now)
       fail_with(p, [&] {
         Fault f;
         f.kind = FaultKind::kBeforeEpoch;
-        f.fields = seen_fields(fields, s.zone_minutes);
+        f.values = faults::BeforeEpoch{seen_fields(fields, s.zone_minutes)};
         name_start_item(p, &f);
         return f;
       });
@@ -248,10 +243,10 @@ int32_t finish(CompatParse& p, int64_t now64, std::tm& local_now, bool have_now)
   // Seconds first, then months counted from that instant, then the weekday counted from the
   // instant that includes both; once the latch is set every sum yields -1. The faults of the
   // shifts are made only when one fails.
-  const auto seconds_fault = [&] {
+  const auto seconds_fault = [&](const faults::LeftRange& result) {
     Fault f;
     f.kind = FaultKind::kResultRange;
-    f.shift_count = s.rel_seconds;
+    f.values = faults::ResultRange{s.rel_seconds, start, result.sum};
     return f;
   };
   int32_t total = add_shift(p, start, s.rel_seconds, seconds_fault);
@@ -262,18 +257,17 @@ int32_t finish(CompatParse& p, int64_t now64, std::tm& local_now, bool have_now)
   if (s.weekday_items && !s.date_items) {
     const int32_t before_weekday = total;
     const Offset w = relative_weekday(total, s.weekday_ordinal, s.weekday, p.local);
-    const auto weekday_fault = [&] {
+    const auto weekday_fault = [&](const faults::LeftRange& result) {
       Fault f;
       f.kind = FaultKind::kWeekdayShift;
-      f.ordinal = s.weekday_ordinal;
-      f.weekday = s.weekday;
+      f.values =
+          faults::WeekdayShift{s.weekday_ordinal, s.weekday, int64_t{before_weekday}, result};
       f.other = p.weekdays.first;
       f.item_kind = ItemKind::kWeekday;
       f.have_other = true;
-      f.before = before_weekday;
       return f;
     };
-    if (!w.ok) fail_with(p, weekday_fault);
+    if (!w.ok) fail_with(p, [&] { return weekday_fault({}); });
     total = add_shift(p, total, w.seconds, weekday_fault);
     emit_shift(p, ShiftKind::kWeekday, before_weekday, w.seconds, total, w.ok);
   }
@@ -296,7 +290,7 @@ int32_t getdate_parse(CompatParse& p, int64_t now) {
     if (!p.local.to_local(now, &local_now)) {
       Fault f;
       f.kind = FaultKind::kNowLocal;
-      f.before = now;
+      f.values = faults::NowLocal{now};
       fail(p, f);
       return -1;
     }

@@ -488,7 +488,7 @@ class Parser : GrammarBase<CompatWords, kRecord, CompatParse> {
     p_.s.dst_mode = DSTMODE_OFF;
     // An hour-and-minute offset with a huge hour does not fit in minutes.
     if (!fits_int32(minutes_west)) {
-      this->item_fault(FaultKind::kZoneOffsetRange, false);
+      this->item_fault(FaultKind::kZoneOffsetRange);
       return true;
     }
     set_zone_minutes(static_cast<int32_t>(minutes_west));
@@ -507,14 +507,14 @@ class Parser : GrammarBase<CompatWords, kRecord, CompatParse> {
     bool out_of_range = false;
     p_.s.rel_seconds =
         checked_time_sum(p_, p_.s.rel_seconds, count, seconds_per_unit, &out_of_range);
-    if (out_of_range) this->item_fault(FaultKind::kRelativeRange, false);
+    if (out_of_range) this->item_fault(FaultKind::kRelativeRange, faults::RelativeRange{false});
   }
 
   // rel_months += count × months_per_unit, through the failure latch.
   void add_months(int64_t count, int64_t months_per_unit) {
     bool out_of_range = false;
     p_.s.rel_months = checked_time_sum(p_, p_.s.rel_months, count, months_per_unit, &out_of_range);
-    if (out_of_range) this->item_fault(FaultKind::kRelativeRange, true);
+    if (out_of_range) this->item_fault(FaultKind::kRelativeRange, faults::RelativeRange{true});
   }
 
   // ---- Items, faults and events -----------------------------------------------------------

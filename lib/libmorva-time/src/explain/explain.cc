@@ -448,7 +448,8 @@ void Trace::report(const CompatParse& p, int32_t result, char* buf, size_t size)
   if (out.full()) return;
 
   append_tokens_and_items(out, tokens_, items_);
-  if (p.fault.expected != nullptr) append_expected(out, p.fault.expected->tokens);
+  if (const Expectation* e = p.fault.get<faults::Syntax>().expected)
+    append_expected(out, e->tokens);
 
   char steps_buf[1024];
   LineWriter step_lines(steps_buf, sizeof steps_buf);

@@ -39,7 +39,8 @@ void where(LineWriter& w, const char* text, const Fault& f) {
 
 // A rule's text, with {last} and {last-token} standing for the item read before and its last
 // token.
-void add_need(LineWriter& w, const char* text, const Fault& f, const char* need) {
+void add_need(LineWriter& w, const char* text, const Fault& f, const faults::Syntax& why,
+              const char* need) {
   constexpr const char kLast[] = "{last}";
   constexpr const char kLastToken[] = "{last-token}";
   for (const char* p = need; *p != '\0';) {
@@ -50,7 +51,7 @@ void add_need(LineWriter& w, const char* text, const Fault& f, const char* need)
     }
     w.add("%.*s", static_cast<int>(brace - p), p);
     if (std::strncmp(brace, kLastToken, sizeof kLastToken - 1) == 0) {
-      quote(w, text, f.other_token);
+      quote(w, text, why.last_token);
       p = brace + sizeof kLastToken - 1;
     } else if (std::strncmp(brace, kLast, sizeof kLast - 1) == 0) {
       quote(w, text, f.other);
@@ -63,7 +64,12 @@ void add_need(LineWriter& w, const char* text, const Fault& f, const char* need)
 }
 
 void syntax(LineWriter& w, const char* text, const Fault& f) {
-  const Expectation& e = *f.expected;
+  const faults::Syntax why = f.get<faults::Syntax>();
+  if (why.expected == nullptr) {
+    w.add("the text is not a date expression");
+    return;
+  }
+  const Expectation& e = *why.expected;
   if (e.form == ExpectForm::kItemStart) {
     if (e.subject != nullptr) {
       w.add("%s", e.subject);
@@ -73,18 +79,18 @@ void syntax(LineWriter& w, const char* text, const Fault& f) {
     }
     w.add(" at column %zu", column(f.at));
     if (e.names_last_item && f.have_other) w.add(" after a %s", item_kind_name(f.item_kind));
-    add_need(w, text, f, e.need);
+    add_need(w, text, f, why, e.need);
     return;
   }
-  if (ends_input(f.token)) {
+  if (ends_input(why.token)) {
     w.add("unfinished item at the end: ");
     quote(w, text, f.other);
     w.add(" at column %zu: ", column(f.other));
-    add_need(w, text, f, e.need);
+    add_need(w, text, f, why, e.need);
     if (e.at_end != nullptr) w.add("%s", e.at_end);
-    if (f.in_comment)
+    if (why.in_comment)
       w.add("; the text ends inside the comment opened at column %zu", column(f.at));
-    else if (f.token == TOK_HIGH_BYTE)
+    else if (why.token == TOK_HIGH_BYTE)
       w.add("; the byte 0x%02X at column %zu ends the expression",
             static_cast<unsigned char>(text[f.at.begin]), column(f.at));
     return;
@@ -94,7 +100,7 @@ void syntax(LineWriter& w, const char* text, const Fault& f) {
   w.add(" at column %zu in ", column(f.at));
   quote(w, text, f.other);
   w.add(": ");
-  add_need(w, text, f, e.need);
+  add_need(w, text, f, why, e.need);
 }
 
 // ": the result 2147486400 lies past 2038-01-19 03:14:06 UTC, the last instant"
@@ -108,10 +114,11 @@ void out_of_range(LineWriter& w, int64_t sum) {
 }
 
 void calendar(LineWriter& w, const char* text, const Fault& f, const LocalTime& local) {
-  const CalendarFields& c = f.fields;
+  const faults::Calendar v = f.get<faults::Calendar>();
+  const CalendarFields& c = v.fields;
   switch (f.kind) {
     case FaultKind::kYear:
-      if (!f.in_shift && !f.year_given)
+      if (!v.in_shift && !v.year_given)
         w.add(
             "the current year %lld is outside 1970..2037, the years that a date without "
             "a year can take",
@@ -146,22 +153,22 @@ void calendar(LineWriter& w, const char* text, const Fault& f, const LocalTime& 
     case FaultKind::kInstant:
       w.add("%lld-%02d-%02d %02lld:%02d:%02d lies %s", static_cast<long long>(c.year), c.month,
             c.day, static_cast<long long>(hour_24(c.hour, c.meridian)), c.minutes, c.seconds,
-            f.instant > kInt32Max ? "past 2038-01-19 03:14:06 UTC, the last instant"
-                                  : "before 1901-12-13 20:45:53 UTC, the first instant");
+            v.formed > kInt32Max ? "past 2038-01-19 03:14:06 UTC, the last instant"
+                                 : "before 1901-12-13 20:45:53 UTC, the first instant");
       break;
     default:  // kShiftYear
       w.add("the year %lld is outside 1970..2037", static_cast<long long>(c.year));
       break;
   }
-  if (f.in_shift) {
-    w.add(": a shift of %d month%s from ", f.shift_count, f.shift_count == 1 ? "" : "s");
-    add_instant(w, f.before, local);
+  if (v.in_shift) {
+    w.add(": a shift of %d month%s from ", v.shift.months, v.shift.months == 1 ? "" : "s");
+    add_instant(w, v.shift.from, local);
   }
   where(w, text, f);
 }
 
 // "America/New_York", "Europe/Dublin (the local zone)", "the local zone"
-void name_zone(LineWriter& w, const Fault& f) {
+void name_zone(LineWriter& w, const faults::WallTime& f) {
   if (f.zone_local) {
     char name[PATH_MAX];
     const char* tz = tz_value();
@@ -178,8 +185,8 @@ void name_zone(LineWriter& w, const Fault& f) {
   }
 }
 
-const char* part_name(uint8_t part) {
-  switch (static_cast<DayPart>(part)) {
+const char* part_name(DayPart part) {
+  switch (part) {
     case DayPart::kMorning:
       return "morning";
     case DayPart::kAfternoon:
@@ -195,8 +202,9 @@ const char* part_name(uint8_t part) {
 }
 
 void day_part(LineWriter& w, const char* text, const Fault& f) {
-  const char* part = part_name(f.day_part);
-  switch (f.part_problem) {
+  const faults::DayPartDoubt doubt = f.get<faults::DayPartDoubt>();
+  const char* part = part_name(doubt.part);
+  switch (doubt.problem) {
     case DayPartProblem::kNoDay:
       quote(w, text, f.at);
       w.add(
@@ -210,10 +218,10 @@ void day_part(LineWriter& w, const char* text, const Fault& f) {
       w.add(" at column %zu is not in the %s (", column(f.at), part);
       quote(w, text, f.other);
       w.add(" at column %zu), which runs %s", column(f.other),
-            static_cast<DayPart>(f.day_part) == DayPart::kMorning     ? "from 00:00 to 12:00"
-            : static_cast<DayPart>(f.day_part) == DayPart::kAfternoon ? "from 12:00 to 19:00"
-            : static_cast<DayPart>(f.day_part) == DayPart::kEvening   ? "from 17:00 to midnight"
-                                                                      : "from 18:00 to midnight");
+            doubt.part == DayPart::kMorning     ? "from 00:00 to 12:00"
+            : doubt.part == DayPart::kAfternoon ? "from 12:00 to 19:00"
+            : doubt.part == DayPart::kEvening   ? "from 17:00 to midnight"
+                                                : "from 18:00 to midnight");
       return;
     case DayPartProblem::kHourInDoubt:
       w.add("the hour of ");
@@ -252,15 +260,16 @@ Span within(Span s, std::size_t length) {
 // the one parsed (or with a detail area never written) must not make the message read past it.
 Fault within_text(const Fault& given, const char* text) {
   Fault f = given;
+  faults::Syntax* const why = std::get_if<faults::Syntax>(&f.values);
   std::size_t farthest = 0;
-  for (const Span& s : {f.at, f.other, f.other_token}) {
+  for (const Span& s : {f.at, f.other, why != nullptr ? why->last_token : Span{}}) {
     farthest = s.end > farthest ? s.end : farthest;
     farthest = s.begin > farthest ? s.begin : farthest;
   }
   const std::size_t length = strnlen(text, farthest);
   f.at = within(f.at, length);
   f.other = within(f.other, length);
-  f.other_token = within(f.other_token, length);
+  if (why != nullptr) why->last_token = within(why->last_token, length);
   return f;
 }
 
@@ -270,6 +279,15 @@ void add_seconds_offset(LineWriter& w, int64_t east) {
   w.add("%c%02lld:%02lld", east < 0 ? '-' : '+', static_cast<long long>(a / 3600),
         static_cast<long long>(a / 60 % 60));
   if (a % 60 != 0) w.add(":%02lld", static_cast<long long>(a % 60));
+}
+
+// A date as written, as yyyy-mm-dd; a day or a week that its year does not have is in no month,
+// which shows as 00, with the day of the year (00 for a week).
+void add_written_date(LineWriter& w, const faults::WrittenDate& d) {
+  using Form = faults::WrittenDate::Form;
+  const int32_t month = d.form == Form::kCalendar ? d.month : 0;
+  const int32_t day = d.form == Form::kWeek ? 0 : d.day;
+  w.add("%04lld-%02d-%02d", static_cast<long long>(d.year), month, day);
 }
 
 }  // namespace
@@ -301,7 +319,7 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add("unknown word ");
       quote(w, text, f.at);
       w.add(" at column %zu", column(f.at));
-      if (f.suggest) {
+      if (f.get<faults::Syntax>().suggest) {
         const char* near = suggest_word(text + f.at.begin, f.at.end - f.at.begin);
         if (near != nullptr) w.add("; did you mean '%s'?", near);
       }
@@ -314,7 +332,8 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
     case FaultKind::kRelativeRange:
       w.add("relative offset too large at column %zu: ", column(f.at));
       quote(w, text, f.at);
-      w.add(" takes the sum of %s past -2147483647..2147483646", f.months ? "months" : "seconds");
+      w.add(" takes the sum of %s past -2147483647..2147483646",
+            f.get<faults::RelativeRange>().months ? "months" : "seconds");
       return;
     case FaultKind::kZoneOffsetRange:
       w.add("zone offset too large at column %zu: ", column(f.at));
@@ -326,11 +345,12 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add(" at column %zu and ", column(f.at));
       quote(w, text, f.other);
       w.add(" at column %zu", column(f.other));
-      if (f.count > 2) w.add(", and %d more", f.count - 2);
+      if (const int32_t count = f.get<faults::TooMany>().count; count > 2)
+        w.add(", and %d more", count - 2);
       return;
     case FaultKind::kNowLocal:
       w.add("the current time %lld cannot be converted to local time",
-            static_cast<long long>(f.before));
+            static_cast<long long>(f.get<faults::NowLocal>().now));
       return;
     case FaultKind::kTodayRange:
       w.add("the start of today lies before the time range");
@@ -345,7 +365,7 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       calendar(w, text, f, local);
       return;
     case FaultKind::kBeforeEpoch: {
-      const CalendarFields& c = f.fields;
+      const CalendarFields c = f.get<faults::BeforeEpoch>().fields;
       w.add("%lld-%02d-%02d %02lld:%02d:%02d in the zone ", static_cast<long long>(c.year), c.month,
             c.day, static_cast<long long>(hour_24(c.hour, c.meridian)), c.minutes, c.seconds);
       add_offset(w, c.zone_minutes);
@@ -353,36 +373,42 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       where(w, text, f);
       return;
     }
-    case FaultKind::kResultRange:
-      if (f.shift_count == 0) {
-        w.add("the result %lld", static_cast<long long>(f.instant));
-        add_utc(w, f.instant);
-        w.add(f.instant > kLastInstant ? " lies past 2038-01-19 03:14:06 UTC, the last instant"
-                                       : " lies before 1901-12-13 20:45:53 UTC, the first instant");
+    case FaultKind::kResultRange: {
+      const faults::ResultRange v = f.get<faults::ResultRange>();
+      if (v.seconds == 0) {
+        w.add("the result %lld", static_cast<long long>(v.sum));
+        add_utc(w, v.sum);
+        w.add(v.sum > kLastInstant ? " lies past 2038-01-19 03:14:06 UTC, the last instant"
+                                   : " lies before 1901-12-13 20:45:53 UTC, the first instant");
       } else {
-        w.add("adding %d seconds to ", f.shift_count);
-        add_instant(w, f.before, local);
-        out_of_range(w, f.instant);
+        w.add("adding %d seconds to ", v.seconds);
+        add_instant(w, v.from, local);
+        out_of_range(w, v.sum);
       }
       return;
-    case FaultKind::kMonthShift:
-      w.add("a shift of %d months from ", f.shift_count);
-      add_instant(w, f.before, local);
-      if (f.left_range)
-        out_of_range(w, f.instant);
+    }
+    case FaultKind::kMonthShift: {
+      const faults::MonthShift v = f.get<faults::MonthShift>();
+      w.add("a shift of %d months from ", v.months);
+      add_instant(w, v.from, local);
+      if (v.result.left)
+        out_of_range(w, v.result.sum);
       else
         w.add(" leaves the calendar");
       where(w, text, f);
       return;
-    case FaultKind::kWeekdayShift:
-      w.add("moving to %s, ordinal %d, from ", weekday_name(f.weekday), f.ordinal);
-      add_instant(w, f.before, local);
-      if (f.left_range)
-        out_of_range(w, f.instant);
+    }
+    case FaultKind::kWeekdayShift: {
+      const faults::WeekdayShift v = f.get<faults::WeekdayShift>();
+      w.add("moving to %s, ordinal %d, from ", weekday_name(v.weekday), v.ordinal);
+      add_instant(w, v.from, local);
+      if (v.result.left)
+        out_of_range(w, v.result.sum);
       else
         w.add(" leaves the time range");
       where(w, text, f);
       return;
+    }
     case FaultKind::kBadByte: {
       const auto byte = static_cast<unsigned char>(text[f.at.begin]);
       w.add("%s 0x%02X at column %zu is not part of the language",
@@ -396,7 +422,7 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
             column(f.at));
       return;
     case FaultKind::kUnknownZone: {
-      if (f.options_zone) {
+      if (f.get<faults::UnknownZone>().options_zone) {
         w.add(
             "the options' zone names no zone: morva_zone_find did not find its name "
             "(morva_zone_error says why)");
@@ -423,45 +449,46 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       quote(w, text, f.at);
       return;
     case FaultKind::kYearRange: {
-      if (f.beyond_dates) {
+      const faults::YearRange v = f.get<faults::YearRange>();
+      if (v.beyond_dates) {
         // A shift or an epoch time so large that no date can be shown for it.
         w.add("%s ", f.item_kind == ItemKind::kEpoch ? "the epoch time" : "the shift");
         quote(w, text, f.at);
         w.add(" at column %zu takes the result outside the years 0001..9999", column(f.at));
         return;
       }
-      const CalendarFields& c = f.fields;
-      w.add("%04lld-%02d-%02d lies outside the years 0001..9999", static_cast<long long>(c.year),
-            c.month, c.day);
+      add_written_date(w, v.date);
+      w.add(" lies outside the years 0001..9999");
       where(w, text, f);
       return;
     }
     case FaultKind::kYearDay: {
-      const CalendarFields& c = f.fields;
-      w.add("no day %d in %04lld, which has %d days", c.day, static_cast<long long>(c.year),
-            f.year_length);
+      const faults::YearDay v = f.get<faults::YearDay>();
+      w.add("no day %d in %04lld, which has %d days", v.day, static_cast<long long>(v.year),
+            v.days_in_year);
       where(w, text, f);
       return;
     }
     case FaultKind::kWeekDate: {
-      const CalendarFields& c = f.fields;
-      if (f.week_day < 1 || f.week_day > 7)
+      const faults::WeekDate v = f.get<faults::WeekDate>();
+      if (v.weekday < 1 || v.weekday > 7)
         w.add("no day %d in a week: the days of a week date are 1 (Monday) to 7 (Sunday)",
-              f.week_day);
+              v.weekday);
       else
-        w.add("no week %d in %04lld, which has %d weeks", f.week, static_cast<long long>(c.year),
-              f.year_length);
+        w.add("no week %d in %04lld, which has %d weeks", v.week, static_cast<long long>(v.year),
+              v.weeks_in_year);
       where(w, text, f);
       return;
     }
     case FaultKind::kSkippedTime:
     case FaultKind::kRepeatedTime: {
-      const CalendarFields& c = f.fields;
+      const faults::WallTime v = f.get<faults::WallTime>();
+      const CalendarFields& c = v.fields;
       w.add("%04lld-%02d-%02d %02d:%02d:%02d %s in ", static_cast<long long>(c.year), c.month,
             c.day, c.hour, c.minutes, c.seconds,
             f.kind == FaultKind::kSkippedTime ? "does not exist (the clock skips it)"
                                               : "occurs twice (the clock is set back over it)");
-      name_zone(w, f);
+      name_zone(w, v);
       w.add(", and the daylight-saving choice is reject");
       where(w, text, f);
       return;
@@ -477,21 +504,27 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
     case FaultKind::kDayPart:
       day_part(w, text, f);
       return;
-    case FaultKind::kWeekdayIsToday:
-      w.add("today is a %s, so ", weekday_name(f.weekday));
+    case FaultKind::kWeekdayIsToday: {
+      const int32_t weekday = f.get<faults::WeekdayIsToday>().weekday;
+      w.add("today is a %s, so ", weekday_name(weekday));
       quote(w, text, f.at);
       w.add(
           " at column %zu may count from today or from the next %s: write 'today' or 'next "
           "%s'",
-          column(f.at), weekday_name(f.weekday), weekday_name(f.weekday));
+          column(f.at), weekday_name(weekday), weekday_name(weekday));
       return;
+    }
     case FaultKind::kAmbiguous:
       w.add("the strict reading refuses ");
       quote(w, text, f.at);
       w.add(" at column %zu: ", column(f.at));
-      w.add((f.warnings & 1) != 0   ? "the abbreviation names several zones"
-            : (f.warnings & 2) != 0 ? "month and day could be either, as in 10/11/12"
-                                    : "the weekday does not match the date");
+      {
+        const Warnings warnings = f.get<faults::Ambiguous>().warnings;
+        w.add(warnings.has(Warning::kAmbiguousZone) ? "the abbreviation names several zones"
+              : warnings.has(Warning::kAmbiguousDate)
+                  ? "month and day could be either, as in 10/11/12"
+                  : "the weekday does not match the date");
+      }
       return;
     case FaultKind::kZoneDisagrees:
       w.add("the offset ");
@@ -499,19 +532,19 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add(" (column %zu) and ", column(f.other));
       quote(w, text, f.at);
       w.add(" (column %zu) name different zones", column(f.at));
-      if (f.have_offset_named) {
+      if (const faults::ZoneDisagrees v = f.get<faults::ZoneDisagrees>(); v.named_known) {
         w.add(": ");
         quote(w, text, f.at);
         w.add(" is ");
-        add_seconds_offset(w, f.offset_named);
+        add_seconds_offset(w, v.named);
         w.add(" there, not ");
-        add_seconds_offset(w, f.offset_written);
+        add_seconds_offset(w, v.written);
       }
       return;
     case FaultKind::kAbbreviationNotInUse:
       quote(w, text, f.at);
       w.add(" at column %zu", column(f.at));
-      if (f.offset_given) {
+      if (f.get<faults::AbbreviationNotInUse>().after_offset) {
         w.add(" is a local mean time, whose offset had seconds that ");
         quote(w, text, f.other);
         w.add(" does not give: read it in the zone that used it");
@@ -539,7 +572,7 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
       w.add("the annotation ");
       quote(w, text, f.at);
       w.add(" at column %zu ", column(f.at));
-      switch (f.annotation) {
+      switch (f.get<faults::Annotation>().why) {
         case AnnotationFault::kCriticalKey:
           w.add("is critical ('!') and its key is not one that is read");
           break;

@@ -99,9 +99,9 @@ class ModernTrace final : public ParseEvents {
     if (out.full()) return;
 
     append_tokens_and_items(out, tokens_, items_);
-    if ((fault.kind == FaultKind::kSyntax || fault.kind == FaultKind::kUnknownWord) &&
-        fault.expected != nullptr)
-      append_expected(out, fault.expected->tokens);
+    if (const Expectation* e = fault.get<faults::Syntax>().expected;
+        (fault.kind == FaultKind::kSyntax || fault.kind == FaultKind::kUnknownWord) && e != nullptr)
+      append_expected(out, e->tokens);
 
     char read_buf[1024];
     LineWriter read(read_buf, sizeof read_buf);
@@ -112,11 +112,17 @@ class ModernTrace final : public ParseEvents {
         read.add("%04lld-", static_cast<long long>(f.year));
       else
         read.add("(this year)-");
-      if (f.month_given)
-        read.add("%02d-", f.month);
-      else
-        read.add("(this month)-");
-      read.add("%02d", f.day);
+      if (f.past_year_end) {
+        // A day or a week that its year does not have is in no month, which shows as 00, with
+        // the day of the year (00 for a week).
+        read.add("00-%02d", f.date_form == DateForm::kOrdinal ? f.year_day : 0);
+      } else {
+        if (f.month_given)
+          read.add("%02d-", f.month);
+        else
+          read.add("(this month)-");
+        read.add("%02d", f.day);
+      }
       read.end();
     }
     if (f.month_day != DayOfMonth::kNone) {
@@ -188,19 +194,19 @@ class ModernTrace final : public ParseEvents {
     out.append(read.data(), read.size());
 
     static constexpr struct {
-      uint32_t bit;
+      Warning warning;
       const char* text;
     } kWarnings[] = {
-        {kWarnAmbiguousZone,
+        {Warning::kAmbiguousZone,
          "warning: the abbreviation names several zones; with no zone in use that has it, the "
          "table's offset was taken"},
-        {kWarnAmbiguousDate,
+        {Warning::kAmbiguousDate,
          "warning: month and day could be either; the month was read first (the day first with "
          "--day-first)"},
-        {kWarnWeekdayMismatch, "warning: the weekday does not match the date"},
+        {Warning::kWeekdayMismatch, "warning: the weekday does not match the date"},
     };
     for (const auto& w : kWarnings) {
-      if ((f.warnings & w.bit) == 0) continue;
+      if (!f.warnings.has(w.warning)) continue;
       out.append(w.text);
       out.append("\n");
     }

@@ -5,8 +5,12 @@
 #ifndef MORVA_TIME_FAULT_H
 #define MORVA_TIME_FAULT_H
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <variant>
+
+#include "text/modern_vocabulary.h"
 
 namespace morva::detail {
 
@@ -119,8 +123,9 @@ enum class FaultKind : uint8_t {
   kDayPart,         // a part of the day that its clock time or its day leaves in doubt
   kWeekdayIsToday,  // "a week from tuesday" read on a Tuesday: today, or the coming one?
 };
+inline constexpr FaultKind kLastFaultKind = FaultKind::kWeekdayIsToday;
 
-// Why a part of the day was refused (Fault::part_problem).
+// Why a part of the day was refused.
 enum class DayPartProblem : uint8_t {
   kNoDay,        // "morning" with no day: this morning, or tomorrow's?
   kOutside,      // "this morning at 3pm": the clock time lies outside the part
@@ -133,6 +138,38 @@ enum class AnnotationFault : uint8_t {
   kCriticalKey,  // critical ('!'), with a key that is not read
   kCalendar,     // a calendar other than iso8601
   kSecondZone,   // a zone after the first annotation, or a second one
+};
+
+// The readings that warn (a strict parse refuses each), as a set of its own.
+enum class Warning : uint8_t {
+  kAmbiguousZone,    // an abbreviation that names several offsets
+  kAmbiguousDate,    // "10/11/12": both month and day could be either
+  kWeekdayMismatch,  // "Mon, 10 Mar 2024": the date is a Sunday
+};
+inline constexpr int kWarningKinds = 3;
+
+class Warnings {
+ public:
+  constexpr Warnings() = default;
+  constexpr bool any() const { return bits_ != 0; }
+  constexpr bool has(Warning w) const { return (bits_ & bit(w)) != 0; }
+  constexpr void add(Warning w) { bits_ = static_cast<uint8_t>(bits_ | bit(w)); }
+  constexpr void add(Warnings w) { bits_ = static_cast<uint8_t>(bits_ | w.bits_); }
+  constexpr int count() const { return std::popcount(bits_); }
+  // The set as bits, one per Warning in its order, for a record that holds it in fixed width;
+  // false for bits that name no warning.
+  constexpr uint8_t bits() const { return bits_; }
+  static constexpr bool from_bits(uint32_t bits, Warnings* out) {
+    if (bits >= (1u << kWarningKinds)) return false;
+    out->bits_ = static_cast<uint8_t>(bits);
+    return true;
+  }
+
+ private:
+  static constexpr uint8_t bit(Warning w) {
+    return static_cast<uint8_t>(1u << static_cast<int>(w));
+  }
+  uint8_t bits_ = 0;
 };
 
 // The fields of a calendar conversion, as the conversion saw them: the year folded to a full
@@ -148,52 +185,194 @@ struct CalendarFields {
   int32_t zone_minutes = 0;  // the zone in which they were read, minutes west of UTC
 };
 
-// The members run from the widest to the narrowest, with no padding between them, so that a
-// parse clears its fault with a few wide stores.
-struct Fault {
-  Span at;  // the token or the item that the fault concerns
-  // kTooMany: the second item; kSyntax: the item read before; calendar and shift faults: the
-  // item that gave the fields or asked for the shift.
-  Span other;
-  Span other_token;                       // kSyntax: the last token of the item read before
-  const Expectation* expected = nullptr;  // kSyntax, kUnknownWord
-  // kSkippedTime, kRepeatedTime: the zone's name, which lives as long as the process (null for
-  // the process's zone, zone_local, or for a zone without a name).
+// The values that explain each kind of fault, a record of its own for each kind or family of
+// kinds. A kind without one is explained by its place alone.
+namespace faults {
+
+// kSyntax, kUnknownWord: what the rule that failed would have taken, the token it met, and the
+// last token of the item before it.
+struct Syntax {
+  const Expectation* expected = nullptr;
+  int token = 0;
+  Span last_token;
+  bool in_comment = false;  // at the end: the text ended inside a comment
+  bool suggest = false;     // kUnknownWord: name a known word one edit away
+};
+
+// kTooMany: how many items of the kind (Fault::item_kind) the text holds.
+struct TooMany {
+  int32_t count = 0;
+};
+
+// kRelativeRange: which sum left the range.
+struct RelativeRange {
+  bool months = false;  // else the seconds
+};
+
+// kNowLocal: the now that has no local time.
+struct NowLocal {
+  int64_t now = 0;
+};
+
+// A month shift from an instant, for a calendar fault that the shift met.
+struct ShiftFrom {
+  int32_t months = 0;
+  int64_t from = 0;
+};
+
+// kYear, kMonth, kDay, kClock, kLocalTime, kInstant, kShiftYear: the fields that the conversion
+// refused, the instant it formed (kInstant, kLocalTime), whether the text gave the year, and the
+// month shift that met the fault, if one did.
+struct Calendar {
+  CalendarFields fields;
+  int64_t formed = 0;
+  bool year_given = false;
+  bool in_shift = false;
+  ShiftFrom shift;  // in_shift
+};
+
+// kBeforeEpoch: the fields of an absolute date and time before 1970.
+struct BeforeEpoch {
+  CalendarFields fields;
+};
+
+// A shift whose result was formed but lies outside the range.
+struct LeftRange {
+  bool left = false;
+  int64_t sum = 0;  // the result formed
+};
+
+// kResultRange: the relative seconds added (0: the start alone left the range), from what, and
+// the sum.
+struct ResultRange {
+  int32_t seconds = 0;
+  int64_t from = 0;
+  int64_t sum = 0;
+};
+
+// kMonthShift: the months of the shift and its start; the shift left the calendar, or formed a
+// result outside the range.
+struct MonthShift {
+  int32_t months = 0;
+  int64_t from = 0;
+  LeftRange result;
+};
+
+// kWeekdayShift: the weekday moved to, its ordinal, and the start.
+struct WeekdayShift {
+  int32_t ordinal = 0;
+  int32_t weekday = 0;
+  int64_t from = 0;
+  LeftRange result;
+};
+
+// A date as the text wrote it: a calendar date, or a day or a week of its year that the year
+// does not have (2023-366, 2020-W54), which no month holds.
+struct WrittenDate {
+  enum class Form : uint8_t { kCalendar, kYearDay, kWeek };
+  Form form = Form::kCalendar;
+  int64_t year = 0;
+  int32_t month = 0;  // kCalendar
+  int32_t day = 0;    // kCalendar: of the month; kYearDay: of the year
+};
+
+// kYearRange: the date outside the years 0001..9999, or a shift or an epoch time past every
+// date shown (the kind of item in Fault::item_kind).
+struct YearRange {
+  WrittenDate date;
+  bool beyond_dates = false;
+};
+
+// kYearDay: the day of the year as written, and the days the year has.
+struct YearDay {
+  int64_t year = 0;
+  int32_t day = 0;
+  int32_t days_in_year = 0;
+};
+
+// kWeekDate: the week and its day as written, and the weeks the year has.
+struct WeekDate {
+  int64_t year = 0;
+  int32_t week = 0;
+  int32_t weekday = 0;
+  int32_t weeks_in_year = 0;
+};
+
+// kSkippedTime, kRepeatedTime: the wall time, and its zone: the name, which lives as long as the
+// process (null for a zone without one), or the process's zone.
+struct WallTime {
+  CalendarFields fields;
   const char* zone_name = nullptr;
-  CalendarFields fields;    // calendar faults, kBeforeEpoch
-  int64_t instant = 0;      // kInstant: the instant formed; shifts: the result formed
-  int64_t before = 0;       // shifts: the instant shifted; kNowLocal: now
-  int token = 0;            // kSyntax: the offending token
-  int32_t count = 0;        // kTooMany: how many items of the kind
-  int32_t shift_count = 0;  // months (month shift) or the relative seconds (kResultRange)
-  int32_t ordinal = 0;      // kWeekdayShift
-  int32_t weekday = 0;      // kWeekdayShift
-  int32_t year_length = 0;  // kYearDay: the days of the year; kWeekDate: its weeks
-  int32_t week = 0;         // kWeekDate: the week and its day as written
-  int32_t week_day = 0;
-  uint32_t warnings = 0;  // kAmbiguous: the readings that warned (the modern reading's bits)
-  // kZoneDisagrees, kOffsetInDoubt: the offset as written, seconds east; kZoneDisagrees: the
-  // offset that the abbreviation or the zone has there, when one is known.
-  int32_t offset_written = 0;
-  int32_t offset_named = 0;
-  AnnotationFault annotation = AnnotationFault::kShape;  // kAnnotation
+  bool zone_local = false;
+};
+
+// kAmbiguous: the readings that warned.
+struct Ambiguous {
+  Warnings warnings;
+};
+
+// kZoneDisagrees: the offset as written, and the one the abbreviation or the zone has there,
+// seconds east, when one is known.
+struct ZoneDisagrees {
+  int32_t written = 0;
+  int32_t named = 0;
+  bool named_known = false;
+};
+
+// kAbbreviationNotInUse: whether an offset stood before it (Fault::other).
+struct AbbreviationNotInUse {
+  bool after_offset = false;
+};
+
+// kAnnotation: why it is refused.
+struct Annotation {
+  AnnotationFault why = AnnotationFault::kShape;
+};
+
+// kUnknownZone: the zone of the options, which names none, rather than a name in the text.
+struct UnknownZone {
+  bool options_zone = false;
+};
+
+// kDayPart: the part of the day, and what leaves it in doubt.
+struct DayPartDoubt {
+  DayPart part = DayPart::kNone;
+  DayPartProblem problem = DayPartProblem::kNoDay;
+};
+
+// kWeekdayIsToday: the weekday, which is today's.
+struct WeekdayIsToday {
+  int32_t weekday = 0;
+};
+
+}  // namespace faults
+
+using FaultValues =
+    std::variant<std::monostate, faults::Syntax, faults::TooMany, faults::RelativeRange,
+                 faults::NowLocal, faults::Calendar, faults::BeforeEpoch, faults::ResultRange,
+                 faults::MonthShift, faults::WeekdayShift, faults::YearRange, faults::YearDay,
+                 faults::WeekDate, faults::WallTime, faults::Ambiguous, faults::ZoneDisagrees,
+                 faults::AbbreviationNotInUse, faults::Annotation, faults::UnknownZone,
+                 faults::DayPartDoubt, faults::WeekdayIsToday>;
+
+struct Fault {
   FaultKind kind = FaultKind::kNone;
-  ItemKind item_kind = ItemKind::kClock;  // kTooMany: the kind; kSyntax: the kind of the item
-                                          // read before; calendar faults: the kind of `other`
+  Span at;  // the token or the item that the fault concerns
+  // The second place that the message names, when there is one (have_other), and the kind of
+  // item there: kTooMany: the second item; kSyntax: the item read before, or the one being
+  // read; calendar and shift faults: the item that gave the fields or asked for the shift;
+  // zone faults: the offset or zone written with it; kDayPart: the part of the day.
+  Span other;
+  ItemKind item_kind = ItemKind::kClock;
   bool have_other = false;
-  bool in_comment = false;         // kSyntax at the end: the text ended inside a comment
-  bool months = false;             // kRelativeRange: the months sum, else the seconds
-  bool year_given = false;         // kYear: the text gave the year
-  bool in_shift = false;           // calendar faults met by the month shift
-  bool left_range = false;         // shifts: the result was formed but lies outside the range
-  bool suggest = false;            // kUnknownWord: name a known word one edit away (modern reading)
-  bool beyond_dates = false;       // kYearRange: a shift or an epoch time past any date shown
-  bool have_offset_named = false;  // kZoneDisagrees: offset_named is known
-  bool offset_given = false;       // kAbbreviationNotInUse: an offset stood before it
-  bool zone_local = false;         // kSkippedTime, kRepeatedTime: in the process's zone
-  bool options_zone = false;       // kUnknownZone: the options' zone, which names none
-  uint8_t day_part = 0;            // kDayPart: the DayPart
-  DayPartProblem part_problem = DayPartProblem::kNoDay;
+  FaultValues values;  // the kind's own values, or none
+
+  // The values of the kind, as V holds them: V's defaults when the fault holds other ones.
+  template <class V>
+  V get() const {
+    const V* v = std::get_if<V>(&values);
+    return v != nullptr ? *v : V{};
+  }
 };
 
 }  // namespace morva::detail

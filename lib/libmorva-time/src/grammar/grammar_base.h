@@ -203,19 +203,19 @@ class GrammarBase {
 
   // A sum or an offset of the item being read leaves its range; the fault names the whole
   // item, whose end is known only when it is complete.
-  void item_fault(FaultKind kind, bool months) {
+  void item_fault(FaultKind kind, const FaultValues& values = {}) {
     if constexpr (kFull) {
       if (p_.fault.kind == FaultKind::kNone) {
         Fault f;
         f.kind = kind;
-        f.months = months;
+        f.values = values;
         f.at = item_span();
         fail(p_, f);
         fault_open_ = true;
         return;
       }
     } else {
-      (void)kind, (void)months;
+      (void)kind, (void)values;
     }
     p_.failed = 1;
   }
@@ -229,12 +229,13 @@ class GrammarBase {
       return false;
     } else {
       Fault f;
+      faults::Syntax why;
       const int token = la_.peek();
       f.kind = token == TOK_WORD ? FaultKind::kUnknownWord : FaultKind::kSyntax;
-      f.token = token;
+      why.token = token;
       f.at = la_.span();
-      f.in_comment = token == TOK_END && la_.span().begin < la_.span().end;
-      f.expected = &expected;
+      why.in_comment = token == TOK_END && la_.span().begin < la_.span().end;
+      why.expected = &expected;
       if (expected.form == ExpectForm::kInsideItem) {
         f.other = item_span();
         f.have_other = true;
@@ -244,9 +245,10 @@ class GrammarBase {
         f.other = last_item_span_;
         // No token has been taken since the item before ended, so the last one taken is its
         // last.
-        f.other_token = la_.last_span();
+        why.last_token = la_.last_span();
         f.item_kind = last_kind_;
       }
+      f.values = why;
       fail(p_, f);
       return false;
     }

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
+#include <variant>
 
 #include "grammar/fault.h"
 #include "modern/expectations.h"
@@ -17,49 +19,29 @@ namespace {
 
 constexpr uint32_t kFaultRecordTag = 0x464c564d;  // "MVLF"
 // The version of the layout below: another build with another layout has another version.
-constexpr uint32_t kFaultRecordVersion = 3;
+constexpr uint32_t kFaultRecordVersion = 4;
 
 struct SpanRecord {
   uint32_t begin;
   uint32_t end;
 };
 
-// Every value of a Fault, in fixed widths; written over zeroed bytes, so that the check value
-// is the same for the same fault.
+// A fault in fixed widths: its kind and places, and the values of its kind in slots that each
+// kind's own values use as its writer and reader below say. Written over zeroed bytes, so that
+// the check value is the same for the same fault.
 struct FaultRecord {
   uint32_t tag;
   uint32_t version;
-  int64_t year;
-  int64_t instant;
-  int64_t before;
   SpanRecord at;
   SpanRecord other;
-  SpanRecord other_token;
-  int32_t expected;  // index into kModernExpectations, or -1
-  int32_t token;
-  int32_t count;
-  int32_t shift_count;
-  int32_t ordinal;
-  int32_t weekday;
-  int32_t year_length;
-  int32_t week;
-  int32_t week_day;
-  uint32_t warnings;
-  int32_t month;
-  int32_t day;
-  int32_t hour;
-  int32_t minutes;
-  int32_t seconds;
-  int32_t meridian;
-  int32_t zone_minutes;
-  int32_t offset_written;
-  int32_t offset_named;
+  SpanRecord last_token;
+  int64_t wide[3];
+  int32_t narrow[8];
   uint8_t kind;
   uint8_t item_kind;
-  uint16_t flags;
-  uint8_t annotation;
-  uint8_t day_part;
-  uint8_t part_problem;
+  uint8_t have_other;
+  uint8_t values;  // the index of the kind's values in FaultValues
+  uint8_t small[4];
   // kSkippedTime, kRepeatedTime: the zone's name, ended by NUL ("" for none, or for a name too
   // long to keep, which no name of the zone database is).
   char zone_name[48];
@@ -67,21 +49,62 @@ struct FaultRecord {
 };
 static_assert(sizeof(FaultRecord) <= sizeof(morva_result::detail), "the record must fit");
 
-enum Flag : uint16_t {
-  kHaveOther = 1u << 0,
-  kInComment = 1u << 1,
-  kMonths = 1u << 2,
-  kYearGiven = 1u << 3,
-  kInShift = 1u << 4,
-  kLeftRange = 1u << 5,
-  kSuggest = 1u << 6,
-  kBeyondDates = 1u << 7,
-  kHaveOffsetNamed = 1u << 8,
-  kOffsetGiven = 1u << 9,
-  kZoneLocal = 1u << 10,
-  kOptionsZone = 1u << 11,
-  kAllFlags = (1u << 12) - 1,
-};
+// The values that each kind of fault carries.
+constexpr std::size_t values_of(FaultKind kind) {
+  const auto index = [](auto v) { return FaultValues(v).index(); };
+  switch (kind) {
+    case FaultKind::kSyntax:
+    case FaultKind::kUnknownWord:
+      return index(faults::Syntax{});
+    case FaultKind::kTooMany:
+      return index(faults::TooMany{});
+    case FaultKind::kRelativeRange:
+      return index(faults::RelativeRange{});
+    case FaultKind::kNowLocal:
+      return index(faults::NowLocal{});
+    case FaultKind::kYear:
+    case FaultKind::kMonth:
+    case FaultKind::kDay:
+    case FaultKind::kClock:
+    case FaultKind::kLocalTime:
+    case FaultKind::kInstant:
+    case FaultKind::kShiftYear:
+      return index(faults::Calendar{});
+    case FaultKind::kBeforeEpoch:
+      return index(faults::BeforeEpoch{});
+    case FaultKind::kResultRange:
+      return index(faults::ResultRange{});
+    case FaultKind::kMonthShift:
+      return index(faults::MonthShift{});
+    case FaultKind::kWeekdayShift:
+      return index(faults::WeekdayShift{});
+    case FaultKind::kYearRange:
+      return index(faults::YearRange{});
+    case FaultKind::kYearDay:
+      return index(faults::YearDay{});
+    case FaultKind::kWeekDate:
+      return index(faults::WeekDate{});
+    case FaultKind::kSkippedTime:
+    case FaultKind::kRepeatedTime:
+      return index(faults::WallTime{});
+    case FaultKind::kAmbiguous:
+      return index(faults::Ambiguous{});
+    case FaultKind::kZoneDisagrees:
+      return index(faults::ZoneDisagrees{});
+    case FaultKind::kAbbreviationNotInUse:
+      return index(faults::AbbreviationNotInUse{});
+    case FaultKind::kAnnotation:
+      return index(faults::Annotation{});
+    case FaultKind::kUnknownZone:
+      return index(faults::UnknownZone{});
+    case FaultKind::kDayPart:
+      return index(faults::DayPartDoubt{});
+    case FaultKind::kWeekdayIsToday:
+      return index(faults::WeekdayIsToday{});
+    default:
+      return index(std::monostate{});
+  }
+}
 
 // A mix of the record's bytes before the check and of the result's fields that the record
 // explains, so that a record beside another result's fields, or altered, is not taken.
@@ -124,6 +147,232 @@ bool span_of(SpanRecord r, Span* out) {
   return true;
 }
 
+// A flag read back: 0 or 1 only.
+bool flag_of(uint8_t b, bool* out) {
+  *out = b != 0;
+  return b <= 1;
+}
+
+// The fields of a conversion in the record's slots.
+void write_fields(const CalendarFields& c, FaultRecord* r) {
+  r->wide[0] = c.year;
+  r->narrow[0] = c.month;
+  r->narrow[1] = c.day;
+  r->narrow[2] = c.hour;
+  r->narrow[3] = c.minutes;
+  r->narrow[4] = c.seconds;
+  r->narrow[5] = c.meridian;
+  r->narrow[6] = c.zone_minutes;
+}
+
+CalendarFields fields_of(const FaultRecord& r) {
+  CalendarFields c;
+  c.year = r.wide[0];
+  c.month = r.narrow[0];
+  c.day = r.narrow[1];
+  c.hour = r.narrow[2];
+  c.minutes = r.narrow[3];
+  c.seconds = r.narrow[4];
+  c.meridian = r.narrow[5];
+  c.zone_minutes = r.narrow[6];
+  return c;
+}
+
+// Each kind's values into the record's slots.
+struct ValuesWriter {
+  FaultRecord* r;
+  void operator()(const std::monostate&) const {}
+  void operator()(const faults::Syntax& v) const {
+    r->narrow[0] = v.expected == nullptr ? -1 : expectation_index(v.expected);
+    r->narrow[1] = v.token;
+    r->last_token = span_record(v.last_token);
+    r->small[0] = v.in_comment ? 1 : 0;
+    r->small[1] = v.suggest ? 1 : 0;
+  }
+  void operator()(const faults::TooMany& v) const { r->narrow[0] = v.count; }
+  void operator()(const faults::RelativeRange& v) const { r->small[0] = v.months ? 1 : 0; }
+  void operator()(const faults::NowLocal& v) const { r->wide[0] = v.now; }
+  void operator()(const faults::Calendar& v) const {
+    write_fields(v.fields, r);
+    r->wide[1] = v.formed;
+    r->small[0] = v.year_given ? 1 : 0;
+    r->small[1] = v.in_shift ? 1 : 0;
+    r->narrow[7] = v.shift.months;
+    r->wide[2] = v.shift.from;
+  }
+  void operator()(const faults::BeforeEpoch& v) const { write_fields(v.fields, r); }
+  void operator()(const faults::ResultRange& v) const {
+    r->narrow[0] = v.seconds;
+    r->wide[0] = v.from;
+    r->wide[1] = v.sum;
+  }
+  void operator()(const faults::MonthShift& v) const {
+    r->narrow[0] = v.months;
+    r->wide[0] = v.from;
+    r->small[0] = v.result.left ? 1 : 0;
+    r->wide[1] = v.result.sum;
+  }
+  void operator()(const faults::WeekdayShift& v) const {
+    r->narrow[0] = v.ordinal;
+    r->narrow[1] = v.weekday;
+    r->wide[0] = v.from;
+    r->small[0] = v.result.left ? 1 : 0;
+    r->wide[1] = v.result.sum;
+  }
+  void operator()(const faults::YearRange& v) const {
+    r->small[0] = static_cast<uint8_t>(v.date.form);
+    r->wide[0] = v.date.year;
+    r->narrow[0] = v.date.month;
+    r->narrow[1] = v.date.day;
+    r->small[1] = v.beyond_dates ? 1 : 0;
+  }
+  void operator()(const faults::YearDay& v) const {
+    r->wide[0] = v.year;
+    r->narrow[0] = v.day;
+    r->narrow[1] = v.days_in_year;
+  }
+  void operator()(const faults::WeekDate& v) const {
+    r->wide[0] = v.year;
+    r->narrow[0] = v.week;
+    r->narrow[1] = v.weekday;
+    r->narrow[2] = v.weeks_in_year;
+  }
+  void operator()(const faults::WallTime& v) const {
+    write_fields(v.fields, r);
+    r->small[0] = v.zone_local ? 1 : 0;
+    if (v.zone_name != nullptr) {
+      const std::size_t n = std::strlen(v.zone_name);
+      if (n < sizeof r->zone_name) std::memcpy(r->zone_name, v.zone_name, n);
+    }
+  }
+  void operator()(const faults::Ambiguous& v) const { r->small[0] = v.warnings.bits(); }
+  void operator()(const faults::ZoneDisagrees& v) const {
+    r->narrow[0] = v.written;
+    r->narrow[1] = v.named;
+    r->small[0] = v.named_known ? 1 : 0;
+  }
+  void operator()(const faults::AbbreviationNotInUse& v) const {
+    r->small[0] = v.after_offset ? 1 : 0;
+  }
+  void operator()(const faults::Annotation& v) const { r->small[0] = static_cast<uint8_t>(v.why); }
+  void operator()(const faults::UnknownZone& v) const { r->small[0] = v.options_zone ? 1 : 0; }
+  void operator()(const faults::DayPartDoubt& v) const {
+    r->small[0] = static_cast<uint8_t>(v.part);
+    r->small[1] = static_cast<uint8_t>(v.problem);
+  }
+  void operator()(const faults::WeekdayIsToday& v) const { r->narrow[0] = v.weekday; }
+};
+
+// Each kind's values read back from the record's slots: false when a flag, an enumeration, a
+// set of warnings or a table index names nothing this build has. `detail` is where the result
+// keeps the record, which a zone's name is read from.
+struct ValuesReader {
+  const FaultRecord& r;
+  const unsigned char* detail;
+  bool operator()(std::monostate&) const { return true; }
+  bool operator()(faults::Syntax& v) const {
+    // A syntax fault is named from its rule's expectation, which it must have.
+    if (r.narrow[0] < 0 || r.narrow[0] >= static_cast<int32_t>(kModernExpectationCount))
+      return false;
+    v.expected = kModernExpectations[r.narrow[0]];
+    v.token = r.narrow[1];
+    return span_of(r.last_token, &v.last_token) && flag_of(r.small[0], &v.in_comment) &&
+           flag_of(r.small[1], &v.suggest);
+  }
+  bool operator()(faults::TooMany& v) const {
+    v.count = r.narrow[0];
+    return true;
+  }
+  bool operator()(faults::RelativeRange& v) const { return flag_of(r.small[0], &v.months); }
+  bool operator()(faults::NowLocal& v) const {
+    v.now = r.wide[0];
+    return true;
+  }
+  bool operator()(faults::Calendar& v) const {
+    v.fields = fields_of(r);
+    v.formed = r.wide[1];
+    v.shift = {r.narrow[7], r.wide[2]};
+    return flag_of(r.small[0], &v.year_given) && flag_of(r.small[1], &v.in_shift);
+  }
+  bool operator()(faults::BeforeEpoch& v) const {
+    v.fields = fields_of(r);
+    return true;
+  }
+  bool operator()(faults::ResultRange& v) const {
+    v = {r.narrow[0], r.wide[0], r.wide[1]};
+    return true;
+  }
+  bool operator()(faults::MonthShift& v) const {
+    v = {r.narrow[0], r.wide[0], {false, r.wide[1]}};
+    return flag_of(r.small[0], &v.result.left);
+  }
+  bool operator()(faults::WeekdayShift& v) const {
+    v = {r.narrow[0], r.narrow[1], r.wide[0], {false, r.wide[1]}};
+    return flag_of(r.small[0], &v.result.left);
+  }
+  bool operator()(faults::YearRange& v) const {
+    if (r.small[0] > static_cast<uint8_t>(faults::WrittenDate::Form::kWeek)) return false;
+    v.date = {static_cast<faults::WrittenDate::Form>(r.small[0]), r.wide[0], r.narrow[0],
+              r.narrow[1]};
+    return flag_of(r.small[1], &v.beyond_dates);
+  }
+  bool operator()(faults::YearDay& v) const {
+    v = {r.wide[0], r.narrow[0], r.narrow[1]};
+    return true;
+  }
+  bool operator()(faults::WeekDate& v) const {
+    v = {r.wide[0], r.narrow[0], r.narrow[1], r.narrow[2]};
+    return true;
+  }
+  bool operator()(faults::WallTime& v) const {
+    v.fields = fields_of(r);
+    if (r.zone_name[sizeof r.zone_name - 1] != '\0') return false;
+    // The name is read where the result keeps it, which outlives the fault read back.
+    if (r.zone_name[0] != '\0')
+      v.zone_name = reinterpret_cast<const char*>(detail) + offsetof(FaultRecord, zone_name);
+    return flag_of(r.small[0], &v.zone_local);
+  }
+  bool operator()(faults::Ambiguous& v) const {
+    return Warnings::from_bits(r.small[0], &v.warnings);
+  }
+  bool operator()(faults::ZoneDisagrees& v) const {
+    v = {r.narrow[0], r.narrow[1], false};
+    return flag_of(r.small[0], &v.named_known);
+  }
+  bool operator()(faults::AbbreviationNotInUse& v) const {
+    return flag_of(r.small[0], &v.after_offset);
+  }
+  bool operator()(faults::Annotation& v) const {
+    if (r.small[0] > static_cast<uint8_t>(AnnotationFault::kSecondZone)) return false;
+    v.why = static_cast<AnnotationFault>(r.small[0]);
+    return true;
+  }
+  bool operator()(faults::UnknownZone& v) const { return flag_of(r.small[0], &v.options_zone); }
+  bool operator()(faults::DayPartDoubt& v) const {
+    if (r.small[0] > static_cast<uint8_t>(DayPart::kNight) ||
+        r.small[1] > static_cast<uint8_t>(DayPartProblem::kHourInDoubt))
+      return false;
+    v = {static_cast<DayPart>(r.small[0]), static_cast<DayPartProblem>(r.small[1])};
+    return true;
+  }
+  bool operator()(faults::WeekdayIsToday& v) const {
+    v.weekday = r.narrow[0];
+    return true;
+  }
+};
+
+// The values of the kind whose index the record holds, with their defaults, to be read into.
+template <std::size_t... I>
+void emplace_values(std::size_t index, FaultValues* out, std::index_sequence<I...>) {
+  (void)((index == I ? (out->emplace<I>(), true) : false) || ...);
+}
+
+bool read_values(const FaultRecord& r, const unsigned char* detail, FaultValues* out) {
+  if (r.values >= std::variant_size_v<FaultValues>) return false;
+  emplace_values(r.values, out, std::make_index_sequence<std::variant_size_v<FaultValues>>());
+  return std::visit(ValuesReader{r, detail}, *out);
+}
+
 }  // namespace
 
 void write_fault_record(const Fault& f, morva_result* result) {
@@ -131,47 +380,13 @@ void write_fault_record(const Fault& f, morva_result* result) {
   std::memset(&r, 0, sizeof r);
   r.tag = kFaultRecordTag;
   r.version = kFaultRecordVersion;
-  r.year = f.fields.year;
-  r.instant = f.instant;
-  r.before = f.before;
   r.at = span_record(f.at);
   r.other = span_record(f.other);
-  r.other_token = span_record(f.other_token);
-  r.expected = f.expected == nullptr ? -1 : expectation_index(f.expected);
-  r.token = f.token;
-  r.count = f.count;
-  r.shift_count = f.shift_count;
-  r.ordinal = f.ordinal;
-  r.weekday = f.weekday;
-  r.year_length = f.year_length;
-  r.week = f.week;
-  r.week_day = f.week_day;
-  r.warnings = f.warnings;
-  r.month = f.fields.month;
-  r.day = f.fields.day;
-  r.hour = f.fields.hour;
-  r.minutes = f.fields.minutes;
-  r.seconds = f.fields.seconds;
-  r.meridian = f.fields.meridian;
-  r.zone_minutes = f.fields.zone_minutes;
-  r.offset_written = f.offset_written;
-  r.offset_named = f.offset_named;
-  r.annotation = static_cast<uint8_t>(f.annotation);
   r.kind = static_cast<uint8_t>(f.kind);
   r.item_kind = static_cast<uint8_t>(f.item_kind);
-  r.flags = static_cast<uint16_t>(
-      (f.have_other ? kHaveOther : 0) | (f.in_comment ? kInComment : 0) | (f.months ? kMonths : 0) |
-      (f.year_given ? kYearGiven : 0) | (f.in_shift ? kInShift : 0) |
-      (f.left_range ? kLeftRange : 0) | (f.suggest ? kSuggest : 0) |
-      (f.beyond_dates ? kBeyondDates : 0) | (f.have_offset_named ? kHaveOffsetNamed : 0) |
-      (f.offset_given ? kOffsetGiven : 0) | (f.zone_local ? kZoneLocal : 0) |
-      (f.options_zone ? kOptionsZone : 0));
-  r.day_part = f.day_part;
-  r.part_problem = static_cast<uint8_t>(f.part_problem);
-  if (f.zone_name != nullptr) {
-    const std::size_t n = std::strlen(f.zone_name);
-    if (n < sizeof r.zone_name) std::memcpy(r.zone_name, f.zone_name, n);
-  }
+  r.have_other = f.have_other ? 1 : 0;
+  r.values = static_cast<uint8_t>(f.values.index());
+  std::visit(ValuesWriter{&r}, f.values);
   r.check = check_of(r, *result);
   std::memcpy(result->detail, &r, sizeof r);
 }
@@ -182,62 +397,17 @@ bool read_fault_record(const morva_result& result, Fault* f) {
   if (r.tag != kFaultRecordTag || r.version != kFaultRecordVersion ||
       r.check != check_of(r, result))
     return false;
-  if (r.kind > static_cast<uint8_t>(FaultKind::kWeekdayIsToday) ||
-      r.day_part > static_cast<uint8_t>(DayPart::kNight) ||
-      r.part_problem > static_cast<uint8_t>(DayPartProblem::kHourInDoubt) ||
-      r.zone_name[sizeof r.zone_name - 1] != '\0' ||
-      r.annotation > static_cast<uint8_t>(AnnotationFault::kSecondZone) ||
-      r.item_kind > static_cast<uint8_t>(ItemKind::kFiller) || (r.flags & ~kAllFlags) != 0 ||
-      r.expected < -1 || r.expected >= static_cast<int32_t>(kModernExpectationCount))
+  if (r.kind > static_cast<uint8_t>(kLastFaultKind) ||
+      r.item_kind > static_cast<uint8_t>(ItemKind::kFiller) || r.have_other > 1)
     return false;
   Fault out;
-  if (!span_of(r.at, &out.at) || !span_of(r.other, &out.other) ||
-      !span_of(r.other_token, &out.other_token))
-    return false;
-  out.expected = r.expected < 0 ? nullptr : kModernExpectations[r.expected];
   out.kind = static_cast<FaultKind>(r.kind);
-  // A syntax fault is named from its rule's expectation, which it must have.
-  if (out.kind == FaultKind::kSyntax && out.expected == nullptr) return false;
+  // Each kind carries its own values and no other.
+  if (r.values != values_of(out.kind) || !span_of(r.at, &out.at) || !span_of(r.other, &out.other) ||
+      !read_values(r, reinterpret_cast<const unsigned char*>(result.detail), &out.values))
+    return false;
   out.item_kind = static_cast<ItemKind>(r.item_kind);
-  out.fields.year = r.year;
-  out.fields.month = r.month;
-  out.fields.day = r.day;
-  out.fields.hour = r.hour;
-  out.fields.minutes = r.minutes;
-  out.fields.seconds = r.seconds;
-  out.fields.meridian = r.meridian;
-  out.fields.zone_minutes = r.zone_minutes;
-  out.instant = r.instant;
-  out.before = r.before;
-  out.token = r.token;
-  out.count = r.count;
-  out.shift_count = r.shift_count;
-  out.ordinal = r.ordinal;
-  out.weekday = r.weekday;
-  out.year_length = r.year_length;
-  out.week = r.week;
-  out.week_day = r.week_day;
-  out.warnings = r.warnings;
-  out.have_other = (r.flags & kHaveOther) != 0;
-  out.in_comment = (r.flags & kInComment) != 0;
-  out.months = (r.flags & kMonths) != 0;
-  out.year_given = (r.flags & kYearGiven) != 0;
-  out.in_shift = (r.flags & kInShift) != 0;
-  out.left_range = (r.flags & kLeftRange) != 0;
-  out.suggest = (r.flags & kSuggest) != 0;
-  out.beyond_dates = (r.flags & kBeyondDates) != 0;
-  out.have_offset_named = (r.flags & kHaveOffsetNamed) != 0;
-  out.offset_given = (r.flags & kOffsetGiven) != 0;
-  out.offset_written = r.offset_written;
-  out.offset_named = r.offset_named;
-  out.annotation = static_cast<AnnotationFault>(r.annotation);
-  out.zone_local = (r.flags & kZoneLocal) != 0;
-  out.options_zone = (r.flags & kOptionsZone) != 0;
-  out.day_part = r.day_part;
-  out.part_problem = static_cast<DayPartProblem>(r.part_problem);
-  // The name is read where the result keeps it, which outlives the fault read back.
-  if (r.zone_name[0] != '\0')
-    out.zone_name = reinterpret_cast<const char*>(result.detail) + offsetof(FaultRecord, zone_name);
+  out.have_other = r.have_other != 0;
   *f = out;
   return true;
 }

@@ -77,13 +77,6 @@ struct AbbreviationGiven {
   bool numeric = false;        // "-03", as the zone database names zones without a word
 };
 
-// Readings that a strict parse refuses.
-enum ModernWarning : uint32_t {
-  kWarnAmbiguousZone = 1u << 0,    // an abbreviation that names several offsets
-  kWarnAmbiguousDate = 1u << 1,    // "10/11/12": both month and day could be either
-  kWarnWeekdayMismatch = 1u << 2,  // "Mon, 10 Mar 2024": the date is a Sunday
-};
-
 struct ModernFields {
   // The date: year, month and day as given (the year folded when written with two digits).
   bool have_date = false;
@@ -91,13 +84,16 @@ struct ModernFields {
   int32_t month = 0;
   int32_t day = 0;
   bool year_given = false;
-  bool month_given = false;  // the month came from the text ("December 2026", "the 1st" not)
+  // The month came from the text ("December 2026", "the 1st" not), or the whole date did.
+  bool month_given = false;
   DateForm date_form = DateForm::kCalendar;
-  int32_t week = 0;  // kWeek: the week and its day as written
-  int32_t week_day = 0;
-  // kOrdinal, kWeek: a day or a week that the year does not have (2023-366, 2020-W54); the
-  // fields then name no month.
+  // kOrdinal, kWeek: a day or a week that the year does not have (2023-366, 2020-W54, a weekday
+  // outside 1..7). No month holds such a date, so month and day are not set; these say what
+  // was written.
   bool past_year_end = false;
+  int32_t year_day = 0;  // kOrdinal: the day of the year
+  int32_t week = 0;      // kWeek: the week and its day
+  int32_t week_day = 0;
   // The clock time.
   bool have_time = false;
   int32_t hour = 0;
@@ -174,8 +170,8 @@ struct ModernFields {
   bool have_epoch = false;
   int64_t epoch_seconds = 0;
   int32_t epoch_nanos = 0;
-  uint32_t warnings = 0;
-  Span warning_at;  // the first reading that warned
+  Warnings warnings;  // the readings that a strict parse refuses
+  Span warning_at;    // the first reading that warned
   // Where the items stand, for the faults that name them.
   Span date_span;
   Span time_span;
@@ -191,7 +187,7 @@ struct ModernInstant {
   int64_t seconds;
   int32_t nanos;
   int32_t utc_offset;
-  uint32_t warnings;  // ModernWarning: the readings of the resolution that warn
+  Warnings warnings;  // the readings of the resolution that warn
 };
 
 }  // namespace morva::detail

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <ctime>
 
-#include "civil/bit_count.h"
 #include "grammar/parse.h"
 #include "modern/fault_record.h"
 #include "modern/modern_grammar.h"
@@ -191,8 +190,7 @@ void write_items(const ModernFields& f, morva_result* result) {
       (f.zone_kind != ZoneGiven::kNone ? MORVA_GAVE_ZONE : 0u) |
       (f.have_weekday ? MORVA_GAVE_WEEKDAY : 0u) | (f.have_relative ? MORVA_GAVE_RELATIVE : 0u) |
       (f.have_epoch ? MORVA_GAVE_EPOCH : 0u);
-  result->warnings =
-      f.warnings == 0 ? 0u : static_cast<uint32_t>(bit_count(static_cast<uint32_t>(f.warnings)));
+  result->warnings = static_cast<uint32_t>(f.warnings.count());
 }
 
 // What a parse that succeeded writes: the kinds of item read, the warnings and the instant, and
@@ -221,7 +219,7 @@ int general_parse(const char* text, std::size_t length, const ModernOptions& o,
     // The options' zone is the handle of a name that names none: no text is read in it.
     Fault fault;
     fault.kind = FaultKind::kUnknownZone;
-    fault.options_zone = true;
+    fault.values = faults::UnknownZone{true};
     fail(p, fault);
     ok = false;
   } else if (const void* nul = call.measured_by_nul ? nullptr : std::memchr(text, '\0', length);
@@ -241,18 +239,18 @@ int general_parse(const char* text, std::size_t length, const ModernOptions& o,
                 parse_modern(p, o, &f) == 0);
   }
   ok = ok && resolve_modern(p, o, f, &at);
-  if (ok && at.warnings != 0) {
+  if (ok && at.warnings.any()) {
     // The resolution's warnings name the abbreviation that several zones use, or the weekday
     // that disagrees with the date.
-    if (f.warnings == 0)
-      f.warning_at = (at.warnings & kWarnAmbiguousZone) != 0 ? f.abbreviation.at : f.weekday_span;
-    f.warnings |= at.warnings;
+    if (!f.warnings.any())
+      f.warning_at = at.warnings.has(Warning::kAmbiguousZone) ? f.abbreviation.at : f.weekday_span;
+    f.warnings.add(at.warnings);
   }
-  if (ok && o.strict && f.warnings != 0) {
+  if (ok && o.strict && f.warnings.any()) {
     Fault fault;
     fault.kind = FaultKind::kAmbiguous;
     fault.at = f.warning_at;
-    fault.warnings = f.warnings;
+    fault.values = faults::Ambiguous{f.warnings};
     fail(p, fault);
     ok = false;
   }
@@ -265,7 +263,9 @@ int general_parse(const char* text, std::size_t length, const ModernOptions& o,
   if (p.fault.kind == FaultKind::kNone) {
     p.fault.kind = FaultKind::kSyntax;  // not reached: every failure records its fault
   }
-  p.fault.suggest = p.fault.kind == FaultKind::kUnknownWord;
+  // The modern reading names a known word one edit away from an unknown one.
+  if (auto* syntax = std::get_if<faults::Syntax>(&p.fault.values))
+    syntax->suggest = p.fault.kind == FaultKind::kUnknownWord;
   result->error = error_of(p.fault.kind);
   if (p.fault.at.valid() || p.fault.at.begin > 0) {
     result->error_column = static_cast<int32_t>(p.fault.at.begin + 1);

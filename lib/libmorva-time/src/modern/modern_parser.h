@@ -83,6 +83,10 @@ class ModernParser : GrammarBase<ModernWords> {
   // The year, month and day of a date item, all written.
   void set_date(int64_t y, int32_t m, int32_t d);
 
+  // A date written whole that its year does not have (2023-366, 2020-W54): no month holds it,
+  // so none is set; the form's own fields say what was written.
+  void set_past_year_end(int64_t y);
+
   // A date without a year: the year comes from "now", unless a bare number gives it later.
   void set_month_day(int32_t m, int32_t d);
 
@@ -414,7 +418,7 @@ class ModernParser : GrammarBase<ModernWords> {
   bool too_many(ItemKind kind, Span first);
 
   // Notes a reading that warns (a strict parse refuses it), where the item stands.
-  void warn(uint32_t w);
+  void warn(Warning w);
 
   const ModernOptions& o_;
   ModernFields& f_;

@@ -84,11 +84,11 @@ struct Blame {
   ItemKind kind;
 };
 
-bool refuse(Parse& p, FaultKind kind, Blame b, const CalendarFields& fields) {
+bool refuse(Parse& p, FaultKind kind, Blame b, const FaultValues& values) {
   Fault f;
   f.kind = kind;
   f.at = b.at;
-  f.fields = fields;
+  f.values = values;
   f.other = b.at;
   f.have_other = b.at.valid();
   f.item_kind = b.kind;
@@ -128,8 +128,7 @@ DaySecond day_second(int64_t t, int64_t offset) {
 bool part_fault(Parse& p, const ModernFields& f, DayPartProblem problem) {
   Fault fl;
   fl.kind = FaultKind::kDayPart;
-  fl.part_problem = problem;
-  fl.day_part = static_cast<uint8_t>(f.day_part);
+  fl.values = faults::DayPartDoubt{f.day_part, problem};
   fl.at = problem == DayPartProblem::kNoDay ? f.day_part_span : f.time_span;
   fl.other = f.day_part_span;
   fl.have_other = true;
@@ -140,13 +139,13 @@ bool part_fault(Parse& p, const ModernFields& f, DayPartProblem problem) {
 
 // The zone of a wall time that a change of the clock skips or repeats, for its fault: the zone
 // the text names, or the options' zone, by the name that the registry keeps for the process.
-void name_zone(Fault* fault, const ModernOptions& o, const ModernFields& f) {
+void name_zone(faults::WallTime* wall, const ModernOptions& o, const ModernFields& f) {
   if (f.zone_kind == ZoneGiven::kNamed) {
-    fault->zone_name = zone_registry_name(f.zone);
+    wall->zone_name = zone_registry_name(f.zone);
   } else if (o.handle == nullptr || o.handle->local) {
-    fault->zone_local = true;
+    wall->zone_local = true;
   } else {
-    fault->zone_name = o.handle->name;
+    wall->zone_name = o.handle->name;
   }
 }
 
@@ -155,27 +154,36 @@ CalendarFields fields_of(int64_t y, int32_t m, int32_t d, int32_t hour, int32_t 
   return {m, d, y, hour, minute, second, MERIDIAN_24H, 0};
 }
 
+// The values of a calendar fault: the fields that name no date or clock time.
+faults::Calendar calendar_values(const CalendarFields& fields) {
+  faults::Calendar c;
+  c.fields = fields;
+  return c;
+}
+
+// A calendar date outside the years 0001..9999.
+faults::YearRange outside_years(int64_t y, int32_t m, int32_t d) {
+  faults::YearRange r;
+  r.date = {faults::WrittenDate::Form::kCalendar, y, m, d};
+  return r;
+}
+
 // An ordinal or week date that its year does not have (2023-366, 2020-W54-1, 2024-W10-8), with
 // the year's days or weeks.
 bool refuse_past_year_end(Parse& p, const ModernFields& f, Blame b, int64_t y) {
-  Fault fault;
-  fault.at = b.at;
-  fault.other = b.at;
-  fault.have_other = b.at.valid();
-  fault.item_kind = b.kind;
-  fault.fields.year = y;
-  if (f.date_form == DateForm::kOrdinal) {
-    fault.kind = FaultKind::kYearDay;
-    fault.fields.day = f.day;
-    fault.year_length = days_in_year(y);
-  } else {
-    fault.kind = FaultKind::kWeekDate;
-    fault.week = f.week;
-    fault.week_day = f.week_day;
-    fault.year_length = iso_weeks_in_year(y);
-  }
-  fail(p, fault);
-  return false;
+  if (f.date_form == DateForm::kOrdinal)
+    return refuse(p, FaultKind::kYearDay, b, faults::YearDay{y, f.year_day, days_in_year(y)});
+  return refuse(p, FaultKind::kWeekDate, b,
+                faults::WeekDate{y, f.week, f.week_day, iso_weeks_in_year(y)});
+}
+
+// The date as the text wrote it, for a fault of its year: a date that its year does not have
+// has no month.
+faults::WrittenDate written_date(const ModernFields& f, int64_t y, int32_t m, int32_t d) {
+  if (!f.past_year_end) return {faults::WrittenDate::Form::kCalendar, y, m, d};
+  if (f.date_form == DateForm::kOrdinal)
+    return {faults::WrittenDate::Form::kYearDay, y, 0, f.year_day};
+  return {faults::WrittenDate::Form::kWeek, y, 0, 0};
 }
 
 // The steps from a text's fields to its instant, in order; each is false with the parse's fault
@@ -187,7 +195,7 @@ class Resolution {
       : p_(parse), o_(options), f_(fields), out_(result) {}
 
   bool run() {
-    out_->warnings = 0;
+    out_->warnings = Warnings();
     choose_zone();
     start();
     if (!base_is_instant || calendar_shift) {
@@ -292,10 +300,11 @@ class Resolution {
         m = static_cast<int32_t>(floor_mod(n, 12)) + 1;
       }
       if (y < kFirstYear || y > kLastYear)
-        return refuse(p_, FaultKind::kYearRange, date_blame(f_), fields_of(y, m, 1, 0, 0, 0));
+        return refuse(p_, FaultKind::kYearRange, date_blame(f_), outside_years(y, m, 1));
       // A month written as a number may be none ("14/111 ... of next month").
       if (m < 1 || m > 12)
-        return refuse(p_, FaultKind::kMonth, date_blame(f_), fields_of(y, m, 1, 0, 0, 0));
+        return refuse(p_, FaultKind::kMonth, date_blame(f_),
+                      calendar_values(fields_of(y, m, 1, 0, 0, 0)));
       d = f_.month_day == DayOfMonth::kFirst ? 1
           : f_.month_day == DayOfMonth::kDay ? f_.day
                                              : days_in_month(y, m);
@@ -315,7 +324,8 @@ class Resolution {
           d = length - static_cast<int32_t>(floor_mod(last - f_.month_weekday, 7));
         }
         if (d > length)
-          return refuse(p_, FaultKind::kDay, date_blame(f_), fields_of(y, m, d, 0, 0, 0));
+          return refuse(p_, FaultKind::kDay, date_blame(f_),
+                        calendar_values(fields_of(y, m, d, 0, 0, 0)));
       }
     } else if (f_.have_date) {
       if (f_.year_given) y = f_.year;
@@ -347,13 +357,17 @@ class Resolution {
     // is checked as every date is.
     if ((!f_.have_epoch || f_.have_date) && !start_days_only) {
       const Blame b = date_blame(f_);
-      if (y < kFirstYear || y > kLastYear)
-        return refuse(p_, FaultKind::kYearRange, b, fields_of(y, m, d, 0, 0, 0));
-      // The fields of such a date name no month, as no month holds that day or week.
-      if (f_.past_year_end && (m < 1 || m > 12)) return refuse_past_year_end(p_, f_, b, y);
-      if (m < 1 || m > 12) return refuse(p_, FaultKind::kMonth, b, fields_of(y, m, d, 0, 0, 0));
+      if (y < kFirstYear || y > kLastYear) {
+        faults::YearRange r;
+        r.date = written_date(f_, y, m, d);
+        return refuse(p_, FaultKind::kYearRange, b, r);
+      }
+      // No month holds such a day or week.
+      if (f_.past_year_end) return refuse_past_year_end(p_, f_, b, y);
+      if (m < 1 || m > 12)
+        return refuse(p_, FaultKind::kMonth, b, calendar_values(fields_of(y, m, d, 0, 0, 0)));
       if (d < 1 || d > days_in_month(y, m))
-        return refuse(p_, FaultKind::kDay, b, fields_of(y, m, d, 0, 0, 0));
+        return refuse(p_, FaultKind::kDay, b, calendar_values(fields_of(y, m, d, 0, 0, 0)));
     }
     return true;
   }
@@ -364,7 +378,7 @@ class Resolution {
     // the date wins, and the reading warns.
     if (f_.have_weekday && f_.have_date && f_.weekday_mode == WeekdayMode::kThis &&
         weekday_of_days(days) != f_.weekday)
-      out_->warnings |= kWarnWeekdayMismatch;
+      out_->warnings.add(Warning::kWeekdayMismatch);
 
     // A weekday with "next week", "last week" or "this week" names its day in that week,
     // Monday to Sunday: "monday next week" is the Monday after this week's Sunday.
@@ -401,7 +415,7 @@ class Resolution {
         Fault fl;
         fl.kind = FaultKind::kWeekdayIsToday;
         fl.at = f_.weekday_span;
-        fl.weekday = f_.weekday;
+        fl.values = faults::WeekdayIsToday{f_.weekday};
         fail(p_, fl);
         return false;
       }
@@ -421,8 +435,9 @@ class Resolution {
         if (start_days_only) start_date();  // the fault names the day
         Fault fl;
         fl.kind = FaultKind::kClock;
-        fl.fields = fields_of(y, m, d, f_.hour, f_.minute, f_.second);
-        fl.fields.meridian = f_.meridian;
+        faults::Calendar clock = calendar_values(fields_of(y, m, d, f_.hour, f_.minute, f_.second));
+        clock.fields.meridian = f_.meridian;
+        fl.values = clock;
         fl.at = f_.time_span;
         fl.other = f_.time_span;
         fl.have_other = true;
@@ -458,8 +473,7 @@ class Resolution {
       // The day named is the start's, as the shift keeps it (no month beyond the range has
       // a length to clamp it to).
       if (ty < kFirstYear || ty > kLastYear)
-        return refuse(p_, FaultKind::kYearRange, shift_blame(f_),
-                      fields_of(ty, tm, c.day, 0, 0, 0));
+        return refuse(p_, FaultKind::kYearRange, shift_blame(f_), outside_years(ty, tm, c.day));
       const int32_t td = c.day < days_in_month(ty, tm) ? c.day : days_in_month(ty, tm);
       days = days_from_civil(ty, tm, td);
     }
@@ -467,7 +481,7 @@ class Resolution {
     if (days >= kFirstDay && days <= kLastDay) return true;
     const CivilDate target = civil_from_days(days);
     return refuse(p_, FaultKind::kYearRange, f_.rel_days != 0 ? shift_blame(f_) : date_blame(f_),
-                  fields_of(target.year, target.month, target.day, 0, 0, 0));
+                  outside_years(target.year, target.month, target.day));
   }
 
   // The wall time read in the zone, with the daylight-saving choice for a gap or a fold.
@@ -477,7 +491,7 @@ class Resolution {
     if (stamp_zone(f_)) {
       bool ambiguous = false;
       if (!stamp_zone_at_wall(p_, o_, f_, wall, &r, &ambiguous)) return false;
-      if (ambiguous) out_->warnings |= kWarnAmbiguousZone;
+      if (ambiguous) out_->warnings.add(Warning::kAmbiguousZone);
     } else {
       r = view.resolve(wall);
     }
@@ -487,13 +501,12 @@ class Resolution {
     const CivilDate target =
         r.count != 1 && o_.dst == MORVA_DST_REJECT ? civil_from_days(days) : CivilDate{};
     const auto refuse_wall = [&](FaultKind kind) {
-      refuse(
-          p_, kind, where,
-          fields_of(target.year, target.month, target.day, static_cast<int32_t>(time_of_day / 3600),
-                    static_cast<int32_t>(time_of_day / 60 % 60),
-                    static_cast<int32_t>(time_of_day % 60)));
-      if (p_.fault.kind == kind) name_zone(&p_.fault, o_, f_);
-      return false;
+      faults::WallTime w;
+      w.fields = fields_of(
+          target.year, target.month, target.day, static_cast<int32_t>(time_of_day / 3600),
+          static_cast<int32_t>(time_of_day / 60 % 60), static_cast<int32_t>(time_of_day % 60));
+      name_zone(&w, o_, f_);
+      return refuse(p_, kind, where, w);
     };
     if (r.count == 1) {
       instant = r.instant[0];
@@ -559,7 +572,7 @@ class Resolution {
     if ((day < kFirstDay || day > kLastDay) && !beyond_by_offset) {
       const CivilDate last = civil_from_days(day);
       return refuse(p_, FaultKind::kYearRange, shift_blame(f_),
-                    fields_of(last.year, last.month, last.day, 0, 0, 0));
+                    outside_years(last.year, last.month, last.day));
     }
     const int64_t seconds = day * kSecondsPerDay + at.second;
     out_->seconds = seconds;

@@ -70,7 +70,7 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
 // The instant of a date and its clock time (kWall, kOffset), as resolve_stamp gives it.
 [[gnu::always_inline]] inline bool resolve_date(const Stamp& s, StampReading* reading,
                                                 ModernInstant* out) {
-  out->warnings = 0;
+  out->warnings = Warnings();
   const int32_t y = s.year;
   const int32_t m = s.month;
   const int32_t d = s.day;
@@ -82,7 +82,8 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
   int64_t days = days_of(y, m, d);
   // A weekday written beside a date that falls on another: the date wins, and the reading
   // warns. 1970-01-01 was a Thursday.
-  if (s.weekday >= 0 && floor_mod(days + 4, 7) != s.weekday) out->warnings |= kWarnWeekdayMismatch;
+  if (s.weekday >= 0 && floor_mod(days + 4, 7) != s.weekday)
+    out->warnings.add(Warning::kWeekdayMismatch);
   if (s.end_of_day) {
     if (y == 9999 && m == 12 && d == 31) return false;  // the day after lies past the range
     days += 1;
@@ -129,7 +130,7 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
                        : MORVA_GAVE_DATE | MORVA_GAVE_TIME |
                              (s.kind == Stamp::kOffset ? MORVA_GAVE_ZONE : 0u) |
                              (s.weekday >= 0 ? MORVA_GAVE_WEEKDAY : 0u);
-  result->warnings = at.warnings != 0 ? 1u : 0u;
+  result->warnings = static_cast<uint32_t>(at.warnings.count());
   result->error = MORVA_OK;
   result->error_column = 0;
   result->error_length = 0;
@@ -147,7 +148,7 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
 }  // namespace
 
 bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
-  out->warnings = 0;
+  out->warnings = Warnings();
   // Day words and weekdays are the general resolver's: the grammar only is skipped for them.
   if (s.kind == Stamp::kDayPhrase) return false;
   if (s.kind == Stamp::kRelative) {
@@ -213,7 +214,7 @@ bool parse_iso_text(const char* text, std::size_t length, const morva_options* o
   ModernInstant at;
   // A strict parse refuses what warns, with the general path's fault.
   if (!read_iso({text, length, 0}, &s) || !resolve_date(s, &reading, &at) ||
-      (at.warnings != 0 && reading.strict))
+      (at.warnings.any() && reading.strict))
     return false;
   write_stamp_result(text, s, at, reading.handle, true, result);
   return true;
@@ -228,7 +229,7 @@ StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* rea
     if (read_iso({text, length, 0}, &s)) {
       ModernInstant at;
       // A strict parse refuses what warns, with the general path's fault.
-      if (!resolve_date(s, reading, &at) || (at.warnings != 0 && reading->strict)) {
+      if (!resolve_date(s, reading, &at) || (at.warnings.any() && reading->strict)) {
         *stamp = s;
         return StampOutcome::kTaken;
       }
@@ -240,7 +241,7 @@ StampOutcome parse_stamp(const char* text, std::size_t length, StampReading* rea
   const Stamp& s = *stamp;
   ModernInstant at;
   if (!resolve_stamp(s, reading, &at)) return StampOutcome::kTaken;
-  if (at.warnings != 0 && reading->strict) return StampOutcome::kTaken;
+  if (at.warnings.any() && reading->strict) return StampOutcome::kTaken;
   write_stamp_result(text, s, at, reading->handle, keep_detail, result);
   return StampOutcome::kDone;
 }

@@ -137,9 +137,11 @@ bool ModernParser::time_zone_suffix() {
 bool ModernParser::bad_offset(Span s) {
   Fault f;
   f.kind = FaultKind::kSyntax;
-  f.token = TOK_SIGNED_NUMBER;
   f.at = {s.begin, la_.last_end_offset()};
-  f.expected = &kBadOffset;
+  faults::Syntax why;
+  why.expected = &kBadOffset;
+  why.token = TOK_SIGNED_NUMBER;
+  f.values = why;
   fail(p_, f);
   return false;
 }

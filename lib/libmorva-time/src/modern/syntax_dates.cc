@@ -35,6 +35,13 @@ void ModernParser::set_date(int64_t y, int32_t m, int32_t d) {
   f_.month_given = true;
 }
 
+void ModernParser::set_past_year_end(int64_t y) {
+  f_.year = y;
+  f_.year_given = true;
+  f_.month_given = true;
+  f_.past_year_end = true;
+}
+
 void ModernParser::set_month_day(int32_t m, int32_t d) {
   f_.month = m;
   f_.day = d;
@@ -149,8 +156,8 @@ bool ModernParser::ordinal_date(int64_t year, int32_t day) {
   if (!begin_date()) return false;
   const CivilDate c = civil_from_days(days_from_civil(year, 1, 1) + day - 1);
   if (day < 1 || day > days_in_year(year) || c.year != year) {
-    set_date(year, 0, day);  // refused by the resolution as no such day
-    f_.past_year_end = true;
+    set_past_year_end(year);  // refused by the resolution as no such day
+    f_.year_day = day;
   } else {
     set_date(year, c.month, c.day);
   }
@@ -187,8 +194,7 @@ bool ModernParser::week_date(int32_t year) {
   }
   if (!begin_date()) return false;
   if (week < 1 || week > iso_weeks_in_year(year) || weekday < 1 || weekday > 7) {
-    set_date(year, 0, 0);  // refused by the resolution
-    f_.past_year_end = true;
+    set_past_year_end(year);  // refused by the resolution
     f_.date_form = DateForm::kWeek;
     f_.week = week;
     f_.week_day = weekday;
@@ -232,7 +238,8 @@ bool ModernParser::slash_date(int32_t a, std::size_t da) {
   if (b > 12 && a >= 1 && a <= 12) day_first = false;
   const int32_t month = day_first ? b : a;
   const int32_t day = day_first ? a : b;
-  if (!o_.day_first && a != b && a >= 1 && a <= 12 && b >= 1 && b <= 12) warn(kWarnAmbiguousDate);
+  if (!o_.day_first && a != b && a >= 1 && a <= 12 && b >= 1 && b <= 12)
+    warn(Warning::kAmbiguousDate);
   if (have_year)
     set_date(full_year(year, dy), month, day);
   else

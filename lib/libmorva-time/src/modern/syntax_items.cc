@@ -287,7 +287,9 @@ bool ModernParser::epoch() {
     Fault f;
     f.kind = FaultKind::kYearRange;
     f.at = {item_begin_, s.end};
-    f.beyond_dates = true;
+    faults::YearRange beyond;
+    beyond.beyond_dates = true;
+    f.values = beyond;
     f.item_kind = ItemKind::kEpoch;
     fail(p_, f);
     return false;
@@ -319,7 +321,7 @@ bool ModernParser::too_many(ItemKind kind, Span first) {
   Fault f;
   f.kind = FaultKind::kTooMany;
   f.item_kind = kind;
-  f.count = 2;
+  f.values = faults::TooMany{2};
   f.at = first;
   f.other = {item_begin_,
              la_.last_end_offset() > item_begin_ ? la_.last_end_offset() : la_.span().end};
@@ -328,9 +330,9 @@ bool ModernParser::too_many(ItemKind kind, Span first) {
   return false;
 }
 
-void ModernParser::warn(uint32_t w) {
-  if (f_.warnings == 0) f_.warning_at = {item_begin_, la_.span().end};
-  f_.warnings |= w;
+void ModernParser::warn(Warning w) {
+  if (!f_.warnings.any()) f_.warning_at = {item_begin_, la_.span().end};
+  f_.warnings.add(w);
 }
 
 int parse_modern(Parse& p, const ModernOptions& options, ModernFields* f) {

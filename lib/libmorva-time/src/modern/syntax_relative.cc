@@ -56,7 +56,9 @@ bool ModernParser::sums_fault() {
   Fault f;
   f.kind = FaultKind::kYearRange;
   f.at = item_span();
-  f.beyond_dates = true;
+  faults::YearRange beyond;
+  beyond.beyond_dates = true;
+  f.values = beyond;
   f.item_kind = ItemKind::kRelative;
   fail(p_, f);
   return false;

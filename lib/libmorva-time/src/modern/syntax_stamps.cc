@@ -97,9 +97,7 @@ bool ModernParser::numeric_abbreviation() {
     f.other = f_.zone_span;
     f.have_other = true;
     f.item_kind = ItemKind::kZone;
-    f.offset_written = f_.zone_offset;
-    f.offset_named = named;
-    f.have_offset_named = d == 2 || d == 4;
+    f.values = faults::ZoneDisagrees{f_.zone_offset, named, d == 2 || d == 4};
     fail(p_, f);
     return false;
   }
@@ -208,7 +206,7 @@ bool ModernParser::annotation_fault(Span s, AnnotationFault why) {
   Fault f;
   f.kind = FaultKind::kAnnotation;
   f.at = s;
-  f.annotation = why;
+  f.values = faults::Annotation{why};
   fail(p_, f);
   return false;
 }
@@ -286,9 +284,7 @@ bool ModernParser::annotation_zone(Span name, bool critical) {
       f.other = f_.zone_span;
       f.have_other = true;
       f.item_kind = ItemKind::kZone;
-      f.offset_written = f_.zone_offset;
-      f.offset_named = offset;
-      f.have_offset_named = f_.zone_kind == ZoneGiven::kOffset;
+      f.values = faults::ZoneDisagrees{f_.zone_offset, offset, f_.zone_kind == ZoneGiven::kOffset};
       fail(p_, f);
       return false;
     }
@@ -298,6 +294,7 @@ bool ModernParser::annotation_zone(Span name, bool critical) {
   if (z == nullptr) {
     Fault f;
     f.kind = FaultKind::kUnknownZone;
+    f.values = faults::UnknownZone{false};
     f.at = name;
     fail(p_, f);
     return false;

@@ -29,6 +29,7 @@ bool ModernParser::zone_item() {
     if (z == nullptr) {
       Fault f;
       f.kind = FaultKind::kUnknownZone;
+      f.values = faults::UnknownZone{false};
       f.at = s;
       fail(p_, f);
       return false;

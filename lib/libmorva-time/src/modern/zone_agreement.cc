@@ -216,6 +216,8 @@ void from_matches(LocalResolution* r, const Matches& m) {
   }
 }
 
+// The fault of a zone written with an offset, or of an abbreviation: the offsets written and
+// meant for kZoneDisagrees, whether an offset stood before it for kAbbreviationNotInUse.
 bool fault(Parse& p, FaultKind kind, Span at, Span other, int32_t written, int32_t meaning,
            bool have_meaning) {
   Fault f;
@@ -224,10 +226,10 @@ bool fault(Parse& p, FaultKind kind, Span at, Span other, int32_t written, int32
   f.other = other;
   f.have_other = other.valid();
   f.item_kind = ItemKind::kZone;
-  f.offset_written = written;
-  f.offset_named = meaning;
-  f.have_offset_named = have_meaning;
-  f.offset_given = other.valid();
+  if (kind == FaultKind::kZoneDisagrees)
+    f.values = faults::ZoneDisagrees{written, meaning, have_meaning};
+  else if (kind == FaultKind::kAbbreviationNotInUse)
+    f.values = faults::AbbreviationNotInUse{other.valid()};
   fail(p, f);
   return false;
 }
