@@ -60,6 +60,14 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
        "no day 366 in 2023, which has 365 days"},
       {"@0 2020-W54 +1 day", MORVA_ERROR_INVALID_DATE, 4, 8,
        "no week 54 in 2020, which has 53 weeks"},
+      // A day or a week that its year does not have lies in no month for a phrase to count in:
+      // it is refused as the date alone is, not as a month 0.
+      {"2023-366 first monday of next month", MORVA_ERROR_INVALID_DATE, 1, 8,
+       "no day 366 in 2023, which has 365 days"},
+      {"2023-366 last day of the month", MORVA_ERROR_INVALID_DATE, 1, 8,
+       "no day 366 in 2023, which has 365 days"},
+      {"2020-W54-1 first monday of next month", MORVA_ERROR_INVALID_DATE, 1, 10,
+       "no week 54 in 2020, which has 53 weeks"},
       {"@0 10000-01-01 +1 day", MORVA_ERROR_RANGE, 4, 11,
        "10000-01-01 lies outside the years 0001..9999"},
       {"10:30 10:31", MORVA_ERROR_REPEATED_ITEM, 1, 5, "two clock times"},

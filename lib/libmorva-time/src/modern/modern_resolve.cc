@@ -291,6 +291,12 @@ class Resolution {
   // The date: a calendar phrase's day of its month, else the date written, else the start's.
   bool calendar_date() {
     if (f_.month_day != DayOfMonth::kNone) {
+      // A day or a week that its year does not have is in no month for the phrase to count
+      // in: it is refused as the date alone is.
+      if (f_.past_year_end) {
+        y = f_.year;
+        return refuse_written_date(date_blame(f_));
+      }
       if (f_.month_given) {
         m = f_.month;
         if (f_.year_given) y = f_.year;
@@ -357,19 +363,24 @@ class Resolution {
     // is checked as every date is.
     if ((!f_.have_epoch || f_.have_date) && !start_days_only) {
       const Blame b = date_blame(f_);
-      if (y < kFirstYear || y > kLastYear) {
-        faults::YearRange r;
-        r.date = written_date(f_, y, m, d);
-        return refuse(p_, FaultKind::kYearRange, b, r);
-      }
-      // No month holds such a day or week.
-      if (f_.past_year_end) return refuse_past_year_end(p_, f_, b, y);
+      if (y < kFirstYear || y > kLastYear || f_.past_year_end) return refuse_written_date(b);
       if (m < 1 || m > 12)
         return refuse(p_, FaultKind::kMonth, b, calendar_values(fields_of(y, m, d, 0, 0, 0)));
       if (d < 1 || d > days_in_month(y, m))
         return refuse(p_, FaultKind::kDay, b, calendar_values(fields_of(y, m, d, 0, 0, 0)));
     }
     return true;
+  }
+
+  // A date outside the years 0001..9999, or a day or a week that its year does not have,
+  // which no month holds.
+  bool refuse_written_date(Blame b) {
+    if (y < kFirstYear || y > kLastYear) {
+      faults::YearRange r;
+      r.date = written_date(f_, y, m, d);
+      return refuse(p_, FaultKind::kYearRange, b, r);
+    }
+    return refuse_past_year_end(p_, f_, b, y);
   }
 
   // A weekday moves the day, or warns beside a date it does not match.
