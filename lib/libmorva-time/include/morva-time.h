@@ -72,202 +72,6 @@
 extern "C" {
 #endif
 
-/* ---- Parsing ------------------------------------------------------------------------
- *
- * morva_getdate: parse one date expression and return its instant.
- *
- *   morva_getdate("tomorrow 10am")               10:00 tomorrow, local time
- *   morva_getdate("3 weeks ago")                 now minus 1814400 seconds
- *   morva_getdate("feb 25 2021 07:45 utc")       1614239100
- *   morva_getdate("2021-02-25.10:30:00+05:30")   1614229200
- *
- * An expression is a sequence of items in any order: at most one clock time, one
- * calendar date, one weekday and one zone, and any number of relative items, which
- * add up. Blanks separate items; text in parentheses is a comment.
- *
- * Returns the instant, or -1 when the text is not an expression, holds two items of
- * a kind that may occur once, names an impossible date or clock time, a year outside
- * 1970..2038, or lands outside -2147483647 .. 2147483646. A null text returns -1.
- * The text is only read, and only during the call.
- */
-MORVA_TIME_API int32_t morva_getdate(const char* text);
-
-/*
- * morva_getdate_yyparse: the grammar's parse function, on the parse state that the
- * last call of morva_getdate on this thread prepared. Returns 0 when the text was an
- * expression, 1 after a syntax error. Programs have no need of it: it is exported for
- * tools that drive the grammar themselves. Once morva_getdate has returned, the state
- * no longer refers to the caller's text, and a call reads an empty expression.
- */
-MORVA_TIME_API int morva_getdate_yyparse(void);
-
-/* ---- Restricted and formatted parsing -----------------------------------------------
- *
- * morva_getdate_restricted: parse as morva_getdate does, then refuse the result when the
- * expression held the wrong kinds of items. A flag counts as set when it is non-zero.
- *
- *   date_only  demands one calendar date and nothing else: no clock time, weekday, zone
- *              or relative item. "2021-02-25" and "20210225" pass (local midnight);
- *              "feb 25 2021 utc", "2021-02-25.10:30" and "2021-02-25 3 days" do not.
- *   time_only  demands a clock time with no date and no weekday; a zone and relative
- *              items are allowed. "10:30pm", "10:30pm utc" and "10:30pm tomorrow" pass;
- *              "tomorrow", "friday 10:30pm" and "2021-02-25.10:30" do not.
- *
- * The flags are tested independently, so with both set every expression is refused.
- * With neither set the result is that of morva_getdate. Returns the instant, or -1 when
- * the parse fails or a demand is not met (the two are not told apart). A null text
- * returns -1.
- */
-MORVA_TIME_API int32_t morva_getdate_restricted(const char* text, int date_only, int time_only);
-
-/*
- * morva_getdate_formatted: parse text as morva_getdate does and write the instant into
- * buf with strftime's fmt, in the process's local zone (not in any zone that the text
- * named): "10:30 utc" with "%Y-%m-%d %T %Z" gives the local date and clock time of 10:30
- * UTC today and the local zone's abbreviation.
- *
- *   char out[64];
- *   if (morva_getdate_formatted(out, sizeof out, "next friday", "%A %d %B") == 0) ...
- *
- * Returns 0 with the formatted text in buf, or -1 with a one-line message in buf:
- *   "invalid time value: TEXT"               when the text does not parse;
- *   "time formatting failed for 'TEXT'"      when strftime yields nothing: the result
- *                                            does not fit in size bytes, or is empty.
- * TEXT is the expression exactly as given. Messages follow snprintf's rules: cut to
- * size - 1 bytes and NUL-terminated, and with size 0 nothing is written (buf may then be
- * null; the result is -1, since not even the NUL fits).
- *
- * size is buf's capacity, terminating NUL included. buf belongs to the caller and must
- * not overlap text or fmt. A null buf with a non-zero size, a null text or a null fmt
- * returns -1 and writes nothing.
- */
-MORVA_TIME_API int morva_getdate_formatted(char* buf, size_t size, const char* text,
-                                           const char* fmt);
-
-/* ---- Durations and timestamps -------------------------------------------------------
- *
- * These render into buffers of the library: the caller gets a pointer to read-only text
- * and owns nothing. The buffers are per thread, one per function, except that
- * morva_time_diffstr and morva_time_valstr share one; a returned pointer stays valid, and
- * its text unchanged, until the same thread calls a function that writes that buffer
- * again. Copy a result before calling the same function (or its buffer partner) again.
- */
-
-/*
- * morva_time_diffstr: a span of seconds as text, by the first form that applies:
- *
- *   a week or more     "%dw%dd %02d:%02d"   weeks, days, hours, minutes: 694861 "1w1d 01:01"
- *   a day or more      "%dd %02d:%02d"      days, hours, minutes:        90061 "1d 01:01"
- *   otherwise          "%02d:%02d:%02d"     hours, minutes, seconds:     3661 "01:01:01"
- *
- * The week and day forms leave the seconds out. The components come from division that
- * truncates toward zero, so a negative span always takes the last form, with each
- * component zero or negative and only the part below one day shown: -90 "00:-1:-30",
- * -3661 "-1:-1:-1", -86400 "00:00:00". Every int32_t value is accepted (INT32_MAX gives
- * "3550w5d 03:14"). Never returns null; a null pointer reads as a span of 0.
- */
-MORVA_TIME_API const char* morva_time_diffstr(const int32_t* duration);
-
-/* morva_time_valstr: morva_time_diffstr of the value, in the same buffer. */
-MORVA_TIME_API const char* morva_time_valstr(int32_t duration);
-
-/*
- * Timestamps of an instant (any time_t, not only the 32-bit range):
- *
- *   morva_time_isostr          local time, "%Y-%m-%d %T %Z"  "2001-09-08 21:46:40 EDT"
- *   morva_time_isostr_utc      UTC, "%Y-%m-%d-%T"            "2001-09-09-01:46:40"
- *   morva_time_isostr_nolocal  UTC, "%Y-%m-%d %T %Z"         "2001-09-09 01:46:40 GMT"
- *
- * (the examples show the instant 1000000000 with TZ=EST5EDT,M3.2.0,M11.1.0). The local
- * zone is looked up afresh at each call of morva_time_isostr, and %Z is the abbreviation in
- * effect at that instant. The UTC forms read no zone at all (neither TZ nor the system's
- * zone files) and name UTC "GMT", as the C library's gmtime_r does. The year is written as
- * strftime's %Y writes it: as many digits as it has, and a '-' before a year before 1 AD
- * ("0-12-31" is the day before "1-01-01").
- *
- * Each returns its own buffer, so the three can be held at once, or null when the instant is
- * null or its year lies outside INT_MIN + 1900 .. INT_MAX (the years that a broken-down
- * time holds and %Y can print; the largest instant shown is 67767976233532799,
- * "2147483647-12-31-23:59:59" in UTC).
- */
-MORVA_TIME_API const char* morva_time_isostr(const time_t* instant);
-MORVA_TIME_API const char* morva_time_isostr_utc(const time_t* instant);
-MORVA_TIME_API const char* morva_time_isostr_nolocal(const time_t* instant);
-
-/* ---- Extensions: parsing at a given "now" -------------------------------------------
- *
- * morva_getdate_at: parse exactly as morva_getdate does, with the current time given by
- * the caller instead of read from the clock, so that "3 days ago" can be read relative
- * to a record's own time stamp and results are reproducible.
- * morva_getdate(text) equals morva_getdate_at(text, time(NULL)) for every text.
- * A now outside the 32-bit time range returns -1.
- */
-MORVA_TIME_API int32_t morva_getdate_at(const char* text, time_t now);
-
-/*
- * morva_getdate_restricted_at, morva_getdate_formatted_at: morva_getdate_restricted and
- * morva_getdate_formatted with the current time given by the caller, as for morva_getdate_at:
- * each equals its clock-reading form called when the clock reads `now`. A now outside the
- * 32-bit time range fails (-1; the formatted form then writes "invalid time value: TEXT").
- * Since version 1.1 (symbol version MORVA_TIME_1.1).
- */
-MORVA_TIME_API int32_t morva_getdate_restricted_at(const char* text, int date_only, int time_only,
-                                                   time_t now);
-MORVA_TIME_API int morva_getdate_formatted_at(char* buf, size_t size, const char* text,
-                                              const char* fmt, time_t now);
-
-/*
- * morva_getdate_explain: parse exactly as morva_getdate does, return the same result, and
- * write into buf a report in plain text of how the text was read:
- *
- *   char report[2048];
- *   if (morva_getdate_explain(report, sizeof report, "feb 30") == -1)
- *     fputs(report, stderr);          first line: "error: no February 30 in 2021 (...)"
- *
- * Line 1 is the verdict: "ok: " with the local time, zone abbreviation and epoch seconds of
- * the result ("ok: 2021-02-26 10:00:00 EST (1614351600)"), or "error: " and the cause of the
- * failure with the 1-based column (byte offset) where it arose. Line 2 is the "now" that
- * was used. Line 3 gives the item counts that morva_getdate_restricted judges, in a fixed
- * form that a program may scan:
- *   "counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d"
- * (for a failed parse, as far as the parse got). Then come the tokens ("tokens:"), one line
- * each with its column, text and kind,
- * the items recognised ("items:") and what each set, the start value and each shift with
- * the instant after it ("start:", "shift:"), and lines beginning "warning: " for readings
- * that surprise people ("next" counting two, "ago" negating earlier items, a signed number
- * after a clock time taken as its zone offset, bare numbers, ignored weekdays and zones,
- * two-digit years). Only lines 1 and 3 have a fixed form; the rest is meant for people and
- * may change between releases. A null text or an out-of-range now gives line 1 alone.
- *
- * buf is filled as snprintf fills it: cut to size - 1 bytes and NUL-terminated when size
- * is at least 1; with size 0 nothing is written and buf may be null. Sections too long for
- * the report's own limits (a few kilobytes each) end with a line saying how many lines were
- * left out. A null text returns -1 with the verdict "error: no text (a null pointer)".
- * The call allocates nothing; the text is only read, and only during the call.
- *
- * morva_getdate_explain_at: the same with the current time given by the caller, as for
- * morva_getdate_at; a now outside the 32-bit time range returns -1 and the verdict says so.
- */
-MORVA_TIME_API int32_t morva_getdate_explain(char* buf, size_t size, const char* text);
-MORVA_TIME_API int32_t morva_getdate_explain_at(char* buf, size_t size, const char* text,
-                                                time_t now);
-
-/*
- * morva_getdate_cause_at: parse exactly as morva_getdate_at does and return the same result.
- * When the result is -1, buf receives the cause of the failure as one line of text without a
- * line end, the same text that follows "error: " in the verdict of morva_getdate_explain_at:
- *
- *   char why[256];
- *   if (morva_getdate_cause_at(why, sizeof why, "feb 30", now) == -1)
- *     fprintf(stderr, "%s\n", why);   "no February 30 in 2021 (the date 'feb 30' at column 1)"
- *
- * On success buf receives an empty string. buf is filled as snprintf fills it (cut to
- * size - 1 bytes; nothing written when size is 0, and buf may then be null). Unlike the
- * explaining call it writes no report, so it costs what the parse costs. A null text or a now
- * outside the 32-bit time range returns -1 and says so. Since version 1.1.
- */
-MORVA_TIME_API int32_t morva_getdate_cause_at(char* buf, size_t size, const char* text, time_t now);
-
 /* ---- The modern reading (since 1.1) -----------------------------------------------------
  *
  * morva_parse reads the formats that programs exchange (ISO 8601, RFC 3339, RFC 5322 mail
@@ -275,7 +79,7 @@ MORVA_TIME_API int32_t morva_getdate_cause_at(char* buf, size_t size, const char
  * tomorrow", "last day of next month"), into 64-bit seconds with nanoseconds, in a zone that
  * the caller chooses without touching TZ, with a choice for wall times that a change of the
  * clock skips or repeats, and with a structured fault when it fails. The compatible functions
- * above keep their reading unchanged; the README and morva-time(3) list every difference.
+ * below keep their reading unchanged; the README and morva-time(3) list every difference.
  *
  *   morva_options o;
  *   morva_options_init(&o);
@@ -586,6 +390,202 @@ MORVA_TIME_API size_t morva_parse_batch(const char* const* texts, const size_t* 
  * result and the library's own data (and the zone directory, for the process's zone).
  */
 MORVA_TIME_API size_t morva_result_zone(char* buf, size_t size, const morva_result* result);
+
+/* ---- The compatible reading: parsing ------------------------------------------------
+ *
+ * morva_getdate: parse one date expression and return its instant.
+ *
+ *   morva_getdate("tomorrow 10am")               10:00 tomorrow, local time
+ *   morva_getdate("3 weeks ago")                 now minus 1814400 seconds
+ *   morva_getdate("feb 25 2021 07:45 utc")       1614239100
+ *   morva_getdate("2021-02-25.10:30:00+05:30")   1614229200
+ *
+ * An expression is a sequence of items in any order: at most one clock time, one
+ * calendar date, one weekday and one zone, and any number of relative items, which
+ * add up. Blanks separate items; text in parentheses is a comment.
+ *
+ * Returns the instant, or -1 when the text is not an expression, holds two items of
+ * a kind that may occur once, names an impossible date or clock time, a year outside
+ * 1970..2038, or lands outside -2147483647 .. 2147483646. A null text returns -1.
+ * The text is only read, and only during the call.
+ */
+MORVA_TIME_API int32_t morva_getdate(const char* text);
+
+/*
+ * morva_getdate_yyparse: the grammar's parse function, on the parse state that the
+ * last call of morva_getdate on this thread prepared. Returns 0 when the text was an
+ * expression, 1 after a syntax error. Programs have no need of it: it is exported for
+ * tools that drive the grammar themselves. Once morva_getdate has returned, the state
+ * no longer refers to the caller's text, and a call reads an empty expression.
+ */
+MORVA_TIME_API int morva_getdate_yyparse(void);
+
+/* ---- Restricted and formatted parsing (compatible) ----------------------------------
+ *
+ * morva_getdate_restricted: parse as morva_getdate does, then refuse the result when the
+ * expression held the wrong kinds of items. A flag counts as set when it is non-zero.
+ *
+ *   date_only  demands one calendar date and nothing else: no clock time, weekday, zone
+ *              or relative item. "2021-02-25" and "20210225" pass (local midnight);
+ *              "feb 25 2021 utc", "2021-02-25.10:30" and "2021-02-25 3 days" do not.
+ *   time_only  demands a clock time with no date and no weekday; a zone and relative
+ *              items are allowed. "10:30pm", "10:30pm utc" and "10:30pm tomorrow" pass;
+ *              "tomorrow", "friday 10:30pm" and "2021-02-25.10:30" do not.
+ *
+ * The flags are tested independently, so with both set every expression is refused.
+ * With neither set the result is that of morva_getdate. Returns the instant, or -1 when
+ * the parse fails or a demand is not met (the two are not told apart). A null text
+ * returns -1.
+ */
+MORVA_TIME_API int32_t morva_getdate_restricted(const char* text, int date_only, int time_only);
+
+/*
+ * morva_getdate_formatted: parse text as morva_getdate does and write the instant into
+ * buf with strftime's fmt, in the process's local zone (not in any zone that the text
+ * named): "10:30 utc" with "%Y-%m-%d %T %Z" gives the local date and clock time of 10:30
+ * UTC today and the local zone's abbreviation.
+ *
+ *   char out[64];
+ *   if (morva_getdate_formatted(out, sizeof out, "next friday", "%A %d %B") == 0) ...
+ *
+ * Returns 0 with the formatted text in buf, or -1 with a one-line message in buf:
+ *   "invalid time value: TEXT"               when the text does not parse;
+ *   "time formatting failed for 'TEXT'"      when strftime yields nothing: the result
+ *                                            does not fit in size bytes, or is empty.
+ * TEXT is the expression exactly as given. Messages follow snprintf's rules: cut to
+ * size - 1 bytes and NUL-terminated, and with size 0 nothing is written (buf may then be
+ * null; the result is -1, since not even the NUL fits).
+ *
+ * size is buf's capacity, terminating NUL included. buf belongs to the caller and must
+ * not overlap text or fmt. A null buf with a non-zero size, a null text or a null fmt
+ * returns -1 and writes nothing.
+ */
+MORVA_TIME_API int morva_getdate_formatted(char* buf, size_t size, const char* text,
+                                           const char* fmt);
+
+/* ---- Durations and timestamps (compatible) ------------------------------------------
+ *
+ * These render into buffers of the library: the caller gets a pointer to read-only text
+ * and owns nothing. The buffers are per thread, one per function, except that
+ * morva_time_diffstr and morva_time_valstr share one; a returned pointer stays valid, and
+ * its text unchanged, until the same thread calls a function that writes that buffer
+ * again. Copy a result before calling the same function (or its buffer partner) again.
+ */
+
+/*
+ * morva_time_diffstr: a span of seconds as text, by the first form that applies:
+ *
+ *   a week or more     "%dw%dd %02d:%02d"   weeks, days, hours, minutes: 694861 "1w1d 01:01"
+ *   a day or more      "%dd %02d:%02d"      days, hours, minutes:        90061 "1d 01:01"
+ *   otherwise          "%02d:%02d:%02d"     hours, minutes, seconds:     3661 "01:01:01"
+ *
+ * The week and day forms leave the seconds out. The components come from division that
+ * truncates toward zero, so a negative span always takes the last form, with each
+ * component zero or negative and only the part below one day shown: -90 "00:-1:-30",
+ * -3661 "-1:-1:-1", -86400 "00:00:00". Every int32_t value is accepted (INT32_MAX gives
+ * "3550w5d 03:14"). Never returns null; a null pointer reads as a span of 0.
+ */
+MORVA_TIME_API const char* morva_time_diffstr(const int32_t* duration);
+
+/* morva_time_valstr: morva_time_diffstr of the value, in the same buffer. */
+MORVA_TIME_API const char* morva_time_valstr(int32_t duration);
+
+/*
+ * Timestamps of an instant (any time_t, not only the 32-bit range):
+ *
+ *   morva_time_isostr          local time, "%Y-%m-%d %T %Z"  "2001-09-08 21:46:40 EDT"
+ *   morva_time_isostr_utc      UTC, "%Y-%m-%d-%T"            "2001-09-09-01:46:40"
+ *   morva_time_isostr_nolocal  UTC, "%Y-%m-%d %T %Z"         "2001-09-09 01:46:40 GMT"
+ *
+ * (the examples show the instant 1000000000 with TZ=EST5EDT,M3.2.0,M11.1.0). The local
+ * zone is looked up afresh at each call of morva_time_isostr, and %Z is the abbreviation in
+ * effect at that instant. The UTC forms read no zone at all (neither TZ nor the system's
+ * zone files) and name UTC "GMT", as the C library's gmtime_r does. The year is written as
+ * strftime's %Y writes it: as many digits as it has, and a '-' before a year before 1 AD
+ * ("0-12-31" is the day before "1-01-01").
+ *
+ * Each returns its own buffer, so the three can be held at once, or null when the instant is
+ * null or its year lies outside INT_MIN + 1900 .. INT_MAX (the years that a broken-down
+ * time holds and %Y can print; the largest instant shown is 67767976233532799,
+ * "2147483647-12-31-23:59:59" in UTC).
+ */
+MORVA_TIME_API const char* morva_time_isostr(const time_t* instant);
+MORVA_TIME_API const char* morva_time_isostr_utc(const time_t* instant);
+MORVA_TIME_API const char* morva_time_isostr_nolocal(const time_t* instant);
+
+/* ---- Extensions of the compatible reading: parsing at a given "now" -----------------
+ *
+ * morva_getdate_at: parse exactly as morva_getdate does, with the current time given by
+ * the caller instead of read from the clock, so that "3 days ago" can be read relative
+ * to a record's own time stamp and results are reproducible.
+ * morva_getdate(text) equals morva_getdate_at(text, time(NULL)) for every text.
+ * A now outside the 32-bit time range returns -1.
+ */
+MORVA_TIME_API int32_t morva_getdate_at(const char* text, time_t now);
+
+/*
+ * morva_getdate_restricted_at, morva_getdate_formatted_at: morva_getdate_restricted and
+ * morva_getdate_formatted with the current time given by the caller, as for morva_getdate_at:
+ * each equals its clock-reading form called when the clock reads `now`. A now outside the
+ * 32-bit time range fails (-1; the formatted form then writes "invalid time value: TEXT").
+ * Since version 1.1 (symbol version MORVA_TIME_1.1).
+ */
+MORVA_TIME_API int32_t morva_getdate_restricted_at(const char* text, int date_only, int time_only,
+                                                   time_t now);
+MORVA_TIME_API int morva_getdate_formatted_at(char* buf, size_t size, const char* text,
+                                              const char* fmt, time_t now);
+
+/*
+ * morva_getdate_explain: parse exactly as morva_getdate does, return the same result, and
+ * write into buf a report in plain text of how the text was read:
+ *
+ *   char report[2048];
+ *   if (morva_getdate_explain(report, sizeof report, "feb 30") == -1)
+ *     fputs(report, stderr);          first line: "error: no February 30 in 2021 (...)"
+ *
+ * Line 1 is the verdict: "ok: " with the local time, zone abbreviation and epoch seconds of
+ * the result ("ok: 2021-02-26 10:00:00 EST (1614351600)"), or "error: " and the cause of the
+ * failure with the 1-based column (byte offset) where it arose. Line 2 is the "now" that
+ * was used. Line 3 gives the item counts that morva_getdate_restricted judges, in a fixed
+ * form that a program may scan:
+ *   "counts: clock times %d, dates %d, weekdays %d, zones %d, relative items %d"
+ * (for a failed parse, as far as the parse got). Then come the tokens ("tokens:"), one line
+ * each with its column, text and kind,
+ * the items recognised ("items:") and what each set, the start value and each shift with
+ * the instant after it ("start:", "shift:"), and lines beginning "warning: " for readings
+ * that surprise people ("next" counting two, "ago" negating earlier items, a signed number
+ * after a clock time taken as its zone offset, bare numbers, ignored weekdays and zones,
+ * two-digit years). Only lines 1 and 3 have a fixed form; the rest is meant for people and
+ * may change between releases. A null text or an out-of-range now gives line 1 alone.
+ *
+ * buf is filled as snprintf fills it: cut to size - 1 bytes and NUL-terminated when size
+ * is at least 1; with size 0 nothing is written and buf may be null. Sections too long for
+ * the report's own limits (a few kilobytes each) end with a line saying how many lines were
+ * left out. A null text returns -1 with the verdict "error: no text (a null pointer)".
+ * The call allocates nothing; the text is only read, and only during the call.
+ *
+ * morva_getdate_explain_at: the same with the current time given by the caller, as for
+ * morva_getdate_at; a now outside the 32-bit time range returns -1 and the verdict says so.
+ */
+MORVA_TIME_API int32_t morva_getdate_explain(char* buf, size_t size, const char* text);
+MORVA_TIME_API int32_t morva_getdate_explain_at(char* buf, size_t size, const char* text,
+                                                time_t now);
+
+/*
+ * morva_getdate_cause_at: parse exactly as morva_getdate_at does and return the same result.
+ * When the result is -1, buf receives the cause of the failure as one line of text without a
+ * line end, the same text that follows "error: " in the verdict of morva_getdate_explain_at:
+ *
+ *   char why[256];
+ *   if (morva_getdate_cause_at(why, sizeof why, "feb 30", now) == -1)
+ *     fprintf(stderr, "%s\n", why);   "no February 30 in 2021 (the date 'feb 30' at column 1)"
+ *
+ * On success buf receives an empty string. buf is filled as snprintf fills it (cut to
+ * size - 1 bytes; nothing written when size is 0, and buf may then be null). Unlike the
+ * explaining call it writes no report, so it costs what the parse costs. A null text or a now
+ * outside the 32-bit time range returns -1 and says so. Since version 1.1.
+ */
+MORVA_TIME_API int32_t morva_getdate_cause_at(char* buf, size_t size, const char* text, time_t now);
 
 /* ---- Build identification record ----------------------------------------------------
  *
