@@ -153,7 +153,7 @@ constexpr Reading kReadings[] = {
 
 // The whole parse of the text, fast or not, against the grammar and the general resolver: the
 // same status, instant, offset, items, warnings and fault, in every reading.
-void same_result_as_the_grammar(const std::string& text) {
+void same_result_as_the_grammar(const std::string& text, int64_t now = 1710000000) {
   // The process's zone: one whose offsets and abbreviations differ from the others'.
   const ScopedTz tz("Pacific/Chatham");
   for (const Reading& reading : kReadings) {
@@ -163,7 +163,7 @@ void same_result_as_the_grammar(const std::string& text) {
     o.flags = reading.flags;
     o.dst = reading.dst;
     o.has_now = 1;
-    o.now_seconds = 1710000000;
+    o.now_seconds = now;
     morva_result fast;
     morva_result slow;
     std::memset(&fast, 0x5a, sizeof fast);
@@ -273,6 +273,26 @@ TEST(ModernTimestamp, LeavesToTheGrammarWhatOnlyItMayAnswer) {
     EXPECT_FALSE(check(text)) << text;
     same_result_as_the_grammar(text);
   }
+}
+
+// A now at the ends of the years, where a zone's offset may put its wall clock in the year 0 or
+// 10000: the phrases counted from it are answered, or refused, as the grammar and the general
+// resolver answer or refuse them.
+TEST(ModernTimestamp, PhrasesFromANowAtTheEndsOfTheYears) {
+  constexpr int64_t kNows[] = {
+      -62135596800,         // 0001-01-01T00:00:00Z, the year 0 west of Greenwich
+      -62135596800 + 3600,  //
+      253402300799,         // 9999-12-31T23:59:59Z, the year 10000 east of it
+      253402300799 - 3600,  //
+      253402300799 - 86400,
+  };
+  constexpr const char* kPhrases[] = {
+      "last day",   "-1 day",   "1 day ago", "1 day 3 hours ago", "last week", "1 week ago",
+      "+1 day",     "3 days",   "next day",  "next week",         "0 days",    "2 hours ago",
+      "in 2 hours", "tomorrow", "yesterday", "today 10am",        "@5",
+  };
+  for (const int64_t now : kNows)
+    for (const char* text : kPhrases) same_result_as_the_grammar(text, now);
 }
 
 TEST(ModernTimestamp, EveryTextOneEditAwayIsReadAsTheGrammarReadsIt) {

@@ -173,8 +173,13 @@ bool resolve_stamp(const Stamp& s, StampReading* reading, ModernInstant* out) {
       if (reading->zone != nullptr && reading->zone->leap_count != 0) return false;
       const int32_t now_offset =
           reading->zone != nullptr ? zone_offset_at(*reading->zone, now).offset : 0;
-      const int64_t wall = now + now_offset + s.rel_days * kSecondsPerDay;
-      if (wall < kFirstInstant || wall > kLastInstant) return false;
+      // Now's own wall clock must lie inside the years too: the general resolver reads its
+      // date, and refuses a now whose zone puts it in the year 0 or 10000.
+      const int64_t now_wall = now + now_offset;
+      const int64_t wall = now_wall + s.rel_days * kSecondsPerDay;
+      if (now_wall < kFirstInstant || now_wall > kLastInstant || wall < kFirstInstant ||
+          wall > kLastInstant)
+        return false;
       const SingleInstant one = wall_instant(reading->zone, wall);
       if (!one.ok) return false;
       instant = one.instant;
