@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "civil/civil.h"
 #include "modern/modern_timestamp.h"
 #include "modern/stamp_bytes.h"
 
@@ -36,9 +37,9 @@ namespace morva::detail {
     bad |= z[3] != ':' ? 1u : 0u;
     minutes = t.digits2(at + 4, &bad);
   }
-  const int32_t seconds = hours * 3600 + minutes * 60;
-  if (bad != 0 || minutes > 59 || seconds > 24 * 3600) return false;
-  s->offset = z[0] == '-' ? -seconds : seconds;
+  int32_t offset = 0;
+  if (bad != 0 || !utc_offset(z[0] == '-', hours, minutes, 0, &offset)) return false;
+  s->offset = offset;
   return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "civil/civil.h"
 #include "modern/modern_timestamp.h"
 
 namespace morva::detail {
@@ -116,11 +117,11 @@ bool fill_mail(const StampBytes& t, const MailFields& m, Stamp* s) {
   return true;
 }
 
-// The offset's hours and minutes as seconds east, false for more than 24 hours or minutes past
-// 59 (the grammar's to refuse).
+// The offset's hours and minutes as seconds east, false for what no offset is (the grammar's
+// to refuse).
 bool mail_offset(char sign, int32_t hours, int32_t minutes, MailFields* m) {
-  if ((sign != '+' && sign != '-') || minutes > 59 || hours * 60 + minutes > 24 * 60) return false;
-  m->offset = (hours * 3600 + minutes * 60) * (sign == '-' ? -1 : 1);
+  if ((sign != '+' && sign != '-') || !utc_offset(sign == '-', hours, minutes, 0, &m->offset))
+    return false;
   m->minus_zero = m->offset == 0 && sign == '-';
   return true;
 }

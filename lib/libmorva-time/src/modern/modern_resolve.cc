@@ -14,6 +14,7 @@
 #include "modern/resolve_phrases.h"
 #include "modern/zone_agreement.h"
 #include "morva-time.h"
+#include "zone/platform_zone.h"
 #include "zone/zone.h"
 #include "zone/zone_registry.h"
 
@@ -38,42 +39,18 @@ struct ZoneView {
 
   int32_t offset_at(int64_t t) const {
     if (zone != nullptr) return zone_offset_at(*zone, t).offset;
-    if (platform) {
-      std::tm tm{};
-      const auto tt = static_cast<std::time_t>(t);
-      if (localtime_r(&tt, &tm) == nullptr) return 0;
-      return static_cast<int32_t>(tm.tm_gmtoff);
-    }
-    return fixed_offset;
+    int32_t offset = fixed_offset;
+    if (platform && !platform_offset_at(t, &offset)) return 0;
+    return offset;
   }
 
   LocalResolution resolve(int64_t wall) const {
     if (zone != nullptr) return zone_resolve_local(*zone, wall);
+    if (platform) return platform_resolve_local(wall);
     LocalResolution r{};
-    if (!platform) {
-      r.count = 1;
-      r.instant[0] = wall - fixed_offset;
-      r.offset[0] = fixed_offset;
-      return r;
-    }
-    // The platform's zone: the offsets a day either side are the only ones that can read
-    // this wall time; each that reads it back gives an instant.
-    const int32_t before = offset_at(wall - 86400);
-    const int32_t after = offset_at(wall + 86400);
-    for (const int32_t o : {before, after}) {
-      const int64_t t = wall - o;
-      if (offset_at(t) != o) continue;
-      if (r.count == 1 && r.instant[0] == t) continue;
-      r.instant[r.count] = t;
-      r.offset[r.count] = o;
-      ++r.count;
-    }
-    if (r.count == 2 && r.instant[0] > r.instant[1]) {
-      std::swap(r.instant[0], r.instant[1]);
-      std::swap(r.offset[0], r.offset[1]);
-    }
-    r.gap_offset_before = before;
-    r.gap_offset_after = after;
+    r.count = 1;
+    r.instant[0] = wall - fixed_offset;
+    r.offset[0] = fixed_offset;
     return r;
   }
 };

@@ -59,9 +59,8 @@ int32_t placed_hour(DayPart part, int32_t hour, bool before) {
 }
 
 bool valid_day(int64_t y, int32_t m, int32_t d) {
-  constexpr int32_t kLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1) return false;
-  return d <= (m == 2 && is_leap_year(y) ? 29 : kLengths[m - 1]);
+  return d <= days_in_month(y, m);
 }
 
 }  // namespace

@@ -24,8 +24,6 @@ namespace {
 constexpr int64_t kFirstInstant = days_from_civil(1, 1, 1) * kSecondsPerDay;
 constexpr int64_t kLastInstant = days_from_civil(10000, 1, 1) * kSecondsPerDay - 1;
 
-constexpr int32_t kMonthLengths[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
 // The zone of the reading, looked up now if it was left for later; false for the platform's.
 bool reading_zone(StampReading* r) {
   if (r->zone_pending) {
@@ -78,7 +76,7 @@ static_assert(days_of(1970, 1, 1) == 0 && days_of(2000, 3, 1) == days_from_civil
   if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || s.hour > 23 || s.minute > 59 ||
       s.second > 60)
     return false;
-  if (d > kMonthLengths[m - 1] + (m == 2 && is_leap_year(y) ? 1 : 0)) return false;
+  if (d > days_in_month(y, m)) return false;
   int64_t days = days_of(y, m, d);
   // A weekday written beside a date that falls on another: the date wins, and the reading
   // warns. 1970-01-01 was a Thursday.

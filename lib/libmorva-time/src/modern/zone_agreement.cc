@@ -14,6 +14,7 @@
 
 #include "text/abbreviation_offsets.h"
 #include "text/modern_vocabulary.h"
+#include "zone/platform_zone.h"
 #include "zone/zone.h"
 
 namespace morva::detail {
@@ -92,12 +93,11 @@ void engine_matches(const Zone& z, const char* a, std::size_t n, int64_t wall, i
 void platform_matches(const char* a, std::size_t n, int64_t wall, int32_t written, Matches* m) {
   for (const int64_t near : {wall - 86400, wall, wall + 86400}) {
     std::tm tm{};
-    auto tt = static_cast<std::time_t>(near);
-    if (localtime_r(&tt, &tm) == nullptr) continue;
+    if (!platform_local_tm(near, &tm)) continue;
     const auto off = static_cast<int32_t>(tm.tm_gmtoff);
     if (written != kNoOffset && !written_as(written, off)) continue;
-    tt = static_cast<std::time_t>(wall - off);
-    if (localtime_r(&tt, &tm) == nullptr || tm.tm_gmtoff != off || tm.tm_zone == nullptr) continue;
+    if (!platform_local_tm(wall - off, &tm) || tm.tm_gmtoff != off || tm.tm_zone == nullptr)
+      continue;
     if (same_word(a, n, tm.tm_zone)) m->add(wall - off, off);
   }
 }
@@ -359,9 +359,9 @@ bool cut_offset(Parse& p, const ModernOptions& o, const ModernFields& f, int64_t
       }
     }
   } else if (o.platform_local) {
-    std::tm tm{};
-    const auto tt = static_cast<std::time_t>(wall - written);
-    if (localtime_r(&tt, &tm) != nullptr && tm.tm_gmtoff == written && !f.offset_minus_zero) {
+    int32_t platform_offset = 0;
+    if (platform_offset_at(wall - written, &platform_offset) && platform_offset == written &&
+        !f.offset_minus_zero) {
       one(r, wall, written);
       return true;
     }

@@ -18,11 +18,6 @@ void LocalTime::resolve() const {
   resolved_ = true;
 }
 
-bool LocalTime::platform_local_tm(int64_t t, std::tm* out) {
-  const auto tt = static_cast<std::time_t>(t);
-  return localtime_r(&tt, out) != nullptr;
-}
-
 int32_t LocalTime::standard_minutes_west(int64_t t, const std::tm& at) const {
   return standard_minutes_west(t, static_cast<int32_t>(at.tm_gmtoff), at.tm_isdst != 0);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "zone/platform_zone.h"
 #include "zone/zone.h"
 
 namespace morva::detail {
@@ -57,7 +58,6 @@ class LocalTime {
 
  private:
   void resolve() const;
-  static bool platform_local_tm(int64_t t, std::tm* out);
 
   mutable bool resolved_ = false;
   mutable const Zone* zone_ = nullptr;
