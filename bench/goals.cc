@@ -284,21 +284,33 @@ void apply(const Setting& s) {
   tzset();
 }
 
-// 8 threads against one on the same contender: the ratio of their throughputs.
+// 8 threads against one on the same contender: the ratio of their throughputs. Each thread
+// first reads a pass untimed (its first call takes the thread's zone, which a server's thread
+// pays once), then all start together and read kScalingPasses passes: a pass alone lasts a few
+// milliseconds, about what starting eight threads and their first calls cost, which would
+// count as parsing otherwise.
+constexpr int kScalingPasses = 10;
+
 double thread_scaling(const Contender& c, const Texts& t, const HandZone* hz, Shape shape) {
   const auto throughput = [&](int threads) {
     std::vector<std::thread> pool;
-    std::vector<double> ns(static_cast<std::size_t>(threads));
-    const auto start = std::chrono::steady_clock::now();
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
     for (int k = 0; k < threads; ++k)
       pool.emplace_back([&, k] {
-        ns[static_cast<std::size_t>(k)] =
-            pass(c, t, hz, shape, nullptr, kTexts / 8 * static_cast<std::size_t>(k), kTexts);
+        const std::size_t first = kTexts / 8 * static_cast<std::size_t>(k);
+        pass(c, t, hz, shape, nullptr, first, kTexts);
+        ready.fetch_add(1);
+        while (!go.load()) std::this_thread::yield();
+        for (int r = 0; r < kScalingPasses; ++r) pass(c, t, hz, shape, nullptr, first, kTexts);
       });
+    while (ready.load() < threads) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    go.store(true);
     for (std::thread& th : pool) th.join();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return static_cast<double>(kTexts) * threads / seconds;
+    return static_cast<double>(kTexts) * kScalingPasses * threads / seconds;
   };
   std::vector<double> ratios;
   for (int r = 0; r < 3; ++r) {
