@@ -88,7 +88,10 @@ TEST(ModernFaults, EachKindNamesItsColumnAndLength) {
       {"10:30 Europe/Pariss", MORVA_ERROR_UNKNOWN_ZONE, 7, 13, "Europe/Pariss"},
       {"10:30:01.1234567890", MORVA_ERROR_NUMBER, 10, 10, "more than 9 digits"},
       // Counts have 64 bits; beyond 15 digits no count can move a date of the range.
-      {"9999999999999999 seconds", MORVA_ERROR_NUMBER, 1, 16, "too large"},
+      {"9999999999999999 seconds", MORVA_ERROR_NUMBER, 1, 16,
+       "'9999999999999999' (a count before a unit has at most 15 digits)"},
+      // A number that is no count keeps the scanner's limit, and says so.
+      {"12345678901", MORVA_ERROR_NUMBER, 1, 11, "'12345678901' (numbers go up to 2147483646)"},
       {"0000-12-31", MORVA_ERROR_RANGE, 1, 10, "0000-12-31 lies outside the years 0001..9999"},
       {"9999-12-31 1 day", MORVA_ERROR_RANGE, 12, 5, "the relative item '1 day' at column 12"},
       // Now is 2026-03-04: the shift keeps the day.

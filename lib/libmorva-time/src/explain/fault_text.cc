@@ -327,7 +327,10 @@ void write_fault(LineWriter& w, const char* text, const Fault& given, const Loca
     case FaultKind::kNumberTooLarge:
       w.add("number too large at column %zu: ", column(f.at));
       quote(w, text, f.at);
-      w.add(" (numbers go up to 2147483646)");
+      if (f.get<faults::NumberTooLarge>().count)
+        w.add(" (a count before a unit has at most 15 digits)");
+      else
+        w.add(" (numbers go up to 2147483646)");
       return;
     case FaultKind::kRelativeRange:
       w.add("relative offset too large at column %zu: ", column(f.at));

@@ -204,6 +204,12 @@ struct TooMany {
   int32_t count = 0;
 };
 
+// kNumberTooLarge: whether the digits stand as a count before a unit, which the modern reading
+// takes up to 15 digits long (else the scanner's limit holds).
+struct NumberTooLarge {
+  bool count = false;
+};
+
 // kRelativeRange: which sum left the range.
 struct RelativeRange {
   bool months = false;  // else the seconds
@@ -353,7 +359,7 @@ using FaultValues =
                  faults::MonthShift, faults::WeekdayShift, faults::YearRange, faults::YearDay,
                  faults::WeekDate, faults::WallTime, faults::Ambiguous, faults::ZoneDisagrees,
                  faults::AbbreviationNotInUse, faults::Annotation, faults::UnknownZone,
-                 faults::DayPartDoubt, faults::WeekdayIsToday>;
+                 faults::DayPartDoubt, faults::WeekdayIsToday, faults::NumberTooLarge>;
 
 struct Fault {
   FaultKind kind = FaultKind::kNone;

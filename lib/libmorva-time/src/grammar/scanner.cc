@@ -48,6 +48,7 @@ namespace scanning {
 int refuse_number(Parse& p, const char* start, const char* end) {
   Fault f;
   f.kind = FaultKind::kNumberTooLarge;
+  f.values = faults::NumberTooLarge{};
   f.at = {p.offset(start), p.offset(end)};
   fail(p, f);
   return TOK_NUMBER_OVERFLOW;

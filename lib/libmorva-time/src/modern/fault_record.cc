@@ -19,7 +19,7 @@ namespace {
 
 constexpr uint32_t kFaultRecordTag = 0x464c564d;  // "MVLF"
 // The version of the layout below: another build with another layout has another version.
-constexpr uint32_t kFaultRecordVersion = 4;
+constexpr uint32_t kFaultRecordVersion = 5;
 
 struct SpanRecord {
   uint32_t begin;
@@ -58,6 +58,8 @@ constexpr std::size_t values_of(FaultKind kind) {
       return index(faults::Syntax{});
     case FaultKind::kTooMany:
       return index(faults::TooMany{});
+    case FaultKind::kNumberTooLarge:
+      return index(faults::NumberTooLarge{});
     case FaultKind::kRelativeRange:
       return index(faults::RelativeRange{});
     case FaultKind::kNowLocal:
@@ -190,6 +192,7 @@ struct ValuesWriter {
     r->small[1] = v.suggest ? 1 : 0;
   }
   void operator()(const faults::TooMany& v) const { r->narrow[0] = v.count; }
+  void operator()(const faults::NumberTooLarge& v) const { r->small[0] = v.count ? 1 : 0; }
   void operator()(const faults::RelativeRange& v) const { r->small[0] = v.months ? 1 : 0; }
   void operator()(const faults::NowLocal& v) const { r->wide[0] = v.now; }
   void operator()(const faults::Calendar& v) const {
@@ -283,6 +286,7 @@ struct ValuesReader {
     v.count = r.narrow[0];
     return true;
   }
+  bool operator()(faults::NumberTooLarge& v) const { return flag_of(r.small[0], &v.count); }
   bool operator()(faults::RelativeRange& v) const { return flag_of(r.small[0], &v.months); }
   bool operator()(faults::NowLocal& v) const {
     v.now = r.wide[0];

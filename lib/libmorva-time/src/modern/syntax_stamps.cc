@@ -336,7 +336,11 @@ bool ModernParser::take_long_number(int64_t* value, std::size_t* digit_count) {
   la_.took_text(TOK_NUMBER, p_.text + s.begin, p_.input);
   const std::size_t d = signed_digits(s);
   *digit_count = d;
-  if (d > 15) return false;  // the scanner's fault stands: no count moves a date that far
+  if (d > 15) {
+    // The scanner's fault stands, no count moving a date that far; its limit is a count's.
+    if (unit_after_long_number()) p_.fault.values = faults::NumberTooLarge{true};
+    return false;
+  }
   int64_t v = 0;
   for (std::size_t i = s.end - d; i < s.end; ++i) v = v * 10 + (p_.text[i] - '0');
   *value = p_.text[s.begin] == '-' ? -v : v;
