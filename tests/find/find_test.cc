@@ -106,6 +106,7 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
       {"The day after tomorrow works.", {{"The day after tomorrow", {2026, 3, 6, 0, 0, 0}}}},
       {"Let's catch up on May 5.", {{"on May 5", {2026, 5, 5, 0, 0, 0}}}},
       {"lunch tomorrow at noon?", {{"tomorrow at noon", {2026, 3, 5, 12, 0, 0}}}},
+      {"ok see you tmrw at 5pm", {{"tmrw at 5pm", {2026, 3, 5, 17, 0, 0}}}},
       // Mail.
       {"The webinar is on Monday, March 9, 2026 at 2:00 PM sharp.",
        {{"on Monday, March 9, 2026 at 2:00 PM", {2026, 3, 9, 14, 0, 0}}}},

@@ -51,6 +51,7 @@ constexpr Phrase kWednesdayPhrases[] = {
     {"12 noon", 2026, 3, 4, 12, 0, 0},
     {"tomorrow 5pm", 2026, 3, 5, 17, 0, 0},
     {"tomorrow noon", 2026, 3, 5, 12, 0, 0},
+    {"tmrw 5pm", 2026, 3, 5, 17, 0, 0},
     {"noon tomorrow", 2026, 3, 5, 12, 0, 0},
     {"tomorrow midnight", 2026, 3, 5, 0, 0, 0},  // 00:00 of that day
     {"3pm tomorrow", 2026, 3, 5, 15, 0, 0},
@@ -377,7 +378,7 @@ TEST(ModernPhrases, UnknownWordsAreNamedWithASuggestion) {
       {"in 3 dayz", 6, "days"},
       {"decmber 25", 1, "december"},
       {"5pm tomorow", 5, "tomorrow"},
-      {"tmrw", 1, ""},
+      {"blorp", 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

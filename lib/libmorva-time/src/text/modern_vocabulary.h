@@ -149,6 +149,7 @@ inline constexpr ModernWord kModernWords[] = {
     {"twelfth", WordKind::kOrdinal, 12},
     {"today", WordKind::kDayWord, 0},
     {"tomorrow", WordKind::kDayWord, 1},
+    {"tmrw", WordKind::kDayWord, 1},  // as chat writes it
     {"yesterday", WordKind::kDayWord, -1},
     {"now", WordKind::kNow, 0},
     {"noon", WordKind::kNoon, 0},
