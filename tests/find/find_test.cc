@@ -107,6 +107,12 @@ TEST(FindDates, MailChatTicketsAndLogsInNewYork) {
       {"Let's catch up on May 5.", {{"on May 5", {2026, 5, 5, 0, 0, 0}}}},
       {"lunch tomorrow at noon?", {{"tomorrow at noon", {2026, 3, 5, 12, 0, 0}}}},
       {"ok see you tmrw at 5pm", {{"tmrw at 5pm", {2026, 3, 5, 17, 0, 0}}}},
+      // A named day near a date that writes its own day leaves it alone; a place after "on"
+      // is no day.
+      {"Christmas party planning: meet tomorrow at 10am",
+       {{"tomorrow at 10am", {2026, 3, 5, 10, 0, 0}}}},
+      {"my birthday is on March 3 at 5pm", {{"on March 3 at 5pm", {2026, 3, 3, 17, 0, 0}}}},
+      {"we meet at 5pm on Main Street", {{"at 5pm", {2026, 3, 4, 17, 0, 0}}}},
       // Mail.
       {"The webinar is on Monday, March 9, 2026 at 2:00 PM sharp.",
        {{"on Monday, March 9, 2026 at 2:00 PM", {2026, 3, 9, 14, 0, 0}}}},
@@ -568,6 +574,17 @@ TEST(FindDates, NoPartOfADateThatCannotBeReadWhole) {
       {"It was due 30 Feb 2026, they said", "30 Feb 2026"},
       {"see you April 31st at 5pm", "April 31st at 5pm"},
       {"Send it by Feb 30 at 10:30 please", "Feb 30 at 10:30"},
+      // A day with a name and a date of its own, which the reading does not know: the clock
+      // time or weekday beside it is on that day, not today or the coming one.
+      {"see you on Christmas Day at noon", "on Christmas Day at noon"},
+      {"at midnight on New Year's Eve", "at midnight on New Year's Eve"},
+      {"New Year's Eve at 8pm works", "New Year's Eve at 8pm"},
+      {"party on Halloween at 8pm", "Halloween at 8pm"},
+      {"dinner on Thanksgiving at 6", "Thanksgiving at 6"},
+      {"Mass on Easter Sunday at 10am", "Easter Sunday at 10am"},
+      {"Good Friday at 3pm", "Good Friday at 3pm"},
+      {"cake at 9am on my birthday", "at 9am on my birthday"},
+      {"the parade at 8 on Memorial Day", "at 8 on Memorial Day"},
       // A sign belongs to the number after it: "05:00" is no part of the offset "-05:00".
       {"Built Mon Mar  9 10:00:00 UTC 2026, -05:00 in New York", "-05:00"},
       {"Lord Howe is at +10:30, New York at -5:00 and Newfoundland at -3:30.", "-3:30"},

@@ -38,6 +38,29 @@ constexpr const char* kWeekdayNamePrefixes[] = {
 };
 constexpr const char* kRateWords[] = {"once", "twice", "thrice", "times", "per", "every"};
 
+// Days that have a name and a date of their own, which the reading does not know: a clock time
+// or a weekday beside one ("on Christmas Day at noon", "at midnight on New Year's Eve", "Easter
+// Sunday at 10am", "at 9am on my birthday") is on that day, and read alone it would be today or
+// the coming weekday. kNamedDays name the day alone; kDayNamers name it before "day".
+constexpr const char* kNamedDays[] = {
+    "christmas", "xmas",     "halloween", "thanksgiving", "easter",   "hanukkah",
+    "chanukah",  "diwali",   "eid",       "ramadan",      "passover", "purim",
+    "kwanzaa",   "hogmanay", "valentine", "valentines",   "birthday", "anniversary",
+    "solstice",  "equinox",  "midsummer", "yom",          "rosh",
+};
+constexpr const char* kDayNamers[] = {
+    "boxing",      "labor",     "labour",    "memorial",     "independence", "mother",
+    "mothers",     "father",    "fathers",   "patrick",      "patricks",     "canada",
+    "australia",   "bastille",  "veterans",  "presidents",   "election",     "victoria",
+    "remembrance", "armistice", "groundhog", "inauguration", "flag",         "national",
+};
+// Words of the day a name is given ("Christmas Day", "New Year's Eve", "Easter morning").
+constexpr const char* kNamedDayParts[] = {"day",     "eve",       "night",   "morning",
+                                          "evening", "afternoon", "weekend", "week"};
+// Words between a date and a named day after it: "at noon on the day", "at 9am on my birthday".
+constexpr const char* kNamedDayLinks[] = {"on",  "for", "over", "during", "the",  "my",   "your",
+                                          "our", "his", "her",  "their",  "this", "next", "last"};
+
 // Parts of the day that the reading does not know, which go on with a day before them: "on
 // Sunday mornings" is every Sunday.
 constexpr const char* kPartsOfDays[] = {"mornings", "afternoons", "evenings", "nights"};
@@ -96,6 +119,24 @@ bool word_before(const char* text, std::size_t at, std::size_t* b, std::size_t* 
   if (i > 0 && find_is_digit(text[i - 1])) return false;
   *b = i;
   *e = end;
+  return true;
+}
+
+// The word that begins, past blanks, right at or after offset `at` on the same line: [*b, *e).
+// An apostrophe and the letters after it belong to the word before ("Year's" is "Year").
+bool word_after(const char* text, std::size_t length, std::size_t at, std::size_t* b,
+                std::size_t* e) {
+  std::size_t i = at;
+  if (i < length && text[i] == '\'') {
+    ++i;
+    while (i < length && find_is_letter(text[i])) ++i;
+  }
+  while (i < length && find_is_blank(text[i])) ++i;
+  const std::size_t begin = i;
+  while (i < length && find_is_letter(text[i])) ++i;
+  if (i == begin || (i < length && find_is_digit(text[i]))) return false;
+  *b = begin;
+  *e = i;
   return true;
 }
 
@@ -193,6 +234,7 @@ class Judge {
     if (Verdict v = number_shapes(); v != Verdict::kTake) return v;
     if (Verdict v = zone_words(); v != Verdict::kTake) return v;
     if (Verdict v = continuation(); v != Verdict::kTake) return v;
+    if (named_day_beside()) return Verdict::kDropClause;
     if (Verdict v = spoken(); v != Verdict::kTake) return v;
     if (!glued_before_ok()) return Verdict::kDrop;  // not reached: no such start is tried
     if (ends_a_count()) return Verdict::kDrop;
@@ -329,6 +371,63 @@ class Judge {
     // "2024-03-06T15:30:00[Europe/Paris]": a zone in brackets that the reading did not take.
     if (c == '[' && !nx->blank_before) return Verdict::kDropClause;
     return Verdict::kTake;
+  }
+
+  // Whether a named day stands right before the span or, past "on", "for" or "the", right after
+  // it: the span would be a part of that day's date.
+  bool named_day_beside() const {
+    // A span that writes a date of its own is that date ("my birthday is on March 3 at 5pm",
+    // "the party is tomorrow at 5pm", "Christmas 2026-12-25").
+    for (std::size_t i = 0; i < n_; ++i) {
+      if (cls(i, FindClass::kMonth) || cls(i, FindClass::kDayWord)) return false;
+      if (number(i) && (punct(i + 1, '/') || punct(i + 1, '-') || punct(i + 1, '.')) &&
+          attached(i + 1))
+        return false;
+    }
+    std::size_t b = 0;
+    std::size_t e = 0;
+    std::size_t at = end();
+    for (int k = 0; k < 4 && word_after(text(), s_.length, at, &b, &e); ++k, at = e) {
+      if (names_day_at(b, e)) return true;
+      if (!word_in(text(), b, e, kNamedDayLinks)) break;
+    }
+    // Before: "Christmas at noon", "Christmas Day at noon", "New Year's Eve at 8", "Easter
+    // Sunday", "Good Friday at 3pm".
+    if (!word_before(text(), begin(), &b, &e)) return false;
+    if (word_in(text(), b, e, kWeekdayNamePrefixes) && first_is_weekday()) return true;
+    if (word_in(text(), b, e, kNamedDays)) return true;
+    if (!word_in(text(), b, e, kNamedDayParts)) return false;
+    std::size_t day_begin = b;
+    // "Year's Eve": the apostrophe and its letters go with the word before them.
+    while (day_begin > 0 && find_is_blank(text()[day_begin - 1])) --day_begin;
+    std::size_t at_word = day_begin;
+    if (at_word >= 2 && find_is_letter(text()[at_word - 1])) {
+      std::size_t i = at_word;
+      while (i > 0 && find_is_letter(text()[i - 1])) --i;
+      if (i > 0 && text()[i - 1] == '\'') at_word = i - 1;
+    }
+    std::size_t nb = 0;
+    std::size_t ne = 0;
+    return word_before(text(), at_word, &nb, &ne) && names_day_at(nb, ne);
+  }
+
+  // Whether the word text[b, e) names a day: alone, before "day", or as "new year".
+  bool names_day_at(std::size_t b, std::size_t e) const {
+    if (word_in(text(), b, e, kNamedDays)) return true;
+    std::size_t nb = 0;
+    std::size_t ne = 0;
+    if ((same_word(text(), b, e, "year") || same_word(text(), b, e, "years")) &&
+        word_before(text(), b, &nb, &ne) && same_word(text(), nb, ne, "new"))
+      return true;
+    if (!word_after(text(), s_.length, e, &nb, &ne)) return false;
+    if (word_in(text(), b, e, kDayNamers) && same_word(text(), nb, ne, "day")) return true;
+    return same_word(text(), b, e, "new") &&
+           (same_word(text(), nb, ne, "year") || same_word(text(), nb, ne, "years"));
+  }
+
+  bool first_is_weekday() const {
+    const std::size_t i = word(0, "on") ? 1 : 0;
+    return cls(i, FindClass::kWeekday);
   }
 
   // Whether the span ends in a numeric offset: "-0700", "+05:30", "+05".
