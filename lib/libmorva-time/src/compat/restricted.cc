@@ -92,7 +92,7 @@ const char* without_zone_queries(const char* fmt, int64_t t, const std::tm& loca
       ++f;
       continue;
     }
-    const char* spec = f++;
+    const char* conversion = f++;
     char padding = ' ';
     for (; *f != '\0' && std::strchr("_-0^#", *f) != nullptr; ++f)
       if (*f == '0' || *f == '_' || *f == '-') padding = *f == '0' ? '0' : ' ';
@@ -109,7 +109,7 @@ const char* without_zone_queries(const char* fmt, int64_t t, const std::tm& loca
       continue;
     }
     if (*f != '\0') ++f;  // every other conversion, "%%" too, stays as it stands
-    if (!copy.put(spec, static_cast<std::size_t>(f - spec))) return fmt;
+    if (!copy.put(conversion, static_cast<std::size_t>(f - conversion))) return fmt;
   }
   return copy.finish();
 }
