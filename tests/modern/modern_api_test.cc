@@ -530,9 +530,12 @@ TEST(ResultZone, TheProcessZoneNameFollowsItsZone) {
     EXPECT_EQ(result_zone(r), "Europe/Paris");
     char empty_dir[] = "/tmp/morva-tzdir-XXXXXX";
     ASSERT_NE(mkdtemp(empty_dir), nullptr);
+    const char* const kept = std::getenv("TZDIR");
+    const std::string previous = kept != nullptr ? kept : "";
     ASSERT_EQ(setenv("TZDIR", empty_dir, 1), 0);
     EXPECT_EQ(result_zone(r), "+02:00");
-    ASSERT_EQ(unsetenv("TZDIR"), 0);
+    // The caller's TZDIR, as it was.
+    ASSERT_EQ(kept != nullptr ? setenv("TZDIR", previous.c_str(), 1) : unsetenv("TZDIR"), 0);
     EXPECT_EQ(result_zone(r), "Europe/Paris");
     rmdir(empty_dir);
   }
